@@ -1,0 +1,275 @@
+import { createServer, type IncomingMessage, type ServerResponse, type Server } from 'node:http'
+import { readFile, stat } from 'node:fs/promises'
+import { extname, join, normalize, resolve } from 'node:path'
+import type { AddressInfo } from 'node:net'
+import type { FakeDb, FakeHandler, FakeReply, FakeRequest, FakeRoute, LoggedRequest } from './types'
+import { parseMultipart } from './multipart'
+import { defaultRoutes } from './routes'
+import { seedDb } from './seed'
+
+/**
+ * A small in-memory stand-in for the remote REST server, for browser and
+ * integration tests. It speaks the same paths, headers and envelopes the
+ * interface uses, checks the bearer token and the business id like the real
+ * server, and can also serve the built interface (with the single-page
+ * fallback) so that the page and "/api/v1" share one origin, as in a browser.
+ */
+
+const API_PREFIX = '/api/v1'
+const EXPOSED = 'x-qivo-update-status, x-qivo-latest-version'
+
+const CONTENT_TYPES: Record<string, string> = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.svg': 'image/svg+xml',
+  '.webp': 'image/webp',
+  '.png': 'image/png',
+  '.ico': 'image/x-icon',
+  '.json': 'application/json',
+  '.woff2': 'font/woff2',
+  '.woff': 'font/woff',
+  '.ttf': 'font/ttf',
+}
+
+interface CompiledRoute extends FakeRoute {
+  regex: RegExp
+  names: string[]
+}
+
+function compile(route: FakeRoute): CompiledRoute {
+  const names: string[] = []
+  const pattern = route.path
+    .split('/')
+    .map((seg) => {
+      if (seg.startsWith(':')) {
+        names.push(seg.slice(1))
+        return '([^/]+)'
+      }
+      return seg.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')
+    })
+    .join('/')
+  return { ...route, regex: new RegExp(`^${pattern}/?$`), names }
+}
+
+export interface FakeServerOptions {
+  /** folder of the built interface to serve beside the API (Frontend/dist) */
+  distDir?: string
+  port?: number
+  /** extra route modules; they take precedence over the defaults */
+  routes?: FakeRoute[]
+}
+
+export class FakeServer {
+  readonly db: FakeDb = seedDb()
+  /** every API request received, in order */
+  readonly requests: LoggedRequest[] = []
+  private routes: CompiledRoute[] = []
+  private overrides: CompiledRoute[] = []
+  private server: Server | null = null
+  private distDir: string | undefined
+  url = ''
+
+  constructor(private readonly options: FakeServerOptions = {}) {
+    this.distDir = options.distDir ? resolve(options.distDir) : undefined
+    this.use([...(options.routes ?? []), ...defaultRoutes])
+  }
+
+  get apiUrl(): string {
+    return this.url + API_PREFIX
+  }
+
+  /** Adds route definitions (later definitions lose to earlier ones). */
+  use(routes: FakeRoute[]): void {
+    this.routes.push(...routes.map(compile))
+  }
+
+  /** Replaces the answer of one route until `clearOverrides` (failures, slow replies, cut connections). */
+  override(method: string, path: string, handler: FakeHandler, isPublic = false): void {
+    this.overrides.unshift(compile({ method, path, handler, public: isPublic }))
+  }
+
+  clearOverrides(): void {
+    this.overrides = []
+  }
+
+  requestsTo(method: string, path: string): LoggedRequest[] {
+    return this.requests.filter((r) => r.method === method && r.path === path)
+  }
+
+  /** Signs a user in without a request: returns a token valid for this server. */
+  issueToken(userId: number): string {
+    const token = `tok_${userId}_${Math.random().toString(36).slice(2)}`
+    this.db.tokens.set(token, userId)
+    return token
+  }
+
+  async start(): Promise<this> {
+    this.server = createServer((req, res) => {
+      this.handle(req, res).catch((err) => {
+        if (!res.headersSent) this.send(res, req, { status: 500, body: { message: String(err?.message ?? err) } })
+      })
+    })
+    await new Promise<void>((ok) => this.server!.listen(this.options.port ?? 0, '127.0.0.1', ok))
+    const { port } = this.server.address() as AddressInfo
+    this.url = `http://127.0.0.1:${port}`
+    return this
+  }
+
+  async close(): Promise<void> {
+    if (!this.server) return
+    this.server.closeAllConnections()
+    await new Promise<void>((ok) => this.server!.close(() => ok()))
+    this.server = null
+  }
+
+  private async handle(req: IncomingMessage, res: ServerResponse): Promise<void> {
+    const url = new URL(req.url ?? '/', 'http://fake')
+    if (req.method === 'OPTIONS') {
+      this.send(res, req, { status: 204 })
+      return
+    }
+    if (url.pathname === API_PREFIX || url.pathname.startsWith(API_PREFIX + '/')) {
+      await this.handleApi(req, res, url)
+      return
+    }
+    await this.serveStatic(req, res, url.pathname)
+  }
+
+  private async handleApi(req: IncomingMessage, res: ServerResponse, url: URL): Promise<void> {
+    const rawBody = await readBody(req)
+    const path = url.pathname.slice(API_PREFIX.length) || '/'
+    const method = (req.method ?? 'GET').toUpperCase()
+    const request: FakeRequest = {
+      method,
+      path,
+      query: url.searchParams,
+      headers: req.headers,
+      body: parseBody(rawBody, String(req.headers['content-type'] ?? '')),
+      rawBody,
+      params: {},
+    }
+    const reply = await this.dispatch(request)
+    this.requests.push({
+      method,
+      path,
+      query: url.search,
+      headers: req.headers,
+      body: request.body,
+      status: reply.drop ? 0 : reply.status ?? 200,
+    })
+    if (reply.drop) {
+      req.socket.destroy()
+      return
+    }
+    this.send(res, req, reply)
+  }
+
+  private async dispatch(req: FakeRequest): Promise<FakeReply> {
+    const route = this.match(this.overrides, req) ?? this.match(this.routes, req)
+    if (!route) return { status: 404, body: { message: `No fake route for ${req.method} ${req.path}` } }
+    if (!route.public) {
+      const denied = this.authenticate(req)
+      if (denied) return denied
+    }
+    return route.handler(req, this.db)
+  }
+
+  private match(routes: CompiledRoute[], req: FakeRequest): CompiledRoute | undefined {
+    for (const route of routes) {
+      if (route.method !== req.method) continue
+      const m = route.regex.exec(req.path)
+      if (!m) continue
+      req.params = Object.fromEntries(route.names.map((n, i) => [n, decodeURIComponent(m[i + 1])]))
+      return route
+    }
+    return undefined
+  }
+
+  /** Bearer token must name a live session; X-Business-ID, when sent, must be the user's business. */
+  private authenticate(req: FakeRequest): FakeReply | null {
+    const header = String(req.headers.authorization ?? '')
+    const token = header.startsWith('Bearer ') ? header.slice(7) : ''
+    const userId = token ? this.db.tokens.get(token) : undefined
+    const user = userId === undefined ? undefined : this.db.users.find((u) => u.id === userId)
+    if (!user) return { status: 401, body: { message: 'Unauthenticated.' } }
+    const business = req.headers['x-business-id']
+    if (business !== undefined && user.business_id !== null && String(business) !== String(user.business_id)) {
+      return { status: 403, body: { message: 'This business does not belong to you.' } }
+    }
+    req.token = token
+    req.user = user
+    return null
+  }
+
+  private send(res: ServerResponse, req: IncomingMessage, reply: FakeReply): void {
+    const origin = req.headers.origin
+    const headers: Record<string, string> = {
+      'Access-Control-Allow-Origin': origin ? String(origin) : '*',
+      'Access-Control-Allow-Methods': 'GET, POST, PUT, PATCH, DELETE, OPTIONS',
+      'Access-Control-Allow-Headers':
+        String(req.headers['access-control-request-headers'] ?? '') ||
+        'Authorization, Accept, Content-Type, X-Business-ID, X-Branch-ID, X-View-As-Role, X-View-As-Active, X-QIVO-App-Version, X-QIVO-Sync-Schema-Version, X-QIVO-Device-ID, X-Unsynced-Branch-Count',
+      'Access-Control-Expose-Headers': EXPOSED,
+      Vary: 'Origin',
+      ...reply.headers,
+    }
+    const status = reply.status ?? 200
+    if (reply.body === undefined || status === 204) {
+      res.writeHead(status, headers).end()
+      return
+    }
+    headers['Content-Type'] = 'application/json'
+    res.writeHead(status, headers).end(JSON.stringify(reply.body))
+  }
+
+  private async serveStatic(req: IncomingMessage, res: ServerResponse, pathname: string): Promise<void> {
+    if (!this.distDir) {
+      res.writeHead(404).end()
+      return
+    }
+    let rel = normalize(decodeURIComponent(pathname)).replace(/^(\.\.[/\\])+/, '')
+    let file = join(this.distDir, rel)
+    if (!file.startsWith(this.distDir)) {
+      res.writeHead(403).end()
+      return
+    }
+    const isFile = await stat(file).then((s) => s.isFile()).catch(() => false)
+    if (!isFile) {
+      rel = '/index.html'
+      file = join(this.distDir, rel)
+    }
+    const body = await readFile(file)
+    res.writeHead(200, { 'Content-Type': CONTENT_TYPES[extname(file)] ?? 'application/octet-stream' }).end(body)
+    void req
+  }
+}
+
+function readBody(req: IncomingMessage): Promise<Buffer> {
+  return new Promise((ok, fail) => {
+    const chunks: Buffer[] = []
+    req.on('data', (c: Buffer) => chunks.push(c))
+    req.on('end', () => ok(Buffer.concat(chunks)))
+    req.on('error', fail)
+  })
+}
+
+function parseBody(raw: Buffer, contentType: string): any {
+  if (raw.length === 0) return undefined
+  if (contentType.includes('application/json')) {
+    try {
+      return JSON.parse(raw.toString('utf8'))
+    } catch {
+      return undefined
+    }
+  }
+  if (contentType.includes('multipart/form-data')) return parseMultipart(raw, contentType)
+  if (contentType.includes('application/x-www-form-urlencoded')) {
+    return Object.fromEntries(new URLSearchParams(raw.toString('utf8')))
+  }
+  return raw.toString('utf8')
+}
+
+export async function startFakeServer(options: FakeServerOptions = {}): Promise<FakeServer> {
+  return new FakeServer(options).start()
+}

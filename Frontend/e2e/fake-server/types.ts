@@ -1,0 +1,67 @@
+import type { IncomingHttpHeaders } from 'node:http'
+
+/** A user as the fake server keeps it; `password` never leaves the server. */
+export interface FakeUser {
+  id: number
+  name: string
+  email: string
+  password: string
+  phone?: string
+  role?: string
+  roles?: { name: string; permissions?: string[] }[]
+  permissions?: (string | { name: string })[]
+  business_id: number | null
+  business_name?: string
+  branch_id?: number | null
+  branch_name?: string
+}
+
+/** The in-memory data of one fake server. Route modules add their own collections. */
+export interface FakeDb {
+  users: FakeUser[]
+  /** bearer token -> user id */
+  tokens: Map<string, number>
+  [collection: string]: unknown
+}
+
+export interface FakeRequest {
+  method: string
+  /** path below /api/v1, without the query, e.g. "/auth/login" */
+  path: string
+  query: URLSearchParams
+  headers: IncomingHttpHeaders
+  /** JSON body, or the fields of a multipart/urlencoded form, or undefined */
+  body: any
+  rawBody: Buffer
+  params: Record<string, string>
+  token?: string
+  user?: FakeUser
+}
+
+export interface FakeReply {
+  status?: number
+  body?: unknown
+  headers?: Record<string, string>
+  /** close the connection without any reply (a request that "gets no reply") */
+  drop?: boolean
+}
+
+export type FakeHandler = (req: FakeRequest, db: FakeDb) => FakeReply | Promise<FakeReply>
+
+export interface FakeRoute {
+  method: string
+  /** path pattern below /api/v1; ":name" segments become params, e.g. "/customers/:id" */
+  path: string
+  /** routes are authenticated unless they say otherwise */
+  public?: boolean
+  handler: FakeHandler
+}
+
+export interface LoggedRequest {
+  method: string
+  path: string
+  query: string
+  headers: IncomingHttpHeaders
+  body: any
+  status: number
+}

@@ -1,0 +1,2 @@
+// Every unit test gets a fresh IndexedDB implementation in jsdom.
+import 'fake-indexeddb/auto'

@@ -1,0 +1,17 @@
+import { defineConfig, mergeConfig } from 'vitest/config'
+import viteConfig from './vite.config'
+
+// Unit and component tests: *.test.ts beside the code, in jsdom, pinned to
+// the shop's time zone so that date logic is tested as it runs in Pakistan.
+export default mergeConfig(
+  viteConfig,
+  defineConfig({
+    test: {
+      environment: 'jsdom',
+      include: ['**/*.test.ts'],
+      exclude: ['node_modules/**', 'dist/**', 'e2e/**'],
+      env: { TZ: 'Asia/Karachi' },
+      setupFiles: ['./test-setup.ts'],
+    },
+  }),
+)
