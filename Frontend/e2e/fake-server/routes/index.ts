@@ -1,4 +1,11 @@
 import type { FakeRoute } from '../types'
+import { customerRoutes } from './customers'
+import { registerRoutes } from './register'
+import { syncRoutes } from './sync'
 
 /** Every route module of the fake server, in order of precedence. */
-export const defaultRoutes: FakeRoute[] = []
+export const defaultRoutes: FakeRoute[] = [
+  ...customerRoutes,
+  ...registerRoutes,
+  ...syncRoutes,
+]

@@ -1,0 +1,46 @@
+import { apiClient } from '@/session/apiClient'
+import { startFakeServer, type FakeServer } from '../fake-server/server'
+import type { FakeUser } from '../fake-server/types'
+
+/**
+ * The fake REST server for unit tests of stores and services: the shared
+ * client is pointed at it, and `signIn` stores a session it accepts, as a
+ * login would.
+ */
+export interface ApiServer {
+  server: FakeServer
+  signIn(user?: Partial<FakeUser>): FakeUser
+  close(): Promise<void>
+}
+
+let nextUserId = 1
+
+export async function startApiServer(): Promise<ApiServer> {
+  const server = await startFakeServer()
+  const previousBase = apiClient.defaults.baseURL
+  apiClient.defaults.baseURL = server.apiUrl
+  return {
+    server,
+    signIn(fields = {}) {
+      const user: FakeUser = {
+        id: nextUserId++,
+        name: 'Test Cashier',
+        email: `cashier${nextUserId}@example.test`,
+        password: 'not-used',
+        business_id: 1,
+        branch_id: 1,
+        ...fields,
+      }
+      server.db.users.push(user)
+      const { password: _password, ...stored } = user
+      localStorage.setItem('qivo_token', server.issueToken(user.id))
+      localStorage.setItem('qivo_user', JSON.stringify(stored))
+      if (user.business_id !== null) localStorage.setItem('qivo_business_id', String(user.business_id))
+      return user
+    },
+    async close() {
+      apiClient.defaults.baseURL = previousBase
+      await server.close()
+    },
+  }
+}
