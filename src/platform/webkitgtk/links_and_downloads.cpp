@@ -1,0 +1,98 @@
+#include "platform/webkitgtk/links_and_downloads.hpp"
+
+#include "core/download_name.hpp"
+
+#include <glib/gstdio.h>
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+namespace qivo::webkitgtk {
+namespace {
+
+void open_externally(const AppContext& context, const char* address) {
+    if (!address || !context.external_addresses.allows(address)) return;
+    g_app_info_launch_default_for_uri_async(
+        address, nullptr, nullptr,
+        [](GObject*, GAsyncResult* result, gpointer) {
+            GError* error = nullptr;
+            if (!g_app_info_launch_default_for_uri_finish(result, &error)) {
+                std::fprintf(stderr, "QIVO POS: no application opened the address: %s\n", error->message);
+                g_error_free(error);
+            }
+        },
+        nullptr);
+}
+
+const char* address_of(WebKitNavigationAction* action) {
+    return webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer data) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    const auto& context = *static_cast<const AppContext*>(data);
+    auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* address = address_of(action);
+    const bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+    if (!new_window && address && shown_in_web_view(address, context.origin.scheme)) return FALSE;
+    open_externally(context, address);
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+// window.open(): the shell opens no second window.
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+    open_externally(*static_cast<const AppContext*>(data), address_of(action));
+    return nullptr;
+}
+
+gboolean on_decide_destination(WebKitDownload* download, const gchar* suggested, gpointer) {
+    try {
+        const std::string folder = download_folder();
+        const std::string name = unique_download_name(suggested ? suggested : "", [&](const std::string& candidate) {
+            gchar* path = g_build_filename(folder.c_str(), candidate.c_str(), nullptr);
+            const bool exists = g_file_test(path, G_FILE_TEST_EXISTS);
+            g_free(path);
+            return exists;
+        });
+        gchar* path = g_build_filename(folder.c_str(), name.c_str(), nullptr);
+        gchar* uri = g_filename_to_uri(path, nullptr, nullptr);
+        webkit_download_set_allow_overwrite(download, FALSE);
+        webkit_download_set_destination(download, uri);
+        g_free(uri);
+        g_free(path);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "QIVO POS: download refused: %s\n", e.what());
+        webkit_download_cancel(download);
+    }
+    return TRUE;
+}
+
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
+    g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
+}
+
+}  // namespace
+
+std::string download_folder() {
+    const gchar* special = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+    gchar* folder = special ? g_strdup(special) : g_build_filename(g_get_home_dir(), "Downloads", nullptr);
+    std::string result = folder;
+    g_free(folder);
+    if (g_mkdir_with_parents(result.c_str(), 0700) != 0) throw std::runtime_error("cannot create " + result);
+    return result;
+}
+
+void route_links(WebKitWebView* view, const AppContext& context) {
+    auto* data = const_cast<AppContext*>(&context);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), data);
+    g_signal_connect(view, "create", G_CALLBACK(on_create), data);
+}
+
+void route_downloads(WebKitWebContext* web_context) {
+    g_signal_connect(web_context, "download-started", G_CALLBACK(on_download_started), nullptr);
+}
+
+}  // namespace qivo::webkitgtk

@@ -1,0 +1,157 @@
+#include "platform/webkitgtk/shell.hpp"
+
+#include "platform/webkitgtk/asset_scheme.hpp"
+#include "platform/webkitgtk/gobject_ptr.hpp"
+#include "platform/webkitgtk/links_and_downloads.hpp"
+#include "platform/webkitgtk/script_bridge.hpp"
+#include "platform/webkitgtk/window_control.hpp"
+
+#include <string>
+
+namespace qivo::webkitgtk {
+namespace {
+
+void init_toolkit(const AppContext& context) {
+    if (g_get_prgname() == nullptr) g_set_prgname("qivo-pos");
+    g_set_application_name(std::string(context.package.product_name).c_str());
+    // The process reads no arguments: GTK gets none either.
+    if (!gtk_init_check(nullptr, nullptr)) {
+        const char* display = g_getenv("DISPLAY");
+        throw StartupError(display && *display ? "cannot open the display \"" + std::string(display) + "\""
+                                               : std::string("cannot open a display (DISPLAY is not set)"));
+    }
+}
+
+std::string user_folder(const gchar* base) {
+    gchar* path = g_build_filename(base, "qivo-pos", "webview", nullptr);
+    std::string result = path;
+    g_free(path);
+    return result;
+}
+
+GdkPixbuf* window_icon(const AppContext& context) {
+    const GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type("png", nullptr));
+    GError* error = nullptr;
+    if (!loader || !gdk_pixbuf_loader_write(loader.get(), context.window_icon_png.data(), context.window_icon_png.size(),
+                                            &error) ||
+        !gdk_pixbuf_loader_close(loader.get(), &error)) {
+        if (error) g_error_free(error);
+        throw StartupError("the window icon cannot be read");
+    }
+    return GDK_PIXBUF(g_object_ref(gdk_pixbuf_loader_get_pixbuf(loader.get())));
+}
+
+}  // namespace
+
+struct Shell::Parts {
+    GObjectPtr<WebKitWebContext> web_context;
+    GObjectPtr<WebKitUserContentManager> content;
+    GtkWidget* window = nullptr;  // owned by GTK while open
+    WebKitWebView* view = nullptr;
+    std::unique_ptr<GtkWindowControl> control;
+    std::unique_ptr<ScriptBridge> bridge;
+    bool open = false;
+    bool running = false;
+};
+
+Shell::Shell(const AppContext& context, CommandHandler handler) : parts_(std::make_unique<Parts>()) {
+    init_toolkit(context);
+    Parts& p = *parts_;
+
+    // Local storage and IndexedDB persist per user between runs.
+    const std::string data = user_folder(g_get_user_data_dir());
+    const std::string cache = user_folder(g_get_user_cache_dir());
+    const GObjectPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
+        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
+    p.web_context.reset(webkit_web_context_new_with_website_data_manager(data_manager.get()));
+    if (!p.web_context) throw StartupError("the web view's context cannot be created");
+    register_asset_scheme(p.web_context.get(), context);
+    route_downloads(p.web_context.get());
+
+    const GObjectPtr<GdkPixbuf> icon(window_icon(context));
+    p.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWindow* window = GTK_WINDOW(p.window);
+    g_signal_connect(p.window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                         auto& parts = *static_cast<Parts*>(data);
+                         parts.open = false;
+                         parts.window = nullptr;
+                         parts.view = nullptr;
+                         if (parts.running) gtk_main_quit();
+                     }),
+                     &p);
+    p.open = true;
+
+    const WindowConfig& config = context.window;
+    gtk_window_set_title(window, std::string(config.title).c_str());
+    gtk_window_set_default_size(window, config.width, config.height);
+    GdkGeometry limits{};
+    limits.min_width = config.min_width;
+    limits.min_height = config.min_height;
+    gtk_window_set_geometry_hints(window, nullptr, &limits, GDK_HINT_MIN_SIZE);
+    gtk_window_set_position(window, config.centred ? GTK_WIN_POS_CENTER : GTK_WIN_POS_NONE);
+    gtk_window_set_resizable(window, config.resizable);
+    gtk_window_set_decorated(window, config.decorations);
+    gtk_window_set_deletable(window, config.closable);
+    gtk_window_set_keep_above(window, config.always_on_top);
+    gtk_window_set_skip_taskbar_hint(window, config.skip_taskbar);
+    gtk_window_set_accept_focus(window, config.focus);
+    gtk_window_set_focus_on_map(window, config.focus);
+    gtk_window_set_icon(window, icon.get());
+
+    p.content.reset(webkit_user_content_manager_new());
+    p.control = std::make_unique<GtkWindowControl>(window);
+    p.bridge = std::make_unique<ScriptBridge>(p.content.get(), context, std::move(handler), *p.control);
+
+    WebKitSettings* settings = webkit_settings_new();
+    // Links to chat, shared receipts and report exports open through the
+    // address policy even when the page opens them after an await.
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    p.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", p.web_context.get(),
+                                          "user-content-manager", p.content.get(), "settings", settings, nullptr));
+    g_object_unref(settings);
+    if (!p.view) throw StartupError("the web view cannot be created");
+    route_links(p.view, context);
+    gtk_container_add(GTK_CONTAINER(p.window), GTK_WIDGET(p.view));
+    if (!config.accepts_file_drops) gtk_drag_dest_unset(GTK_WIDGET(p.view));
+
+    webkit_web_view_load_uri(p.view, entry_address(context.origin, config).c_str());
+    if (config.visible) {
+        gtk_widget_show_all(p.window);
+        if (config.focus) gtk_widget_grab_focus(GTK_WIDGET(p.view));
+    }
+}
+
+Shell::~Shell() {
+    if (parts_->window) gtk_widget_destroy(parts_->window);
+}
+
+GtkWindow* Shell::window() const noexcept { return parts_->window ? GTK_WINDOW(parts_->window) : nullptr; }
+
+WebKitWebView* Shell::web_view() const noexcept { return parts_->view; }
+
+bool Shell::is_open() const noexcept { return parts_->open; }
+
+void Shell::run() {
+    if (!parts_->open) return;
+    parts_->running = true;
+    gtk_main();
+    parts_->running = false;
+}
+
+namespace {
+
+class WebKitGtkPlatform final : public Platform {
+public:
+    int run(const AppContext& context, const CommandHandler& handler) override {
+        Shell shell(context, handler);
+        shell.run();
+        return 0;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> make_platform() { return std::make_unique<WebKitGtkPlatform>(); }
+
+}  // namespace qivo::webkitgtk
