@@ -1,0 +1,90 @@
+/**
+ * Exact decimal arithmetic for money and quantities. Binary floating point
+ * turns 989.81 + 331.59 + 123.60 into 1444.9999999999998, which would round
+ * a 10 % tax of 144.5 down instead of up; here every number is read as the
+ * decimal it prints as and kept as an integer count of 10^-scale units.
+ */
+export interface Decimal {
+  readonly units: bigint
+  readonly scale: number
+}
+
+const DECIMAL_TEXT = /^([+-])?(\d*)(?:\.(\d*))?(?:e([+-]?\d+))?$/i
+
+function pow10(n: number): bigint {
+  return 10n ** BigInt(n)
+}
+
+/** Reads a finite number (as the shortest text that prints it) or a decimal text. */
+export function decimal(value: number | string | Decimal): Decimal {
+  if (typeof value === 'object') return value
+  const text = typeof value === 'number' ? String(value) : value.trim()
+  if (typeof value === 'number' && !Number.isFinite(value)) throw new RangeError(`Not a finite number: ${text}`)
+  const match = DECIMAL_TEXT.exec(text)
+  if (!match || (match[2] === '' && (match[3] ?? '') === '')) throw new RangeError(`Not a decimal number: ${text}`)
+  const [, sign, whole, fraction = '', exponent = '0'] = match
+  let scale = fraction.length - Number(exponent)
+  let units = BigInt((whole || '0') + fraction)
+  if (scale < 0) {
+    units *= pow10(-scale)
+    scale = 0
+  }
+  return { units: sign === '-' ? -units : units, scale }
+}
+
+function aligned(a: Decimal, b: Decimal): [bigint, bigint, number] {
+  const scale = Math.max(a.scale, b.scale)
+  return [a.units * pow10(scale - a.scale), b.units * pow10(scale - b.scale), scale]
+}
+
+export function add(a: number | Decimal, b: number | Decimal): Decimal {
+  const [x, y, scale] = aligned(decimal(a), decimal(b))
+  return { units: x + y, scale }
+}
+
+export function subtract(a: number | Decimal, b: number | Decimal): Decimal {
+  const [x, y, scale] = aligned(decimal(a), decimal(b))
+  return { units: x - y, scale }
+}
+
+export function multiply(a: number | Decimal, b: number | Decimal): Decimal {
+  const x = decimal(a)
+  const y = decimal(b)
+  return { units: x.units * y.units, scale: x.scale + y.scale }
+}
+
+export function sum(values: Iterable<number | Decimal>): Decimal {
+  let total: Decimal = { units: 0n, scale: 0 }
+  for (const value of values) total = add(total, value)
+  return total
+}
+
+export function compare(a: number | Decimal, b: number | Decimal): number {
+  const [x, y] = aligned(decimal(a), decimal(b))
+  return x < y ? -1 : x > y ? 1 : 0
+}
+
+/** Rounds to `digits` decimals, halves away from zero (2.5 -> 3, -2.5 -> -3). */
+export function roundHalfUp(value: number | Decimal, digits: number): Decimal {
+  const d = decimal(value)
+  if (d.scale <= digits) return { units: d.units * pow10(digits - d.scale), scale: digits }
+  const divisor = pow10(d.scale - digits)
+  const magnitude = d.units < 0n ? -d.units : d.units
+  let quotient = magnitude / divisor
+  if ((magnitude % divisor) * 2n >= divisor) quotient += 1n
+  return { units: d.units < 0n ? -quotient : quotient, scale: digits }
+}
+
+/** The exact decimal text, with exactly `scale` decimals ("-0.005", "12.500"). */
+export function decimalText(value: Decimal): string {
+  const negative = value.units < 0n
+  const digits = (negative ? -value.units : value.units).toString().padStart(value.scale + 1, '0')
+  const whole = digits.slice(0, digits.length - value.scale)
+  const fraction = digits.slice(digits.length - value.scale)
+  return (negative ? '-' : '') + whole + (value.scale > 0 ? '.' + fraction : '')
+}
+
+/** The nearest number to the exact decimal (99.999 stays 99.999). */
+export function toNumber(value: Decimal): number {
+  return Number(decimalText(value)) + 0
+}

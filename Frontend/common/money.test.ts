@@ -1,0 +1,65 @@
+import { describe, expect, it } from 'vitest'
+import { add, decimal, decimalText, roundHalfUp } from './decimal'
+import { grandTotal, lineTotal, linesSubtotal, moneyText, saleTotals, salesTax } from './money'
+
+describe('sale totals are exact for decimal inputs', () => {
+  it.each([
+    // lines, discount, subtotal, tax, total
+    [[[989.81, 1], [331.59, 1], [123.6, 1]], 0, 1445, 145, 1590],
+    [[[1005, 1]], 100, 1005, 101, 1006],
+    [[[33.333, 3]], 0, 99.999, 10, 109.999],
+    [[[0.1, 1], [0.2, 1]], 0, 0.3, 0, 0.3],
+    [[[4.95, 1]], 0, 4.95, 0, 4.95],
+    [[[5, 1]], 0, 5, 1, 6],
+    [[[14.99, 0.333]], 0, 4.99167, 0, 4.99167],
+    [[[100, 2]], 500, 200, 20, 0],
+  ])('lines %j less %d: subtotal %d, tax %d, total %d', (lines, discount, subtotal, tax, total) => {
+    const s = linesSubtotal(lines.map(([price, quantity]) => ({ price, quantity })))
+    expect(s).toBe(subtotal)
+    expect(saleTotals(s, discount)).toEqual({ subtotal, discount, tax, total })
+  })
+
+  it.each([
+    [1.005, 1, 1.01],
+    [33.333, 3, 100],
+    [2.675, 1, 2.68],
+    [19.99, 3, 59.97],
+    [0.125, 1, 0.13],
+  ])('line total of %d x %d is %d', (price, quantity, total) => {
+    expect(lineTotal(price, quantity)).toBe(total)
+  })
+
+  it('rounds the tax half up on the exact subtotal, not its float', () => {
+    expect(989.81 + 331.59 + 123.6).not.toBe(1445)
+    expect(salesTax(1445)).toBe(145)
+    expect(salesTax(1444.99)).toBe(144)
+  })
+
+  it('never lets the grand total fall below 0 and reads bad amounts as 0', () => {
+    expect(grandTotal(10, 50, 1)).toBe(0)
+    expect(saleTotals('abc', null)).toEqual({ subtotal: 0, discount: 0, tax: 0, total: 0 })
+  })
+})
+
+describe('decimal text and rounding', () => {
+  it.each([
+    [1e-7, 8, '0.00000010'],
+    [1.5e21, 0, '1500000000000000000000'],
+    [-2.5, 0, '-3'],
+    [-0.005, 3, '-0.005'],
+    [12.5, 3, '12.500'],
+  ])('%d to %d decimals is %s', (value, digits, text) => {
+    expect(decimalText(roundHalfUp(value, digits))).toBe(text)
+  })
+
+  it('adds without float drift and writes money with two decimals', () => {
+    expect(decimalText(add(0.1, 0.2))).toBe('0.3')
+    expect(moneyText(add(decimal('1000.005'), 0))).toBe('1000.01')
+    expect(moneyText(500)).toBe('500.00')
+  })
+
+  it('refuses what is not a decimal', () => {
+    expect(() => decimal(Number.NaN)).toThrow()
+    expect(() => decimal('1.2.3')).toThrow()
+  })
+})

@@ -1,0 +1,265 @@
+import { computed, markRaw, ref, shallowRef } from 'vue'
+import { serverMessage } from '@/common/errorMessage'
+import { logFailure } from '@/session/failureLog'
+import { captureSession } from '@/session/sessionGeneration'
+import { catalogueService } from './catalogueService'
+import { bulkPutStoreItems, getStoreItems, putStoreItem } from './localDb'
+import { productFromWriteReply, productsFromWire, replyRecord } from './productMapping'
+import { productWriteBody } from './productWriteBody'
+import { salesService } from './salesService'
+import type { action_result, alternate_barcode, brand, category, product, product_wire, sale, subcategory } from './types'
+
+/**
+ * The catalogue part of the retail store: products (held without deep
+ * reactivity, with lookups by id, barcode and SKU through maps), categories,
+ * subcategories, brands and the sale list, their requests and the local
+ * product cache that stands in when the server cannot be reached.
+ */
+
+type loose = Record<string, unknown>
+
+/** What a scanned code names: the product, and the pack when it is an alternate barcode. */
+export interface barcode_match {
+  product: product
+  /** units in the pack (1 for the product's own barcode) */
+  multiplier: number
+  /** pack name of an alternate barcode, else null */
+  packLabel: string | null
+}
+
+function asList<T>(body: unknown): T[] | null {
+  if (Array.isArray(body)) return body as T[]
+  const data = (body as { data?: unknown } | null)?.data
+  return Array.isArray(data) ? (data as T[]) : null
+}
+
+/** An object (record or form data) is sent as it is; anything else as { name }. */
+function writeBody(arg: unknown): loose | FormData {
+  return arg !== null && typeof arg === 'object' ? (arg as loose | FormData) : { name: arg }
+}
+
+export function createCatalogue() {
+  const products = shallowRef<product[]>([])
+  const categories = ref<category[]>([])
+  const subcategories = ref<subcategory[]>([])
+  const brands = ref<brand[]>([])
+  const sales = shallowRef<sale[]>([])
+
+  const setProducts = (list: product[]) => {
+    products.value = list.map((p) => markRaw(p))
+  }
+
+  const byId = computed(() => new Map(products.value.map((p) => [String(p.id), p])))
+  const bySku = computed(() => {
+    const map = new Map<string, product>()
+    for (const p of products.value) if (p.sku && !map.has(p.sku)) map.set(p.sku, p)
+    return map
+  })
+  const byBarcode = computed(() => {
+    const map = new Map<string, barcode_match>()
+    for (const p of products.value) {
+      if (p.barcode && !map.has(p.barcode)) map.set(p.barcode, { product: p, multiplier: 1, packLabel: null })
+    }
+    for (const p of products.value) {
+      for (const alternate of p.alternateBarcodes ?? []) {
+        const entry: Partial<alternate_barcode> = typeof alternate === 'string' ? { barcode: alternate } : alternate
+        const code = entry?.barcode
+        if (!code || map.has(code)) continue
+        map.set(code, { product: p, multiplier: Number(entry.multiplier) || 1, packLabel: entry.label ?? null })
+      }
+    }
+    return map
+  })
+
+  const findProductById = (id: unknown): product | undefined => byId.value.get(String(id))
+  const findProductBySku = (sku: string): product | undefined => bySku.value.get(sku)
+  const findProductByBarcode = (code: string): barcode_match | undefined => byBarcode.value.get(code.trim())
+
+  /** Reads a list into state; a failed or unusable reply keeps the list as it was. */
+  async function fetchList<T>(target: { value: T[] }, request: () => Promise<unknown>, label: string): Promise<void> {
+    const current = captureSession()
+    try {
+      const list = asList<T>(await request())
+      if (!list) throw new TypeError('The reply is not a list.')
+      if (current()) target.value = list
+    } catch (error) {
+      logFailure(label, error)
+    }
+  }
+
+  async function fetchProducts(): Promise<void> {
+    const current = captureSession()
+    try {
+      const mapped = productsFromWire(await catalogueService.listProducts())
+      if (!current()) return
+      setProducts(mapped)
+      try {
+        await bulkPutStoreItems('products', mapped)
+      } catch (error) {
+        console.error('Failed to cache products to IndexedDB:', error)
+      }
+    } catch (error) {
+      logFailure('Error fetching products from network, attempting offline IndexedDB fallback:', error)
+      try {
+        const cached = await getStoreItems('products')
+        if (current() && cached.length > 0) setProducts(cached)
+      } catch (cacheError) {
+        console.error('Failed to load products from IndexedDB:', cacheError)
+      }
+    }
+  }
+
+  const lookups = () => ({ categories: categories.value, brands: brands.value, subcategories: subcategories.value })
+
+  async function addProduct(input: loose): Promise<action_result> {
+    try {
+      const reply = await catalogueService.createProduct(productWriteBody(input, lookups(), 'create'))
+      const record = productFromWriteReply(replyRecord<product_wire>(reply), input)
+      setProducts([...products.value, record])
+      try {
+        await putStoreItem('products', record)
+      } catch (error) {
+        console.error('Failed to cache new product in IndexedDB:', error)
+      }
+      return { success: true }
+    } catch (error) {
+      logFailure('Error adding product:', error)
+      return { success: false, message: serverMessage(error, 'EM', 'Error adding product') }
+    }
+  }
+
+  async function updateProduct(id: number | string, input: loose): Promise<action_result> {
+    try {
+      const reply = await catalogueService.updateProduct(id, productWriteBody(input, lookups(), 'update'))
+      const record = productFromWriteReply(replyRecord<product_wire>(reply), input)
+      if (products.value.some((p) => p.id === id)) setProducts(products.value.map((p) => (p.id === id ? record : p)))
+      return { success: true }
+    } catch (error) {
+      logFailure('Error updating product:', error)
+      return { success: false, message: serverMessage(error, 'M', 'Error updating product') }
+    }
+  }
+
+  async function deleteProduct(id: number | string): Promise<action_result> {
+    try {
+      await catalogueService.deleteProduct(id)
+      setProducts(products.value.filter((p) => p.id !== id))
+      return { success: true }
+    } catch (error) {
+      logFailure('Error deleting product:', error)
+      return { success: false }
+    }
+  }
+
+  /** Add, update and remove of one of the small lists (categories, subcategories). */
+  function namedListActions<T extends { id: unknown }>(
+    list: { value: T[] },
+    requests: { create: (b: loose | FormData) => Promise<unknown>; update: (id: unknown, b: loose | FormData) => Promise<unknown>; remove: (id: unknown) => Promise<unknown> },
+    noun: string,
+  ) {
+    return {
+      async add(arg: unknown): Promise<action_result> {
+        try {
+          const record = replyRecord<T>(await requests.create(writeBody(arg)))
+          list.value = [record, ...list.value]
+          return { success: true, data: record }
+        } catch (error) {
+          logFailure(`Error adding ${noun}:`, error)
+          return { success: false, message: serverMessage(error, 'M', `Error adding ${noun}`) }
+        }
+      },
+      async update(id: unknown, arg: unknown): Promise<action_result> {
+        try {
+          const record = replyRecord<Partial<T>>(await requests.update(id, writeBody(arg)))
+          const target = list.value.find((item) => item.id === id)
+          if (target && record && typeof record === 'object') Object.assign(target, record)
+          return { success: true, data: record }
+        } catch (error) {
+          logFailure(`Error updating ${noun}:`, error)
+          return { success: false, message: serverMessage(error, 'M', `Error updating ${noun}`) }
+        }
+      },
+      async remove(id: unknown): Promise<action_result> {
+        try {
+          await requests.remove(id)
+          list.value = list.value.filter((item) => item.id !== id)
+          return { success: true }
+        } catch (error) {
+          logFailure(`Error deleting ${noun}:`, error)
+          return { success: false }
+        }
+      },
+    }
+  }
+
+  const categoryActions = namedListActions(
+    categories,
+    { create: catalogueService.createCategory, update: catalogueService.updateCategory, remove: catalogueService.deleteCategory },
+    'category',
+  )
+  const subcategoryActions = namedListActions(
+    subcategories,
+    { create: catalogueService.createSubcategory, update: catalogueService.updateSubcategory, remove: catalogueService.deleteSubcategory },
+    'subcategory',
+  )
+  const brandActions = namedListActions(
+    brands,
+    { create: catalogueService.createBrand, update: catalogueService.updateBrand, remove: catalogueService.deleteBrand },
+    'brand',
+  )
+
+  /** A brand update merges the reply's `data` member (else the reply) into the brand with that id, compared as text. */
+  async function updateBrand(id: unknown, arg: unknown): Promise<action_result> {
+    try {
+      const part = replyRecord<Partial<brand>>(await catalogueService.updateBrand(id, writeBody(arg)))
+      const target = brands.value.find((item) => String(item.id) === String(id))
+      if (target && part && typeof part === 'object') Object.assign(target, part)
+      return { success: true, data: part }
+    } catch (error) {
+      logFailure('Error updating brand:', error)
+      return { success: false, message: serverMessage(error, 'M', 'Error updating brand') }
+    }
+  }
+
+  function getSubcategoriesByCategoryId(key: unknown): subcategory[] {
+    if (key === null || key === undefined || key === '') return subcategories.value
+    const text = String(key)
+    const named = categories.value.find((c) => c.name === key || String(c.id) === text)
+    return subcategories.value.filter((s) => {
+      if (s.category_id !== null && s.category_id !== undefined && String(s.category_id) === text) return true
+      const parent = s.category
+      if (parent && typeof parent === 'object' && (String(parent.id) === text || parent.name === key)) return true
+      return !!named && s.category_id !== null && s.category_id !== undefined && String(s.category_id) === String(named.id)
+    })
+  }
+
+  return {
+    products,
+    categories,
+    subcategories,
+    brands,
+    sales,
+    findProductById,
+    findProductBySku,
+    findProductByBarcode,
+    fetchProducts,
+    fetchCategories: () => fetchList(categories, catalogueService.listCategories, 'Error fetching categories'),
+    fetchSubcategories: () => fetchList(subcategories, catalogueService.listSubcategories, 'Error fetching subcategories'),
+    fetchBrands: () => fetchList(brands, catalogueService.listBrands, 'Error fetching brands'),
+    fetchSales: () => fetchList(sales, salesService.listSales, 'Error fetching sales'),
+    addProduct,
+    updateProduct,
+    deleteProduct,
+    addCategory: categoryActions.add,
+    updateCategory: categoryActions.update,
+    removeCategory: categoryActions.remove,
+    deleteCategory: categoryActions.remove,
+    addSubcategory: subcategoryActions.add,
+    updateSubcategory: subcategoryActions.update,
+    removeSubcategory: subcategoryActions.remove,
+    addBrand: brandActions.add,
+    updateBrand,
+    removeBrand: brandActions.remove,
+    getSubcategoriesByCategoryId,
+  }
+}

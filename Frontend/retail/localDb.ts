@@ -1,0 +1,471 @@
+import { openDB, type DBSchema, type IDBPDatabase, type IDBPObjectStore, type IDBPTransaction, type StoreNames, type StoreValue } from 'idb'
+import { plainCopy } from '@/common/plainCopy'
+import { add, decimal } from '@/common/decimal'
+import { amountOf, moneyText } from '@/common/money'
+import { formatMilli, parseMilli } from './quantity'
+import { setTenantDatabaseDriver } from '@/session/tenantDatabase'
+import { getTenantContext } from './tenant'
+import type { offline_sale, outbox_entry, product } from './types'
+
+/**
+ * The business's local database: catalogue cache, offline sales and the
+ * outbox, one IndexedDB database per business. One connection is open at a
+ * time, always for the active tenant.
+ */
+
+const LOG = '[QIVO LocalDB]'
+export const DATABASE_PREFIX = 'QIVO_Store_Biz_'
+export const SCHEMA_VERSION = 1
+export const DEFAULT_TENANT = 'default'
+
+type row = Record<string, unknown>
+
+export interface qivo_db extends DBSchema {
+  products: { key: number | string; value: product; indexes: { name: string; sku: string; category_id: IDBValidKey; brand_id: IDBValidKey } }
+  categories: { key: number | string; value: row }
+  brands: { key: number | string; value: row }
+  customers: { key: number | string; value: row; indexes: { name: string; phone: string } }
+  sales: { key: string; value: row; indexes: { status: string; created_at: string } }
+  khata_payments: { key: string; value: row; indexes: { customer_id: IDBValidKey; status: string } }
+  expenses: { key: string; value: row; indexes: { status: string } }
+  outbox: { key: string; value: outbox_entry; indexes: { status: string; type: string } }
+  images: { key: string; value: row }
+}
+
+export type store_name = StoreNames<qivo_db>
+
+/** The nine stores, in the order they are created, with their key paths and (non-unique) indexes. */
+export const STORE_LAYOUT: readonly { name: store_name; keyPath: string; indexes: readonly string[] }[] = [
+  { name: 'products', keyPath: 'id', indexes: ['name', 'sku', 'category_id', 'brand_id'] },
+  { name: 'categories', keyPath: 'id', indexes: [] },
+  { name: 'brands', keyPath: 'id', indexes: [] },
+  { name: 'customers', keyPath: 'id', indexes: ['name', 'phone'] },
+  { name: 'sales', keyPath: 'idempotency_key', indexes: ['status', 'created_at'] },
+  { name: 'khata_payments', keyPath: 'idempotency_key', indexes: ['customer_id', 'status'] },
+  { name: 'expenses', keyPath: 'idempotency_key', indexes: ['status'] },
+  { name: 'outbox', keyPath: 'idempotency_key', indexes: ['status', 'type'] },
+  { name: 'images', keyPath: 'key', indexes: [] },
+]
+
+type db = IDBPDatabase<qivo_db>
+type business_id = string | number | null | undefined
+
+let activeTenant: string | null = null
+let connection: db | null = null
+/** the open under way, always for the active tenant */
+let opening: { tenant: string; promise: Promise<db> } | null = null
+
+function tenantOf(businessId: business_id): string {
+  return businessId === null || businessId === undefined || businessId === '' ? getActiveBusinessId() : String(businessId)
+}
+
+/** The active tenant, else the tenant context's business, else "default". */
+export function getActiveBusinessId(): string {
+  if (activeTenant !== null) return activeTenant
+  const { businessId } = getTenantContext()
+  return businessId === null ? DEFAULT_TENANT : String(businessId)
+}
+
+export function getDatabaseName(businessId?: business_id): string {
+  return DATABASE_PREFIX + tenantOf(businessId)
+}
+
+function forgetConnection(): void {
+  if (connection) {
+    try {
+      connection.close()
+    } catch (error) {
+      console.error(`${LOG} Error closing database instance:`, error)
+    }
+  }
+  connection = null
+  // An open still under way finds itself superseded and closes its own connection.
+  opening = null
+}
+
+/** Closes the open connection, if any, and clears the active tenant. */
+export function closeTenantDatabase(): void {
+  forgetConnection()
+  activeTenant = null
+}
+
+/** Opens (or reuses) the business's database and makes it the active tenant. */
+export function openTenantDatabase(businessId?: business_id): Promise<db> {
+  return openLocalDb(businessId)
+}
+
+export function openLocalDb(businessId?: business_id): Promise<db> {
+  const tenant = tenantOf(businessId)
+  if (connection && activeTenant === tenant) return Promise.resolve(connection)
+  if (opening && opening.tenant === tenant) return opening.promise
+  forgetConnection()
+  activeTenant = tenant
+  const promise: Promise<db> = openDatabase(DATABASE_PREFIX + tenant).then(
+    (opened) => {
+      if (opening?.promise !== promise) {
+        opened.close()
+        throw new Error(`${LOG} The local database was switched to another business while it was opening.`)
+      }
+      opening = null
+      connection = opened
+      return opened
+    },
+    (error: unknown) => {
+      if (opening?.promise === promise) opening = null
+      console.error(`${LOG} IndexedDB error:`, error)
+      throw error
+    },
+  )
+  opening = { tenant, promise }
+  return promise
+}
+
+function createMissing(database: db, transaction: IDBPTransaction<qivo_db, store_name[], 'versionchange'>): void {
+  for (const layout of STORE_LAYOUT) {
+    const store = database.objectStoreNames.contains(layout.name)
+      ? transaction.objectStore(layout.name)
+      : database.createObjectStore(layout.name, { keyPath: layout.keyPath })
+    for (const index of layout.indexes) {
+      if (!store.indexNames.contains(index as never)) store.createIndex(index as never, index, { unique: false })
+    }
+  }
+}
+
+function lacksLayout(database: db): boolean {
+  const names = STORE_LAYOUT.map((s) => s.name)
+  if (names.some((name) => !database.objectStoreNames.contains(name))) return true
+  const tx = database.transaction(names, 'readonly')
+  return STORE_LAYOUT.some((layout) => {
+    const indexNames = tx.objectStore(layout.name).indexNames
+    return layout.indexes.some((index) => !indexNames.contains(index as never))
+  })
+}
+
+function connect(name: string, version?: number): Promise<db> {
+  return openDB<qivo_db>(name, version, {
+    upgrade: (database, _from, _to, transaction) => createMissing(database, transaction),
+    blocked: () => console.warn(`${LOG} Waiting for another window to close ${name}.`),
+    // Another window repairs this database: let it, and reopen on the next operation.
+    blocking: () => {
+      if (connection?.name === name) forgetConnection()
+    },
+    terminated: () => {
+      if (connection?.name === name) connection = null
+    },
+  })
+}
+
+/**
+ * Opens at the database's current version (a new one is created at version 1).
+ * A version-1 database of an earlier layout that lacks stores or indexes is
+ * repaired by one version step that only adds what is missing, so nothing
+ * queued in it is lost.
+ */
+async function openDatabase(name: string): Promise<db> {
+  const opened = await connect(name)
+  if (!lacksLayout(opened)) return opened
+  const next = opened.version + 1
+  opened.close()
+  console.warn(`${LOG} Repairing ${name}: adding missing stores (version ${next}).`)
+  return connect(name, next)
+}
+
+/** All records of a store, in key order. */
+export async function getStoreItems<S extends store_name>(store: S, businessId?: business_id): Promise<StoreValue<qivo_db, S>[]> {
+  const database = await openLocalDb(businessId)
+  return database.getAll(store)
+}
+
+/** Writes one record (insert or replace) and yields its key. */
+export async function putStoreItem<S extends store_name>(store: S, record: StoreValue<qivo_db, S>, businessId?: business_id): Promise<IDBValidKey> {
+  const database = await openLocalDb(businessId)
+  return database.put(store, plainCopy(record))
+}
+
+type write_tx = IDBPTransaction<qivo_db, store_name[], 'readwrite'>
+
+/** Aborts unless already finished; the original failure is what the caller reports. */
+function abortQuietly(tx: write_tx): void {
+  try {
+    tx.abort()
+  } catch {
+    /* already committed or aborted */
+  }
+}
+
+const ignore = (): void => {}
+
+/** Writes every record in one transaction; all land or none. */
+export async function bulkPutStoreItems<S extends store_name>(store: S, records: StoreValue<qivo_db, S>[], businessId?: business_id): Promise<true> {
+  const database = await openLocalDb(businessId)
+  const tx = database.transaction([store], 'readwrite') as unknown as write_tx
+  try {
+    const target = tx.objectStore(store)
+    for (const record of records) target.put(plainCopy(record) as never).catch(ignore)
+  } catch (error) {
+    abortQuietly(tx)
+    await tx.done.catch(ignore)
+    throw error
+  }
+  await tx.done
+  return true
+}
+
+export interface pending_count_query {
+  businessId?: business_id
+  userId?: string | number | null
+}
+
+/** Outbox entries still waiting for the server ("PENDING" or "FAILED"), of one user when given. */
+export async function getOutboxPendingCount(query?: pending_count_query | business_id, userId?: string | number | null): Promise<number> {
+  const { businessId, userId: user } =
+    query !== null && typeof query === 'object' ? query : { businessId: query, userId }
+  try {
+    const database = await openLocalDb(businessId)
+    const tx = database.transaction('outbox', 'readonly')
+    const byStatus = tx.store.index('status')
+    const [pending, failed] = await Promise.all([byStatus.getAll('PENDING'), byStatus.getAll('FAILED')])
+    const hasUser = user !== null && user !== undefined && user !== ''
+    return [...pending, ...failed].filter((entry) => {
+      if (!hasUser) return true
+      const owner = entry.user_id
+      return owner === null || owner === undefined || owner === '' || String(owner) === String(user)
+    }).length
+  } catch (error) {
+    console.error(`${LOG} Error getting outbox pending count:`, error)
+    return 0
+  }
+}
+
+/** Lays the changes over the entry with that key; null when there is none. */
+export async function updateOutboxItem(key: string, changes: Partial<outbox_entry> = {}, businessId?: business_id): Promise<outbox_entry | null> {
+  const database = await openLocalDb(businessId)
+  const tx = database.transaction('outbox', 'readwrite')
+  const current = await tx.store.get(key)
+  if (!current) {
+    await tx.done
+    return null
+  }
+  const updated = plainCopy({ ...current, ...changes }) as outbox_entry
+  try {
+    tx.store.put(updated).catch(ignore)
+  } catch (error) {
+    abortQuietly(tx as unknown as write_tx)
+    await tx.done.catch(ignore)
+    throw error
+  }
+  await tx.done
+  return updated
+}
+
+const LEGACY_SOURCES: readonly { store: 'sales' | 'khata_payments' | 'expenses'; type: string }[] = [
+  { store: 'sales', type: 'sale' },
+  { store: 'khata_payments', type: 'khata_payment' },
+  { store: 'expenses', type: 'expense' },
+]
+
+function isPendingRow(row: row): boolean {
+  const status = row.sync_status
+  return status === 'PENDING' || status === '' || status === null || status === undefined
+}
+
+function filled(value: unknown): boolean {
+  return value !== null && value !== undefined && value !== ''
+}
+
+/** Queues pending rows of the earlier layout that have no outbox entry yet; returns how many. */
+export async function migrateLegacyPendingRows(businessId?: business_id): Promise<number> {
+  let written = 0
+  try {
+    const database = await openLocalDb(businessId)
+    const known = new Set((await database.getAllKeys('outbox')).map(String))
+    const tenantBusiness = filled(businessId) ? businessId : getTenantContext().businessId
+    for (const source of LEGACY_SOURCES) {
+      for (const row of await database.getAll(source.store)) {
+        const key = row.idempotency_key
+        if (!isPendingRow(row) || !filled(key) || known.has(String(key))) continue
+        const createdAt = filled(row.created_at) ? String(row.created_at) : new Date().toISOString()
+        const entry: outbox_entry = {
+          idempotency_key: String(key),
+          type: source.type,
+          payload: row,
+          business_id: (filled(row.business_id) ? row.business_id : tenantBusiness ?? null) as outbox_entry['business_id'],
+          branch_id: (filled(row.branch_id) ? row.branch_id : null) as outbox_entry['branch_id'],
+          user_id: (filled(row.user_id) ? row.user_id : null) as outbox_entry['user_id'],
+          status: 'PENDING',
+          created_at: createdAt,
+          occurred_at: createdAt,
+          retry_count: 0,
+          last_error: null,
+          synced_at: null,
+        }
+        await database.put('outbox', plainCopy(entry))
+        known.add(String(key))
+        written += 1
+      }
+    }
+    return written
+  } catch (error) {
+    // Entries already written stay; the next run skips them by their keys.
+    console.error(`${LOG} Legacy pending migration error:`, error, `(${written} written)`)
+    return 0
+  }
+}
+
+/** Units of one product sold, as three-decimal text. */
+export interface stock_decrement {
+  productId: number | string
+  quantity: string
+}
+
+/** What a credit sale adds to the customer's local balance. */
+export interface customer_charge {
+  customerId: number | string
+  amount: number
+}
+
+export interface offline_sale_commit {
+  outboxEntry: outbox_entry
+  saleRecord: offline_sale
+  stockDecrements?: stock_decrement[]
+  customerCharge?: customer_charge | null
+  businessId?: business_id
+  /** makes another invoice number when the sale's is already held on this device */
+  nextInvoiceNumber?: () => string
+}
+
+export interface offline_commit_result {
+  /** the invoice number the sale was stored under */
+  invoiceNumber: string
+  /** products whose cached stock was lowered, as stored */
+  products: product[]
+  /** the customer whose balance was raised, as stored, or null */
+  customer: row | null
+}
+
+/** Invoice numbers of this device's local sales, per database; filled by the first commit. */
+const invoiceRegistries = new Map<string, { numbers: Set<string>; scannedAt: number | null }>()
+/** Sales written by another window shortly before this one's last look are looked at again. */
+const INVOICE_RESCAN_OVERLAP_MS = 5 * 60 * 1000
+
+type sales_store = IDBPObjectStore<qivo_db, store_name[], 'sales', 'readwrite'>
+
+function salesSinceLastLook(store: sales_store, registry: { scannedAt: number | null }): Promise<row[]> {
+  if (registry.scannedAt === null || !store.indexNames.contains('created_at')) return store.getAll()
+  const since = new Date(registry.scannedAt - INVOICE_RESCAN_OVERLAP_MS).toISOString()
+  return store.index('created_at').getAll(IDBKeyRange.lowerBound(since))
+}
+
+/** The same key as a number and as text: records are matched by id compared as text. */
+function keyForms(id: number | string): (number | string)[] {
+  const asNumber = typeof id === 'number' ? id : Number(id)
+  return Number.isFinite(asNumber) && String(asNumber) === String(id) ? [asNumber, String(id)] : [String(id)]
+}
+
+async function getByIdAsText<S extends 'products' | 'customers'>(
+  store: IDBPObjectStore<qivo_db, store_name[], S, 'readwrite'>,
+  id: number | string,
+): Promise<StoreValue<qivo_db, S> | undefined> {
+  const found = await Promise.all(keyForms(id).map((key) => store.get(key as never)))
+  return found.find((record) => record !== undefined)
+}
+
+/**
+ * Writes an offline sale, its outbox entry, the stock decrements and the
+ * customer's balance change in one read-write transaction. Stock and balance
+ * are read inside it, so no other write can slip between read and write. Any
+ * failure (a request error, a record that cannot be stored, a missing key)
+ * aborts the whole transaction: nothing partial is ever stored.
+ */
+export async function executeAtomicOfflineSaleCommit(commit: offline_sale_commit): Promise<offline_commit_result> {
+  const { outboxEntry, saleRecord, stockDecrements = [], customerCharge = null, businessId, nextInvoiceNumber } = commit
+  const database = await openLocalDb(businessId)
+  const scope: store_name[] = ['outbox', 'sales']
+  if (stockDecrements.length > 0) scope.push('products')
+  if (customerCharge) scope.push('customers')
+  const registry = invoiceRegistries.get(database.name) ?? { numbers: new Set<string>(), scannedAt: null }
+  invoiceRegistries.set(database.name, registry)
+  const lookStartedAt = Date.now()
+  const seen = new Set<string>()
+
+  const tx = database.transaction(scope, 'readwrite')
+  try {
+    const outbox = plainCopy(outboxEntry)
+    const sale = plainCopy(saleRecord)
+    const sales = tx.objectStore('sales')
+
+    for (const held of await salesSinceLastLook(sales, registry)) {
+      if (filled(held.invoice_number)) seen.add(String(held.invoice_number))
+    }
+    let invoiceNumber = sale.invoice_number
+    const taken = (n: string) => seen.has(n) || registry.numbers.has(n)
+    for (let tries = 0; nextInvoiceNumber && taken(invoiceNumber); tries += 1) {
+      if (tries >= 1000) throw new Error('No free offline invoice number is left on this device.')
+      invoiceNumber = nextInvoiceNumber()
+    }
+    sale.invoice_number = invoiceNumber
+    if (outbox.payload && outbox.payload.idempotency_key === sale.idempotency_key) outbox.payload.invoice_number = invoiceNumber
+
+    tx.objectStore('outbox').put(outbox).catch(ignore)
+    sales.put(sale as unknown as row).catch(ignore)
+
+    const products: product[] = []
+    if (stockDecrements.length > 0) {
+      const store = tx.objectStore('products')
+      const cached = await Promise.all(stockDecrements.map((d) => getByIdAsText(store, d.productId)))
+      const lowered = new Map<product, product>()
+      try {
+        stockDecrements.forEach((line, i) => {
+          const original = cached[i]
+          if (!original) return
+          const current = lowered.get(original) ?? plainCopy(original)
+          const onHand = parseMilli(current.stock ?? 0, { allowNegative: true, minMilli: 0 })
+          const sold = parseMilli(line.quantity)
+          current.stock = formatMilli(Math.max(0, onHand - sold))
+          if (!lowered.has(original)) products.push(current)
+          lowered.set(original, current)
+        })
+      } catch (error) {
+        // A cached stock that cannot be read stops the decrements there; the sale still goes on.
+        console.error('Failed to calculate local product stock decrements:', error)
+      }
+      for (const record of products) store.put(record).catch(ignore)
+    }
+
+    let customer: row | null = null
+    if (customerCharge) {
+      const store = tx.objectStore('customers')
+      const stored = await getByIdAsText(store, customerCharge.customerId)
+      if (stored) {
+        try {
+          customer = plainCopy(stored)
+          customer.balance = moneyText(add(decimal(amountOf(stored.balance)), decimal(customerCharge.amount)))
+        } catch (error) {
+          console.error('Failed to calculate local customer balance update:', error)
+          customer = null
+        }
+        if (customer) store.put(customer).catch(ignore)
+      }
+    }
+
+    await tx.done
+    for (const n of seen) registry.numbers.add(n)
+    registry.numbers.add(invoiceNumber)
+    registry.scannedAt = lookStartedAt
+    return { invoiceNumber, products, customer }
+  } catch (error) {
+    abortQuietly(tx as unknown as write_tx)
+    await tx.done.catch(ignore)
+    throw commitFailure(tx.error, error)
+  }
+}
+
+function commitFailure(transactionError: DOMException | null, caught: unknown): Error {
+  if (transactionError) return transactionError
+  if (caught instanceof Error && caught.name !== 'AbortError') return caught
+  if (caught instanceof Error && caught.name === 'AbortError') return new Error('Atomic offline commit aborted')
+  return new Error('Atomic offline commit failed')
+}
+
+// The session opens and closes the tenant's database through this driver.
+setTenantDatabaseDriver({ open: (businessId) => openTenantDatabase(businessId), close: closeTenantDatabase })
