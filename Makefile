@@ -1,0 +1,74 @@
+# QIVO POS: `make run` sets up a fresh Debian machine, builds and opens the app;
+# `make test` sets up, builds and runs every test (C++, unit, browser).
+
+SHELL := /bin/bash
+.DEFAULT_GOAL := run
+
+FRONTEND   := Frontend
+BUILD_DIR  := build
+EXE        := $(BUILD_DIR)/qivo-pos
+JOBS       := $(shell nproc 2>/dev/null || echo 2)
+SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libbrotli-dev \
+                nlohmann-json3-dev libgtest-dev googletest xvfb xauth chromium \
+                webp librsvg2-bin ca-certificates
+
+# Sources of the interface: any change rebuilds Frontend/dist (and so the asset table).
+FRONTEND_SRC := $(shell find $(FRONTEND) \( -path $(FRONTEND)/node_modules -o -path $(FRONTEND)/dist \) -prune -o -type f -print 2>/dev/null)
+
+.PHONY: run test bench setup deps npm frontend shell typecheck unit-test cpp-test e2e-test clean
+
+run: setup frontend shell
+	./$(EXE)
+
+test: setup frontend shell typecheck unit-test cpp-test e2e-test
+	@echo "All tests passed."
+
+bench: setup frontend shell
+	@if [ -x bench/shell/run.sh ]; then bench/shell/run.sh; fi
+	cd $(FRONTEND) && npm run --if-present bench
+
+setup: deps npm
+
+# Installs only the Debian packages that are missing (needs root or sudo).
+deps:
+	@missing=""; for p in $(APT_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+	@command -v node >/dev/null || { echo "Node.js 20.19 or newer is required (not found)."; exit 1; }
+	@node -e 'const [a,b]=process.versions.node.split(".").map(Number); if (a<20||(a===20&&b<19)) { console.error("Node.js 20.19 or newer is required, found "+process.versions.node); process.exit(1) }'
+
+npm: $(FRONTEND)/node_modules/.package-lock.json
+
+$(FRONTEND)/node_modules/.package-lock.json: $(FRONTEND)/package.json $(FRONTEND)/package-lock.json
+	cd $(FRONTEND) && npm ci --no-audit --no-fund
+	@touch $@
+
+frontend: $(FRONTEND)/dist/index.html
+
+$(FRONTEND)/dist/index.html: $(FRONTEND_SRC) $(FRONTEND)/node_modules/.package-lock.json
+	cd $(FRONTEND) && npm run build
+
+shell: $(FRONTEND)/dist/index.html
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_DIR) -j$(JOBS)
+
+typecheck:
+	cd $(FRONTEND) && npm run typecheck
+
+unit-test:
+	cd $(FRONTEND) && npx vitest run
+
+cpp-test: shell
+	ctest --test-dir $(BUILD_DIR) --output-on-failure
+
+e2e-test: frontend
+	cd $(FRONTEND) && npx vitest run -c vitest.e2e.config.ts
+
+clean:
+	rm -rf $(BUILD_DIR) $(FRONTEND)/dist
