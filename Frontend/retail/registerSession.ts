@@ -61,11 +61,12 @@ export function useRegisterSession() {
       try {
         const reply = await service.getCurrentSession({ branch_id: branchId, financial_account_id: financialAccountId })
         if (stillCurrent()) hold(reply?.has_active_session === true && reply.session ? reply.session : null)
+        return activeRegisterSession.value
       } catch (error) {
-        // Quiet: the counter keeps working while the server is unreachable.
+        // Quiet, and the held session stays: the counter keeps working while the server is unreachable.
         logFailure('Failed to fetch active register session:', error)
+        return null
       }
-      return activeRegisterSession.value
     })
   }
 
