@@ -34,7 +34,13 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
     g_bytes_unref(bytes);
     const GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), asset.size));
     webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
-    webkit_uri_scheme_response_set_content_type(response.get(), std::string(asset.mime).c_str());
+    const std::string mime(asset.mime);
+    webkit_uri_scheme_response_set_content_type(response.get(), mime.c_str());
+    // Also as headers, so the page's fetch sees them as from a web server.
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_replace(headers, "Content-Type", mime.c_str());
+    soup_message_headers_set_content_length(headers, asset.size);
+    webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
     webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 

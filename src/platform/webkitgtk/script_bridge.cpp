@@ -41,7 +41,7 @@ std::string replace(std::string text, std::string_view marker, const std::string
 }
 
 std::string refusal(const std::string& message) {
-    return nlohmann::json{{"refused", true}, {"error", message}}.dump();
+    return nlohmann::ordered_json{{"refused", true}, {"error", message}}.dump();
 }
 
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {

@@ -12,8 +12,12 @@ namespace qivo::webkitgtk {
 namespace {
 
 void init_toolkit(const AppContext& context) {
-    if (g_get_prgname() == nullptr) g_set_prgname("qivo-pos");
-    g_set_application_name(std::string(context.package.product_name).c_str());
+    static const bool named = [&] {
+        if (g_get_prgname() == nullptr) g_set_prgname("qivo-pos");
+        g_set_application_name(std::string(context.package.product_name).c_str());
+        return true;
+    }();
+    (void)named;
     // The process reads no arguments: GTK gets none either.
     if (!gtk_init_check(nullptr, nullptr)) {
         const char* display = g_getenv("DISPLAY");

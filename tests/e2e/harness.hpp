@@ -1,0 +1,41 @@
+#pragma once
+// Drives the real shell for the end-to-end tests: spins the GLib loop, runs
+// scripts in the page and waits for the window to change.
+
+#include "core/application.hpp"
+#include "platform/webkitgtk/shell.hpp"
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace qivo::test {
+
+using namespace std::chrono_literals;
+
+// Runs the main loop until `done` is true; false on time-out.
+bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s);
+void spin_for(std::chrono::milliseconds duration);
+
+// Runs `body` as an async function in the page and returns its result as JSON
+// text. Throws std::runtime_error when the script throws or time runs out.
+std::string run_js(WebKitWebView* view, const std::string& body, std::chrono::milliseconds timeout = 10s);
+
+// Waits until the interface has mounted into #app.
+void wait_until_mounted(WebKitWebView* view);
+
+// Waits until the page has finished loading (for fixture pages).
+void wait_until_loaded(WebKitWebView* view);
+
+// Size of the web view's page, as the page sees it ("[width,height]").
+std::string page_size(WebKitWebView* view);
+
+// The shell's start-up as `main` does it, on any context.
+struct RunningShell {
+    explicit RunningShell(const AppContext& context = embedded_context());
+    webkitgtk::Shell shell;
+    WebKitWebView* view() const { return shell.web_view(); }
+    GtkWindow* window() const { return shell.window(); }
+};
+
+}  // namespace qivo::test

@@ -1,0 +1,393 @@
+// The real shell with the embedded interface, driven from its own page.
+
+#include "e2e_env.hpp"
+#include "harness.hpp"
+#include "x11_session.hpp"
+
+#include "core/asset_table_builder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace qivo::test {
+
+fs::path e2e_home() { return std::getenv(home_variable); }
+
+namespace {
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One shell for the tests that leave the window as they found it.
+class ShellTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        shell_ = new RunningShell();
+        wait_until_mounted(shell_->view());
+    }
+    static void TearDownTestSuite() {
+        delete shell_;
+        shell_ = nullptr;
+    }
+    static WebKitWebView* view() { return shell_->view(); }
+    static GtkWindow* window() { return shell_->window(); }
+    static std::string js(const std::string& body) { return run_js(view(), body); }
+
+    static inline RunningShell* shell_ = nullptr;
+};
+
+TEST_F(ShellTest, OpensTheMainWindowAsConfigured) {
+    EXPECT_STREQ(gtk_window_get_title(window()), "Tovalmark QIVO - Marlune");
+    EXPECT_EQ(page_size(view()), "[1366,768]");
+    EXPECT_EQ(js("return location.href;"), "\"qivo://qivo-app/index.html\"");
+    EXPECT_TRUE(gtk_window_get_resizable(window()));
+
+    GdkPixbuf* icon = gtk_window_get_icon(window());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(gdk_pixbuf_get_width(icon), 32);
+    EXPECT_EQ(gdk_pixbuf_get_height(icon), 32);
+    EXPECT_TRUE(gdk_pixbuf_get_has_alpha(icon));
+
+    // Centred on the 1920x1080 screen, within the window manager's frame.
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(gtk_widget_get_window(GTK_WIDGET(window())), &frame);
+    EXPECT_NEAR(frame.x + frame.width / 2, 1920 / 2, 24);
+    EXPECT_NEAR(frame.y + frame.height / 2, 1080 / 2, 24);
+
+    // Dropped files never reach the page.
+    EXPECT_EQ(gtk_drag_dest_get_target_list(GTK_WIDGET(view())), nullptr);
+}
+
+TEST_F(ShellTest, GlobalsAreInPlace) {
+    EXPECT_EQ(js("return [typeof __QIVO_SHELL__.invoke, typeof __QIVO_IPC__, __QIVO_WINDOW__.label];"),
+              R"(["function","function","main"])");
+}
+
+TEST_F(ShellTest, DesktopEnvironmentRecordKeepsItsKeyOrder) {
+    const std::string expected = R"("{\"environment\":\"qivo_desktop\",\"platform\":\"windows\",\"app_version\":\"1.0.0\"}")";
+    EXPECT_EQ(js("return JSON.stringify(await __QIVO_SHELL__.invoke('get_desktop_environment'));"), expected);
+    EXPECT_EQ(js("return JSON.stringify(await __QIVO_SHELL__.invoke('get_desktop_environment', {force: true, x: [1]}));"),
+              expected);
+}
+
+TEST_F(ShellTest, UnknownCommandsRejectWithTheirText) {
+    for (const std::string name : {"Toggle_Maximize", "open_file", "get_desktop_environment "}) {
+        const std::string outcome = js("try { await __QIVO_SHELL__.invoke(" + nlohmann::json(name).dump() +
+                                       "); return 'resolved'; } catch (e) { return [typeof e, e]; }");
+        EXPECT_EQ(outcome, nlohmann::json::array({"string", "command " + name + " not found"}).dump());
+    }
+    EXPECT_TRUE(shell_->shell.is_open());
+    EXPECT_EQ(js("return await __QIVO_SHELL__.invoke('get_desktop_environment').then(() => 'still answering');"),
+              "\"still answering\"");
+}
+
+TEST_F(ShellTest, ChannelRefusesCallersWithoutTheShellsScript) {
+    // What a frame of another origin could do: post to the handler directly.
+    const std::string outcome = js(
+        "const text = await window.webkit.messageHandlers.qivoIpc.postMessage("
+        "JSON.stringify({cmd: 'get_desktop_environment', args: null}));"
+        "return text;");
+    EXPECT_EQ(outcome, nlohmann::json(R"({"refused":true,"error":"commands are refused to this page"})").dump());
+}
+
+TEST_F(ShellTest, ToggleMaximizeTwiceRestoresTheSize) {
+    const std::string before = page_size(view());
+    EXPECT_EQ(js("return await __QIVO_SHELL__.invoke('toggle_maximize');"), "null");
+    ASSERT_TRUE(spin_until([&] { return gtk_window_is_maximized(window()); })) << "no maximize without a window manager";
+    ASSERT_TRUE(spin_until([&] { return page_size(view()) != before; }));
+    EXPECT_EQ(js("return await __QIVO_SHELL__.invoke('toggle_maximize');"), "null");
+    ASSERT_TRUE(spin_until([&] { return !gtk_window_is_maximized(window()); }));
+    EXPECT_TRUE(spin_until([&] { return page_size(view()) == before; })) << page_size(view());
+}
+
+TEST_F(ShellTest, MinimizeApplicationIconifies) {
+    EXPECT_EQ(js("return await __QIVO_SHELL__.invoke('minimize_application');"), "null");
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window()));
+    EXPECT_TRUE(spin_until([&] { return (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_ICONIFIED) != 0; }));
+    gtk_window_deiconify(window());
+    EXPECT_TRUE(spin_until([&] { return (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_ICONIFIED) == 0; }));
+}
+
+TEST_F(ShellTest, CannotBeMadeSmallerThanTheMinimum) {
+    // The size hints the window manager enforces on the user's resize.
+    EXPECT_EQ(minimum_size_hint(window()), (std::pair{1024, 600}));
+
+    // A smaller size asked of the window itself stops at the minimum.
+    gtk_window_resize(window(), 800, 500);
+    spin_for(500ms);
+    int width = 0, height = 0;
+    gtk_window_get_size(window(), &width, &height);
+    EXPECT_GE(width, 1024);
+    EXPECT_GE(height, 600);
+    EXPECT_EQ(page_size(view()), "[1024,600]");
+    gtk_window_resize(window(), 1366, 768);
+    EXPECT_TRUE(spin_until([&] { return page_size(view()) == "[1366,768]"; }));
+}
+
+TEST_F(ShellTest, EveryPathOnTheOriginIsAnswered) {
+    EXPECT_EQ(js("const entry = await (await fetch('/index.html')).text();"
+                 "const answers = await Promise.all(['/customer', '/reports/', '/POS?tab=sales', '/', ''].map("
+                 "  async (p) => (await fetch(p)).text()));"
+                 "return answers.every((text) => text === entry) && entry.includes('id=\"app\"');"),
+              "true");
+    EXPECT_EQ(js("const script = document.querySelector('script[type=module]').getAttribute('src');"
+                 "const reply = await fetch(script);"
+                 "return [reply.status, reply.headers.get('content-type'), (await reply.blob()).type];"),
+              R"([200,"text/javascript","text/javascript"])");
+}
+
+TEST_F(ShellTest, BrowserStorageWorksOnTheOrigin) {
+    EXPECT_EQ(js("localStorage.setItem('qivo_e2e_probe', 'kept'); return localStorage.getItem('qivo_e2e_probe');"),
+              "\"kept\"");
+    EXPECT_EQ(js(R"JS(
+        const db = await new Promise((resolve, reject) => {
+          const open = indexedDB.open('qivo-e2e-probe', 1);
+          open.onupgradeneeded = () => open.result.createObjectStore('sales', { keyPath: 'id' });
+          open.onsuccess = () => resolve(open.result);
+          open.onerror = () => reject(open.error);
+        });
+        await new Promise((resolve, reject) => {
+          const tx = db.transaction('sales', 'readwrite');
+          tx.objectStore('sales').put({ id: 'S-1', total: 450 });
+          tx.oncomplete = resolve;
+          tx.onerror = () => reject(tx.error);
+        });
+        const sale = await new Promise((resolve, reject) => {
+          const get = db.transaction('sales').objectStore('sales').get('S-1');
+          get.onsuccess = () => resolve(get.result);
+          get.onerror = () => reject(get.error);
+        });
+        db.close();
+        return [isSecureContext, sale.total, typeof BroadcastChannel];
+    )JS"),
+              R"([true,450,"function"])");
+}
+
+TEST_F(ShellTest, ConfirmAnswersBeforeTheScriptGoesOn) {
+    std::string asked;
+    const gulong handler = g_signal_connect(
+        view(), "script-dialog", G_CALLBACK(+[](WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) -> gboolean {
+            if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_CONFIRM) return FALSE;
+            *static_cast<std::string*>(data) = webkit_script_dialog_get_message(dialog);
+            webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);  // the user's Cancel
+            return TRUE;
+        }),
+        &asked);
+    EXPECT_EQ(js("let deleted = false; if (confirm('Delete this sale?')) deleted = true; return deleted;"), "false");
+    g_signal_handler_disconnect(view(), handler);
+    EXPECT_EQ(asked, "Delete this sale?");
+    EXPECT_EQ(js("return [alert, confirm, prompt].every((f) => String(f).includes('[native code]'));"), "true");
+}
+
+TEST_F(ShellTest, PrintReachesThePrintDialog) {
+    bool printed = false;
+    const gulong handler = g_signal_connect(view(), "print", G_CALLBACK(+[](WebKitWebView*, WebKitPrintOperation*, gpointer data) -> gboolean {
+                                                *static_cast<bool*>(data) = true;
+                                                return TRUE;  // the dialog itself is WebKit's
+                                            }),
+                                            &printed);
+    js("window.print(); return null;");
+    EXPECT_TRUE(spin_until([&] { return printed; }));
+    g_signal_handler_disconnect(view(), handler);
+}
+
+TEST_F(ShellTest, DownloadsGoToTheDownloadFolderWithoutOverwriting) {
+    const fs::path folder = e2e_home() / "Saved Downloads";
+    const std::string click = R"JS(
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(new Blob([CONTENT], { type: 'image/png' }));
+        link.download = NAME;
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        return null;)JS";
+    const auto download = [&](const std::string& name, const std::string& content) {
+        std::string body = click;
+        body.replace(body.find("CONTENT"), 7, nlohmann::json(content).dump());
+        body.replace(body.find("NAME"), 4, nlohmann::json(name).dump());
+        js(body);
+    };
+    download("receipt.png", "first");
+    ASSERT_TRUE(spin_until([&] { return read_text(folder / "receipt.png") == "first"; })) << "no file in " << folder;
+    download("receipt.png", "second");
+    ASSERT_TRUE(spin_until([&] { return read_text(folder / "receipt (1).png") == "second"; }));
+    EXPECT_EQ(read_text(folder / "receipt.png"), "first");
+    download("../../escape.txt", "third");
+    EXPECT_TRUE(spin_until([&] { return read_text(folder / "escape.txt") == "third"; }));
+    EXPECT_FALSE(fs::exists(e2e_home() / "escape.txt"));
+}
+
+TEST_F(ShellTest, NewWindowsAndPhoneLinksGoToTheDefaultApplication) {
+    const fs::path log = e2e_home() / "opened.log";
+    fs::remove(log);
+    const std::string opened = js(R"JS(
+        const results = [];
+        results.push(window.open('ftp://files.example.com/list'));
+        results.push(window.open('qivo://qivo-app/customer', '_blank'));
+        const follow = (href, target) => {
+          const a = document.createElement('a');
+          a.href = href;
+          if (target) a.target = target;
+          document.body.appendChild(a);
+          a.click();
+          a.remove();
+        };
+        follow('tel:+923001234567');
+        follow('https://example.com/report.csv?export=csv', '_blank');
+        follow('tel:03001234567');
+        follow('mailto:owner@shop.pk');
+        results.push(window.open('https://wa.me/send?text=Receipt'));
+        return results;)JS");
+    EXPECT_EQ(opened, "[null,null,null]") << "the shell opens no second window";
+    const std::string expected =
+        "https://example.com/report.csv?export=csv\ntel:03001234567\nmailto:owner@shop.pk\nhttps://wa.me/send?text=Receipt\n";
+    const bool all = spin_until([&] {
+        const std::string text = read_text(log);
+        return text.find("wa.me") != std::string::npos && std::count(text.begin(), text.end(), '\n') >= 4;
+    });
+    spin_for(300ms);
+    std::string text = read_text(log);
+    EXPECT_TRUE(all) << text;
+    // Launches may finish in any order; compare as sets of lines.
+    auto lines = [](const std::string& s) {
+        std::multiset<std::string> set;
+        std::istringstream in(s);
+        for (std::string line; std::getline(in, line);) set.insert(line);
+        return set;
+    };
+    EXPECT_EQ(lines(text), lines(expected));
+    EXPECT_EQ(js("return location.href;"), "\"qivo://qivo-app/index.html\"") << "the interface stays in place";
+}
+
+TEST(ShellFixture, GlobalsExistBeforeThePagesOwnScripts) {
+    // A page whose first inline script records what it finds.
+    const BuiltAssetTable fixture(std::vector<SourceFile>{
+        {"/index.html",
+         [] {
+             const std::string page =
+                 "<!DOCTYPE html><html><head><script>window.seen = [typeof window.__QIVO_SHELL__, "
+                 "typeof window.__QIVO_IPC__, typeof window.__QIVO_WINDOW__];</script></head><body>"
+                 "<iframe src=\"/frame.html\"></iframe></body></html>";
+             return std::vector<std::uint8_t>(page.begin(), page.end());
+         }()},
+        {"/frame.html", {'<', 'p', '>'}},
+    }, 1);
+    const AppContext& real = embedded_context();
+    const AssetTable table = fixture.view();
+    const AppContext context{real.package, real.window, real.origin, real.security, real.external_addresses,
+                             real.window_icon_png, table};
+    RunningShell running(context);
+    wait_until_loaded(running.view());
+    EXPECT_EQ(run_js(running.view(), "return window.seen;"), R"(["object","function","object"])");
+    // Injected into the top page only.
+    EXPECT_EQ(run_js(running.view(), "return typeof document.querySelector('iframe').contentWindow.__QIVO_SHELL__;"),
+              "\"undefined\"");
+}
+
+TEST(ShellExit, ExitApplicationClosesTheWindowAndEndsTheLoop) {
+    RunningShell running;
+    wait_until_mounted(running.view());
+    webkit_web_view_evaluate_javascript(running.view(), "__QIVO_SHELL__.invoke('exit_application')", -1, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr);
+    // As main does: the loop returns once the window has closed.
+    const guint guard = g_timeout_add_seconds(15, [](gpointer) -> gboolean {
+        gtk_main_quit();
+        return G_SOURCE_REMOVE;
+    }, nullptr);
+    running.shell.run();
+    EXPECT_FALSE(running.shell.is_open());
+    if (running.shell.is_open()) return;
+    g_source_remove(guard);
+}
+
+TEST(ShellStorage, PersistsBetweenRuns) {
+    const auto child = [](const char* mode) {
+        gchar* self = g_file_read_link("/proc/self/exe", nullptr);
+        const std::string flag = std::string("--storage-child=") + mode;
+        gchar* argv[] = {self, const_cast<gchar*>(flag.c_str()), nullptr};
+        gint status = -1;
+        GError* error = nullptr;
+        gchar* out = nullptr;
+        const bool spawned = g_spawn_sync(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out, nullptr,
+                                          &status, &error);
+        g_free(self);
+        if (!spawned) {
+            std::string message = error->message;
+            g_error_free(error);
+            return "spawn failed: " + message;
+        }
+        std::string text = out ? out : "";
+        g_free(out);
+        return g_spawn_check_wait_status(status, nullptr) ? text : "exit status " + std::to_string(status) + ": " + text;
+    };
+    EXPECT_EQ(child("write"), "written\n");
+    EXPECT_EQ(child("read"), R"(["kept-between-runs",1200])"
+                             "\n");
+}
+
+}  // namespace
+
+int storage_child(std::string_view mode) {
+    try {
+        std::string result;
+        {
+            RunningShell running;
+            wait_until_mounted(running.view());
+            if (mode == "write") {
+                result = run_js(running.view(), R"JS(
+                    localStorage.setItem('qivo_e2e_kept', 'kept-between-runs');
+                    const db = await new Promise((resolve, reject) => {
+                      const open = indexedDB.open('qivo-e2e-kept', 1);
+                      open.onupgradeneeded = () => open.result.createObjectStore('outbox');
+                      open.onsuccess = () => resolve(open.result);
+                      open.onerror = () => reject(open.error);
+                    });
+                    await new Promise((resolve, reject) => {
+                      const tx = db.transaction('outbox', 'readwrite');
+                      tx.objectStore('outbox').put(1200, 'sale');
+                      tx.oncomplete = resolve;
+                      tx.onerror = () => reject(tx.error);
+                    });
+                    db.close();
+                    return 'written';)JS");
+                result = "written";
+            } else {
+                result = run_js(running.view(), R"JS(
+                    const db = await new Promise((resolve, reject) => {
+                      const open = indexedDB.open('qivo-e2e-kept', 1);
+                      open.onsuccess = () => resolve(open.result);
+                      open.onerror = () => reject(open.error);
+                    });
+                    const value = await new Promise((resolve, reject) => {
+                      const get = db.transaction('outbox').objectStore('outbox').get('sale');
+                      get.onsuccess = () => resolve(get.result);
+                      get.onerror = () => reject(get.error);
+                    });
+                    return [localStorage.getItem('qivo_e2e_kept'), value ?? null];)JS");
+            }
+            // Closed the way the user closes it.
+            gtk_window_close(running.window());
+            spin_until([&] { return !running.shell.is_open(); });
+        }
+        std::cout << result << std::endl;
+        return 0;
+    } catch (const std::exception& e) {
+        std::cout << "failed: " << e.what() << std::endl;
+        return 1;
+    }
+}
+
+}  // namespace qivo::test
