@@ -343,8 +343,8 @@ export interface offline_commit_result {
   customer: row | null
 }
 
-/** Invoice numbers of this device's local sales, per database; filled by the first commit. */
-const invoiceRegistries = new Map<string, { numbers: Set<string>; scannedAt: number | null }>()
+/** Invoice numbers of this device's local sales, per connection; filled by its first commit. */
+const invoiceRegistries = new WeakMap<object, { numbers: Set<string>; scannedAt: number | null }>()
 /** Sales written by another window shortly before this one's last look are looked at again. */
 const INVOICE_RESCAN_OVERLAP_MS = 5 * 60 * 1000
 
@@ -383,8 +383,8 @@ export async function executeAtomicOfflineSaleCommit(commit: offline_sale_commit
   const scope: store_name[] = ['outbox', 'sales']
   if (stockDecrements.length > 0) scope.push('products')
   if (customerCharge) scope.push('customers')
-  const registry = invoiceRegistries.get(database.name) ?? { numbers: new Set<string>(), scannedAt: null }
-  invoiceRegistries.set(database.name, registry)
+  const registry = invoiceRegistries.get(database) ?? { numbers: new Set<string>(), scannedAt: null }
+  invoiceRegistries.set(database, registry)
   const lookStartedAt = Date.now()
   const seen = new Set<string>()
 

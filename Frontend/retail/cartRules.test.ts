@@ -1,0 +1,114 @@
+import { describe, expect, it } from 'vitest'
+import { addToCart, lineIdFor, overrideItemPrice, removeFromCart, updateCartQuantity } from './cartRules'
+import type { cart_item, product } from './types'
+
+const product = (fields: Partial<product> & { allow_fractional?: unknown } = {}): product =>
+  ({ id: 7, name: 'Juice', price: 100, cost: 60, stock: 5, sku: 'J1', barcode: '777', unit: 'pcs', ...fields }) as product
+
+function cartWith(...adds: [Partial<product>, string?, unknown?, unknown?][]): cart_item[] {
+  const cart: cart_item[] = []
+  for (const [fields, pack, quantity, price] of adds) addToCart(cart, product(fields), pack, quantity, price)
+  return cart
+}
+
+describe('adding to the cart', () => {
+  it.each<[string, Partial<product> & { allow_fractional?: unknown }, unknown, number]>([
+    ['a fractional quantity is kept to 3 decimals', { allowFractional: true, stock: 10 }, 0.3333, 0.333],
+    ['a tiny fractional quantity becomes the least unit', { allowFractional: true }, 0.0004, 0.001],
+    ['the wire flag counts as fractional', { allow_fractional: true }, 1.25, 1.25],
+    ['a whole-unit quantity rounds halves up', {}, 2.5, 3],
+    ['0 counts as 1', {}, 0, 1],
+    ['text that is not a number counts as 1', {}, 'abc', 1],
+    ['a negative quantity becomes 1', {}, -4, 1],
+    ['a new line is not held to the stock', { stock: 2 }, 4, 4],
+  ])('%s', (_label, fields, quantity, expected) => {
+    const cart = cartWith([fields, undefined, quantity])
+    expect(cart.map((l) => l.quantity)).toEqual([expected])
+  })
+
+  it('builds the line from the product', () => {
+    const [line] = cartWith([{ alternateBarcodes: ['9'], wholesalePrice: 90, image: 'a.png', stock: undefined }, 'Single Pack', 2, '95.5'])
+    expect(line).toEqual({
+      cartItemId: '7_Single_Pack', id: '7_Single_Pack', productId: '7', name: 'Juice', sku: 'J1', barcode: '777',
+      alternateBarcodes: ['9'], allowFractional: false, saleUnit: null, wholesalePrice: 90, pricingMode: 'retail',
+      price: 95.5, unitPrice: 100, cost: 60, stock: 999999, packType: 'Single Pack', unit: 'pcs', image: 'a.png', quantity: 2,
+    })
+  })
+
+  it('adds to an existing line within the stock, and refuses beyond it with the price still updated', () => {
+    const cart = cartWith([{}, undefined, 4, 90])
+    expect(addToCart(cart, product({ price: 110 }), 'Single Pack', 2)).toEqual({ success: false, message: 'Only 5 units available.' })
+    expect(cart[0]).toMatchObject({ quantity: 4, price: 110 })
+    expect(addToCart(cart, product(), 'Single Pack', 1)).toEqual({ success: true })
+    expect(cart[0].quantity).toBe(5)
+  })
+
+  it('adds fractional quantities exactly', () => {
+    const cart = cartWith([{ allowFractional: true, stock: 10 }, undefined, 0.1], [{ allowFractional: true, stock: 10 }, undefined, 0.2])
+    expect(cart[0].quantity).toBe(0.3)
+  })
+
+  it('adds without limit once the stock fell to 0 after the line was added', () => {
+    const cart = cartWith([{}, undefined, 3])
+    expect(addToCart(cart, product({ stock: 0 }), undefined, 10).success).toBe(true)
+    expect(cart[0].quantity).toBe(13)
+  })
+
+  it('switches the one line of a product to another pack, replacing its quantity', () => {
+    const cart = cartWith([{}, 'Single Pack', 2], [{ price: 1100 }, 'Master Carton (12x1L)', 1])
+    expect(cart).toHaveLength(1)
+    expect(cart[0]).toMatchObject({
+      cartItemId: lineIdFor(7, 'Master Carton (12x1L)'),
+      id: '7_Single_Pack',
+      packType: 'Master Carton (12x1L)',
+      price: 1100,
+      quantity: 1,
+    })
+    expect(cart[0].cartItemId).toBe('7_Master_Carton_(12x1L)')
+  })
+
+  it('refuses a product out of stock and adds one that tracks no stock', () => {
+    const cart: cart_item[] = []
+    expect(addToCart(cart, product({ stock: 0 }))).toEqual({ success: false, message: 'Out of stock.' })
+    const untracked = { id: 8, name: 'Bag', price: 5 } as product
+    expect(addToCart(cart, untracked).success).toBe(true)
+    expect(cart.map((l) => l.productId)).toEqual(['8'])
+  })
+})
+
+describe('changing quantities, removing and overriding', () => {
+  const catalogue = new Map([['7', product({ stock: 5 })], ['9', product({ id: 9, allowFractional: true, stock: 2 })]])
+  const find = (id: string) => catalogue.get(id)
+
+  it.each<[string, string, unknown, { success: boolean; message?: string }, number[]]>([
+    ['a quantity within the stock', '7_Single_Pack', '4', { success: true }, [4, 1]],
+    ['more than the stock', '7_Single_Pack', 6, { success: false, message: 'Only 5 units available.' }, [1, 1]],
+    ['four decimals, even for whole units', '7_Single_Pack', '1.0001', { success: false, message: 'Quantity cannot exceed 3 decimal places.' }, [1, 1]],
+    ['a whole-unit line rounds', '7_Single_Pack', '2.5', { success: true }, [3, 1]],
+    ['a fractional line keeps 3 decimals', '9_Single_Pack', '1.125', { success: true }, [1, 1.125]],
+    ['0 removes the line', '7_Single_Pack', 0, { success: true }, [1]],
+    ['a negative value removes the line', '9_Single_Pack', '-1', { success: true }, [1]],
+    ['text that is not a number', '7_Single_Pack', 'x', { success: false, message: 'Only 5 units available.' }, [1, 1]],
+    ['an unknown line changes nothing', 'nope', 3, { success: true }, [1, 1]],
+  ])('%s', (_label, lineId, value, result, quantities) => {
+    const cart = cartWith([{}], [{ id: 9, allowFractional: true, stock: 2 }])
+    expect(updateCartQuantity(cart, find, lineId, value)).toEqual(result)
+    expect(cart.map((l) => l.quantity)).toEqual(quantities)
+  })
+
+  it('limits a line whose product left the catalogue by the stock it was added with', () => {
+    const cart = cartWith([{ id: 11, stock: 3 }])
+    expect(updateCartQuantity(cart, find, '11_Single_Pack', 4)).toEqual({ success: false, message: 'Only 3 units available.' })
+  })
+
+  it('removes by line id and overrides a price only with a number', () => {
+    const cart = cartWith([{}], [{ id: 9 }])
+    expect(overrideItemPrice(cart, '9_Single_Pack', '80')).toEqual({ success: true })
+    expect(cart[1]).toMatchObject({ price: 80, priceOverridden: true })
+    expect(overrideItemPrice(cart, '9_Single_Pack', 'abc').success).toBe(false)
+    expect(cart[1].price).toBe(80)
+    expect(overrideItemPrice(cart, 'x', 1)).toEqual({ success: false, message: 'Item not found in cart.' })
+    removeFromCart(cart, '7_Single_Pack')
+    expect(cart.map((l) => l.productId)).toEqual(['9'])
+  })
+})

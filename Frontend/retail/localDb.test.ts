@@ -1,0 +1,321 @@
+import { IDBFactory } from 'fake-indexeddb'
+import { openDB } from 'idb'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import {
+  STORE_LAYOUT,
+  bulkPutStoreItems,
+  closeTenantDatabase,
+  executeAtomicOfflineSaleCommit,
+  getActiveBusinessId,
+  getDatabaseName,
+  getOutboxPendingCount,
+  getStoreItems,
+  migrateLegacyPendingRows,
+  openLocalDb,
+  openTenantDatabase,
+  putStoreItem,
+  updateOutboxItem,
+} from './localDb'
+import { buildOfflineSale, outboxEntryFor } from './offlineSale'
+import type { offline_sale, outbox_entry, product } from './types'
+
+beforeEach(() => {
+  closeTenantDatabase()
+  globalThis.indexedDB = new IDBFactory()
+  localStorage.clear()
+  localStorage.setItem('qivo_business_id', '4')
+})
+afterEach(() => {
+  closeTenantDatabase()
+  vi.restoreAllMocks()
+})
+
+function sale(key: string, fields: Partial<Parameters<typeof buildOfflineSale>[0]> = {}): offline_sale {
+  return buildOfflineSale({
+    idempotencyKey: key,
+    deviceId: 'device-1',
+    now: new Date('2026-03-02T10:00:00Z'),
+    businessId: 4,
+    branchId: 2,
+    userId: 3,
+    customerId: null,
+    items: [{ product_id: 1, quantity: 2, unit_price: 50 }],
+    ...fields,
+  })
+}
+
+function cachedProduct(id: number | string, stock: number | string): product {
+  return { id, name: `P${id}`, stock } as product
+}
+
+async function contents() {
+  return {
+    outbox: await getStoreItems('outbox'),
+    sales: await getStoreItems('sales'),
+    products: await getStoreItems('products'),
+    customers: await getStoreItems('customers'),
+  }
+}
+
+describe('database per business', () => {
+  it('uses "default" without a business, else the stored one, else the active tenant', async () => {
+    localStorage.clear()
+    expect(getDatabaseName()).toBe('QIVO_Store_Biz_default')
+    localStorage.setItem('qivo_business_id', '12')
+    expect(getDatabaseName()).toBe('QIVO_Store_Biz_12')
+    await openTenantDatabase(7)
+    expect(getDatabaseName()).toBe('QIVO_Store_Biz_7')
+    expect(getDatabaseName('')).toBe('QIVO_Store_Biz_7')
+    closeTenantDatabase()
+    expect(getActiveBusinessId()).toBe('12')
+  })
+
+  it('creates the nine stores with their key paths and indexes at native version 1', async () => {
+    const db = await openLocalDb('5')
+    expect(db.name).toBe('QIVO_Store_Biz_5')
+    expect(db.version).toBe(1)
+    expect([...db.objectStoreNames].sort()).toEqual(STORE_LAYOUT.map((s) => s.name).sort())
+    const tx = db.transaction([...db.objectStoreNames])
+    for (const layout of STORE_LAYOUT) {
+      const store = tx.objectStore(layout.name)
+      expect(store.keyPath).toBe(layout.keyPath)
+      expect([...store.indexNames].sort()).toEqual([...layout.indexes].sort())
+    }
+  })
+
+  it('closes the other business on a switch and reuses an open connection', async () => {
+    const twelve = await openLocalDb(12)
+    const seven = await openLocalDb(7)
+    expect(() => twelve.transaction('outbox')).toThrow()
+    expect(await openLocalDb('7')).toBe(seven)
+    expect(getActiveBusinessId()).toBe('7')
+  })
+
+  it('keeps one open in flight per business, and the tenant and connection agree', async () => {
+    const first = openLocalDb(12)
+    expect(openLocalDb(12)).toBe(first)
+    const second = openLocalDb(7)
+    await expect(first).rejects.toThrow(/switched to another business/)
+    const seven = await second
+    expect(seven.name).toBe('QIVO_Store_Biz_7')
+    expect(getActiveBusinessId()).toBe('7')
+    expect(await openLocalDb()).toBe(seven)
+  })
+
+  it('repairs an earlier version-1 layout that lacks stores, keeping what it holds', async () => {
+    const legacy = await openDB('QIVO_Store_Biz_9', 1, {
+      upgrade(db) {
+        db.createObjectStore('sales', { keyPath: 'idempotency_key' })
+        db.createObjectStore('outbox', { keyPath: 'idempotency_key' })
+      },
+    })
+    await legacy.put('sales', { idempotency_key: 'old-sale', sync_status: 'PENDING', created_at: '2026-01-01T00:00:00.000Z' })
+    await legacy.put('outbox', { idempotency_key: 'queued', status: 'PENDING', user_id: 3 })
+    legacy.close()
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined)
+
+    const db = await openLocalDb(9)
+    expect([...db.objectStoreNames].sort()).toEqual(STORE_LAYOUT.map((s) => s.name).sort())
+    expect(await getOutboxPendingCount(9, 3)).toBe(1)
+    expect(await migrateLegacyPendingRows(9)).toBe(1)
+    const repairedVersion = db.version
+    closeTenantDatabase()
+    expect((await openLocalDb(9)).version).toBe(repairedVersion)
+  })
+})
+
+describe('reads and writes', () => {
+  it('writes a bulk list in one transaction: a record without a key stores none of them', async () => {
+    await expect(bulkPutStoreItems('products', [cachedProduct(1, 5), { name: 'no id' } as unknown as product])).rejects.toThrow()
+    expect(await getStoreItems('products')).toEqual([])
+    expect(await bulkPutStoreItems('products', [cachedProduct(2, 5), cachedProduct(1, 3)])).toBe(true)
+    expect((await getStoreItems('products')).map((p) => p.id)).toEqual([1, 2])
+  })
+
+  it('updates an outbox entry by key and reports an unknown key as null', async () => {
+    const entry = outboxEntryFor(sale('k1'))
+    await putStoreItem('outbox', entry)
+    expect(await updateOutboxItem('nope', { status: 'SYNCED' })).toBeNull()
+    const updated = await updateOutboxItem('k1', { status: 'FAILED', retry_count: 1 })
+    expect(updated).toMatchObject({ status: 'FAILED', retry_count: 1, type: 'sale' })
+    expect(await getStoreItems('outbox')).toEqual([updated])
+  })
+})
+
+describe('pending outbox count', () => {
+  const entry = (key: string, status: outbox_entry['status'], user_id: number | null | undefined): outbox_entry =>
+    ({ ...outboxEntryFor(sale(key)), status, user_id }) as outbox_entry
+
+  it.each([
+    [3, 3],
+    [4, 1],
+    [undefined, 3],
+    ['3', 3],
+  ])('counts PENDING and FAILED entries of user %s (and those without a user): %d', async (user, count) => {
+    await bulkPutStoreItems('outbox', [entry('a', 'PENDING', 3), entry('b', 'PENDING', 3), entry('c', 'FAILED', undefined), entry('d', 'SYNCED', 3)])
+    expect(await getOutboxPendingCount(undefined, user)).toBe(count)
+  })
+
+  it('counts in the business named by a record, and answers 0 when it cannot count', async () => {
+    await bulkPutStoreItems('outbox', [entry('a', 'PENDING', 2)], 5)
+    await bulkPutStoreItems('outbox', [entry('b', 'PENDING', 2), entry('c', 'PENDING', 2)], 6)
+    expect(await getOutboxPendingCount({ businessId: 5, userId: 2 })).toBe(1)
+    expect(getActiveBusinessId()).toBe('5')
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    vi.spyOn(globalThis.indexedDB, 'open').mockImplementation(() => {
+      throw new Error('disk gone')
+    })
+    expect(await getOutboxPendingCount({ businessId: 8 })).toBe(0)
+  })
+})
+
+describe('migration of pending rows of the earlier layout', () => {
+  it('queues each pending row once, in store order, and never again', async () => {
+    await bulkPutStoreItems('sales', [
+      { idempotency_key: 's1', sync_status: 'PENDING', total: 10, created_at: '2026-01-01T10:00:00.000Z', user_id: 3 },
+      { idempotency_key: 's2', sync_status: '' },
+      { idempotency_key: 's3', sync_status: 'SYNCED' },
+      { idempotency_key: 's4', sync_status: 'PENDING' },
+      { idempotency_key: '', sync_status: 'PENDING' },
+    ])
+    await bulkPutStoreItems('khata_payments', [{ idempotency_key: 'k1', customer_id: 4, business_id: 9 }])
+    await bulkPutStoreItems('expenses', [{ idempotency_key: 'e1', sync_status: null, branch_id: 2 }])
+    await putStoreItem('outbox', { ...outboxEntryFor(sale('s4')), status: 'SYNCED' })
+
+    expect(await migrateLegacyPendingRows(4)).toBe(4)
+    expect(await migrateLegacyPendingRows(4)).toBe(0)
+    const byKey = new Map((await getStoreItems('outbox')).map((e) => [e.idempotency_key, e]))
+    expect([...byKey.keys()].sort()).toEqual(['e1', 'k1', 's1', 's2', 's4'])
+    expect(byKey.get('s4')!.status).toBe('SYNCED')
+    expect(byKey.get('s1')).toEqual({
+      idempotency_key: 's1',
+      type: 'sale',
+      payload: { idempotency_key: 's1', sync_status: 'PENDING', total: 10, created_at: '2026-01-01T10:00:00.000Z', user_id: 3 },
+      business_id: 4,
+      branch_id: null,
+      user_id: 3,
+      status: 'PENDING',
+      created_at: '2026-01-01T10:00:00.000Z',
+      occurred_at: '2026-01-01T10:00:00.000Z',
+      retry_count: 0,
+      last_error: null,
+      synced_at: null,
+    })
+    expect(byKey.get('k1')).toMatchObject({ type: 'khata_payment', business_id: 9 })
+    expect(byKey.get('e1')).toMatchObject({ type: 'expense', branch_id: 2 })
+  })
+})
+
+describe('atomic offline sale commit', () => {
+  it('writes the sale, its entry, the stock decrements and the customer balance together', async () => {
+    await bulkPutStoreItems('products', [cachedProduct(1, 10), cachedProduct('2', 2), cachedProduct(3, '5.500')])
+    await putStoreItem('customers', { id: 8, name: 'Asma', balance: '120.50' })
+    const record = sale('k1', {
+      customerId: 8,
+      items: [
+        { product_id: 1, quantity: 2, unit_price: 50 },
+        { product_id: 2, quantity: 3, unit_price: 10 },
+        { product_id: 3, quantity: 0.25, unit_price: 80 },
+        { product_id: 99, quantity: 1, unit_price: 5 },
+      ],
+    })
+    const result = await executeAtomicOfflineSaleCommit({
+      outboxEntry: outboxEntryFor(record),
+      saleRecord: record,
+      stockDecrements: record.items.map((l) => ({ productId: l.product_id, quantity: String(l.quantity) })),
+      customerCharge: { customerId: '8', amount: 500 },
+      businessId: 4,
+    })
+    expect(getActiveBusinessId()).toBe('4')
+    const stored = await contents()
+    expect(stored.outbox).toEqual([outboxEntryFor(record)])
+    expect(stored.sales).toEqual([record])
+    expect(stored.products.map((p) => [p.id, p.stock])).toEqual([[1, '8.000'], [3, '5.250'], ['2', '0.000']])
+    expect(stored.customers).toEqual([{ id: 8, name: 'Asma', balance: '620.50' }])
+    expect(result).toMatchObject({ invoiceNumber: record.invoice_number, customer: { balance: '620.50' } })
+    expect(result.products).toHaveLength(3)
+  })
+
+  it('touches only outbox and sales without stock or customer changes', async () => {
+    const db = await openLocalDb(4)
+    const scopes: string[][] = []
+    const original = db.transaction.bind(db)
+    vi.spyOn(db, 'transaction').mockImplementation(((names: string | string[], mode?: IDBTransactionMode) => {
+      scopes.push([names].flat())
+      return original(names as never, mode)
+    }) as never)
+    const record = sale('k1')
+    await executeAtomicOfflineSaleCommit({ outboxEntry: outboxEntryFor(record), saleRecord: record, businessId: 4 })
+    expect(scopes).toEqual([['outbox', 'sales']])
+  })
+
+  const failures: [string, (record: offline_sale) => Partial<Parameters<typeof executeAtomicOfflineSaleCommit>[0]>][] = [
+    ['a sale without its key', (record) => ({ saleRecord: { ...record, idempotency_key: undefined } as unknown as offline_sale })],
+    ['a sale that cannot be cloned', (record) => ({ saleRecord: { ...record, notes: Symbol('x') } as unknown as offline_sale })],
+    ['a customer record that cannot be written', () => ({ customerCharge: { customerId: 8, amount: 10 } })],
+    ['a transaction aborted under it (quota)', () => ({ customerCharge: { customerId: 8, amount: 10 } })],
+  ]
+
+  it.each(failures)('stores nothing at all when %s fails the commit', async (label, change) => {
+    await bulkPutStoreItems('products', [cachedProduct(1, 10)])
+    await putStoreItem('customers', { id: 8, balance: '0.00' })
+    const before = await contents()
+    const record = sale('k1')
+    const put = IDBObjectStore.prototype.put
+    if (label.startsWith('a customer')) {
+      vi.spyOn(IDBObjectStore.prototype, 'put').mockImplementation(function (this: IDBObjectStore, ...args) {
+        if (this.name === 'customers') throw new DOMException('refused', 'DataError')
+        return put.apply(this, args)
+      })
+    }
+    if (label.startsWith('a transaction aborted')) {
+      vi.spyOn(IDBObjectStore.prototype, 'put').mockImplementation(function (this: IDBObjectStore, ...args) {
+        const request = put.apply(this, args)
+        if (this.name === 'customers') this.transaction.abort()
+        return request
+      })
+    }
+    await expect(
+      executeAtomicOfflineSaleCommit({
+        outboxEntry: outboxEntryFor(record),
+        saleRecord: record,
+        stockDecrements: [{ productId: 1, quantity: '2.000' }],
+        businessId: 4,
+        ...change(record),
+      }),
+    ).rejects.toThrow()
+    vi.restoreAllMocks()
+    expect(await contents()).toEqual(before)
+  })
+
+  it('stops the decrements at a cached stock it cannot read, and still commits the sale', async () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    await bulkPutStoreItems('products', [cachedProduct(1, 10), cachedProduct(2, '1.2345'), cachedProduct(3, 4)])
+    const record = sale('k1')
+    await executeAtomicOfflineSaleCommit({
+      outboxEntry: outboxEntryFor(record),
+      saleRecord: record,
+      stockDecrements: [1, 2, 3].map((productId) => ({ productId, quantity: '1.000' })),
+      businessId: 4,
+    })
+    expect((await getStoreItems('products')).map((p) => p.stock)).toEqual(['9.000', '1.2345', 4])
+    expect(await getStoreItems('sales')).toHaveLength(1)
+    expect(error).toHaveBeenCalledWith('Failed to calculate local product stock decrements:', expect.any(Error))
+  })
+
+  it('never repeats an offline invoice number already held on this device', async () => {
+    await bulkPutStoreItems('sales', [{ idempotency_key: 'old', invoice_number: 'INV-OFFLINE-111111' }])
+    const numbers = ['INV-OFFLINE-111111', 'INV-OFFLINE-222222', 'INV-OFFLINE-333333', 'INV-OFFLINE-444444']
+    const next = () => numbers.shift()!
+    const commit = async (key: string, invoice: string) => {
+      const record = { ...sale(key), invoice_number: invoice, created_at: new Date().toISOString() }
+      return (await executeAtomicOfflineSaleCommit({ outboxEntry: outboxEntryFor(record), saleRecord: record, businessId: 4, nextInvoiceNumber: next })).invoiceNumber
+    }
+    expect(await commit('a', 'INV-OFFLINE-111111')).toBe('INV-OFFLINE-222222')
+    // Another window of the same device writes a sale meanwhile.
+    await putStoreItem('sales', { idempotency_key: 'other-window', invoice_number: 'INV-OFFLINE-333333', created_at: new Date().toISOString() })
+    expect(await commit('b', 'INV-OFFLINE-222222')).toBe('INV-OFFLINE-444444')
+    const outbox = new Map((await getStoreItems('outbox')).map((e) => [e.idempotency_key, e.payload.invoice_number]))
+    expect(outbox).toEqual(new Map([['a', 'INV-OFFLINE-222222'], ['b', 'INV-OFFLINE-444444']]))
+  })
+})

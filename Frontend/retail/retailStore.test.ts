@@ -1,0 +1,338 @@
+import { AxiosError, type AxiosResponse } from 'axios'
+import { IDBFactory } from 'fake-indexeddb'
+import { createPinia, setActivePinia } from 'pinia'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { notifyBranchChange, resetDataStores } from '@/session/storeRegistry'
+import { bulkPutStoreItems, closeTenantDatabase, getStoreItems, putStoreItem } from './localDb'
+import { useRetailStore } from './retailStore'
+import type { product, sale_body } from './types'
+
+const { postSale, listSales, catalogue } = vi.hoisted(() => ({
+  postSale: vi.fn(),
+  listSales: vi.fn(),
+  catalogue: {
+    listProducts: vi.fn(), createProduct: vi.fn(), updateProduct: vi.fn(), deleteProduct: vi.fn(),
+    listCategories: vi.fn(), createCategory: vi.fn(), updateCategory: vi.fn(), deleteCategory: vi.fn(),
+    listSubcategories: vi.fn(), createSubcategory: vi.fn(), updateSubcategory: vi.fn(), deleteSubcategory: vi.fn(),
+    listBrands: vi.fn(), createBrand: vi.fn(), updateBrand: vi.fn(), deleteBrand: vi.fn(),
+  },
+}))
+vi.mock('./salesService', () => ({ salesService: { postSale, listSales } }))
+vi.mock('./catalogueService', () => ({ catalogueService: catalogue }))
+
+const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/
+
+function noReply(): AxiosError {
+  return new AxiosError('Network Error', 'ERR_NETWORK', undefined, {})
+}
+function errorReply(status: number, data: unknown): AxiosError {
+  return new AxiosError('failed', 'ERR_BAD_REQUEST', undefined, {}, { status, data } as AxiosResponse)
+}
+
+const item = (id: number, price: number, stock: number | string = 50, extra: Partial<product> = {}) =>
+  ({ id, name: `Item ${id}`, price, cost: 1, stock, sku: `S${id}`, barcode: `B${id}`, unit: 'pcs', alternateBarcodes: [], ...extra }) as product
+
+function signIn(user: Record<string, unknown> = { id: 3, name: 'Sana', business_id: 4, branch_id: 2 }, business: string | null = '4') {
+  localStorage.setItem('qivo_user', JSON.stringify(user))
+  if (business) localStorage.setItem('qivo_business_id', business)
+}
+
+let store: ReturnType<typeof useRetailStore>
+
+beforeEach(() => {
+  closeTenantDatabase()
+  globalThis.indexedDB = new IDBFactory()
+  localStorage.clear()
+  signIn()
+  setActivePinia(createPinia())
+  store = useRetailStore()
+  vi.clearAllMocks()
+  catalogue.listProducts.mockResolvedValue([])
+})
+afterEach(() => {
+  vi.restoreAllMocks()
+  closeTenantDatabase()
+})
+
+function fill(...lines: [product, number][]) {
+  for (const [p, quantity] of lines) expect(store.addToCart(p, undefined, quantity).success).toBe(true)
+}
+
+describe('held carts', () => {
+  it('holds the cart first in the list of the business and branch and empties the cart', () => {
+    fill([item(1, 100), 2], [item(2, 50), 1])
+    store.cartDiscount = 20
+    const result = store.holdCart('back soon', 8, 'Asma')
+    expect(result).toMatchObject({ success: true, held_id: expect.stringMatching(/^HOLD-\d+-\d{1,3}$/) })
+    expect(result.record).toMatchObject({
+      schema_version: 1, customer_id: 8, customer_name: 'Asma', customer_note: 'back soon', held_by_user_id: 3,
+      held_by_user_name: 'Sana', branch_id: 2, business_id: 4, subtotal: 250, discount: 20, total: 230,
+    })
+    expect(JSON.parse(localStorage.getItem('qivo_held_carts_4_2')!)[0].held_id).toBe(result.held_id)
+    expect([store.cart, store.cartDiscount]).toEqual([[], 0])
+  })
+
+  it('keeps the cart and reports failure when the device refuses to store it', () => {
+    fill([item(1, 100), 2])
+    const error = vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError')
+    })
+    const result = store.holdCart()
+    expect(result.success).toBe(false)
+    expect(result.message).toMatch(/cart is kept/)
+    expect(store.cart).toHaveLength(1)
+    expect(error).toHaveBeenCalledWith('Failed to save held carts to localStorage:', expect.anything())
+  })
+
+  it('resumes by replacing the current cart, and removes the held entry', () => {
+    fill([item(1, 100), 2])
+    const { held_id } = store.holdCart()
+    fill([item(5, 10), 1])
+    expect(store.resumeCart(held_id as string)).toMatchObject({ success: true })
+    expect(store.cart.map((l) => l.productId)).toEqual(['1'])
+    expect(store.loadHeldCarts()).toEqual([])
+    expect(store.resumeCart(held_id as string)).toEqual({ success: false, message: 'Held cart not found.' })
+  })
+
+  it.each([
+    ['not JSON', '{oops'],
+    ['not a list', '{"held_id":"x"}'],
+  ])('loads a stored list that is %s as empty', (_label, raw) => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    localStorage.setItem('qivo_held_carts_4_2', raw)
+    expect(store.loadHeldCarts()).toEqual([])
+  })
+
+  it('refuses quantities written with more than 3 decimals, on hold and on resume', () => {
+    fill([item(1, 100), 1])
+    store.cart[0].quantity = '1.2345' as unknown as number
+    expect(store.holdCart().message).toBe("Item 'Item 1' quantity exceeds maximum allowed scale of 3 decimal places.")
+    localStorage.setItem('qivo_held_carts_4_2', JSON.stringify([{ held_id: 'H1', items: [{ quantity: '0.0001' }], discount: 0 }, { items: [] }]))
+    expect(store.resumeCart('H1').message).toBe("Held cart contains item with quantity '0.0001' exceeding maximum allowed scale of 3 decimal places.")
+    expect(store.cart[0].quantity).toBe('1.2345')
+    expect(store.discardCart('H1')).toEqual({ success: true })
+    expect(localStorage.getItem('qivo_held_carts_4_2')).toBe('[]')
+  })
+})
+
+describe('completing a sale online', () => {
+  it('posts exact totals with a fresh key and gives the receipt without waiting for the catalogue', async () => {
+    fill([item(1, 989.81), 1], [item(2, 331.59), 1], [item(3, 123.6), 1])
+    postSale.mockResolvedValue({ id: 1, invoice_number: 'INV-9', created_at: '2026-03-02T10:00:00Z', payment_method: 'Cash' })
+    catalogue.listProducts.mockReturnValue(new Promise(() => undefined))
+    const result = await store.completeSale('Cash', '12', 'Bilal')
+    const body: sale_body = postSale.mock.calls[0][0]
+    expect(body).toMatchObject({ customer_id: 12, subtotal: 1445, discount: 0, tax: 145, total: 1590, payment_method: 'Cash' })
+    expect(body.idempotency_key).toMatch(UUID)
+    expect(body.items[2]).toEqual({ product_id: 3, quantity: 1, pricing_mode: 'retail', unit_price: 123.6, discount: 0, total: 123.6 })
+    expect(result).toMatchObject({ success: true, invoice: { invoiceNumber: 'INV-9', customer: 'Bilal', date: '2026-03-02T10:00:00Z', total: 1590 } })
+    expect(result.invoice).not.toHaveProperty('is_offline_pending')
+    expect(catalogue.listProducts).toHaveBeenCalledTimes(1)
+    expect(store.cart).toEqual([])
+  })
+
+  it.each([
+    // lines, discount, sent subtotal, tax, total, line totals
+    [[[1005, 1]], 100, 1005, 101, 1006, [1005]],
+    [[[33.333, 3]], 0, 99.999, 10, 109.999, [100]],
+  ])('sends lines %j less %d with subtotal %d, tax %d, total %d', async (lines, discount, subtotal, tax, total, lineTotals) => {
+    lines.forEach(([price, quantity], i) => fill([item(i + 1, price), quantity]))
+    store.cartDiscount = discount
+    postSale.mockResolvedValue({})
+    await store.completeSale('Cash')
+    const body: sale_body = postSale.mock.calls[0][0]
+    expect([body.subtotal, body.tax, body.total, body.items.map((l) => l.total)]).toEqual([subtotal, tax, total, lineTotals])
+  })
+
+  it('fails with the server\'s field messages and keeps the cart', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    fill([item(1, 100), 2])
+    postSale.mockRejectedValue(errorReply(422, { errors: { quantity: ['Stock is short.'], customer_id: ['Pick a customer.'] }, message: 'x' }))
+    expect(await store.completeSale('Cash')).toEqual({ success: false, message: 'Stock is short. Pick a customer.' })
+    expect(store.cart).toHaveLength(1)
+    expect(await getStoreItems('outbox', 4)).toEqual([])
+  })
+
+  it('reads the method and customer from an options record', async () => {
+    fill([item(1, 100), 1])
+    postSale.mockResolvedValue({ data: { invoice_number: 'wrapped' } })
+    const result = await store.completeSale({ paymentMethod: 'Online', customerId: 5, customerName: 'Zara', idempotency_key: 'given-key' }, 1, 'ignored')
+    expect(postSale.mock.calls[0][0]).toMatchObject({ payment_method: 'Online', customer_id: 5, idempotency_key: 'given-key' })
+    expect(result.invoice).toMatchObject({ customer: 'Zara', paymentMethod: 'Online' })
+    expect((result.invoice as { invoiceNumber: string }).invoiceNumber).toMatch(/^INV-\d{8}$/)
+  })
+})
+
+describe('completing a sale offline', () => {
+  beforeEach(() => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+  })
+
+  it('queues a sale whose post got no reply once, under the key it was posted with', async () => {
+    await bulkPutStoreItems('products', [item(1, 100, 10)], 4)
+    fill([item(1, 100, 10), 2])
+    postSale.mockRejectedValue(noReply())
+    const result = await store.completeSale('Cash')
+    const posted: sale_body = postSale.mock.calls[0][0]
+    const outbox = await getStoreItems('outbox', 4)
+    expect(outbox).toHaveLength(1)
+    expect(outbox[0]).toMatchObject({ idempotency_key: posted.idempotency_key, type: 'sale', status: 'PENDING', business_id: 4, branch_id: 2, user_id: 3 })
+    expect(outbox[0].payload).toMatchObject({ client_uuid: posted.idempotency_key, total: 220, paid_amount: 220 })
+    expect((await getStoreItems('products', 4))[0].stock).toBe('8.000')
+    expect(result).toMatchObject({ success: true, isOffline: true, invoice: { is_offline_pending: true, total: 220 } })
+    expect((result.invoice as { invoiceNumber: string }).invoiceNumber).toMatch(/^INV-OFFLINE-\d{6}$/)
+    expect(store.cart).toEqual([])
+  })
+
+  it('makes no request while the browser is offline', async () => {
+    vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false)
+    fill([item(1, 100), 1])
+    const result = await store.completeSale('Cash')
+    expect(postSale).not.toHaveBeenCalled()
+    expect(result.isOffline).toBe(true)
+    expect((await getStoreItems('sales', 4))[0].idempotency_key).toMatch(UUID)
+  })
+
+  it.each([
+    ['no user', null, '4'],
+    ['no business', { id: 3 }, null],
+  ])('refuses with a clear message when %s is known, and keeps the cart', async (_label, user, business) => {
+    localStorage.clear()
+    if (user) signIn(user, business)
+    vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false)
+    fill([item(1, 100), 1])
+    const result = await store.completeSale('Cash')
+    expect(result.success).toBe(false)
+    expect(result.message).toMatch(/no business or user is signed in/)
+    expect(store.cart).toHaveLength(1)
+    expect(await getStoreItems('outbox')).toEqual([])
+  })
+
+  it('keeps the cart when the local commit fails', async () => {
+    vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false)
+    vi.spyOn(globalThis.indexedDB, 'open').mockImplementation(() => {
+      throw new DOMException('no space', 'QuotaExceededError')
+    })
+    fill([item(1, 100), 1])
+    expect(await store.completeSale('Cash')).toEqual({ success: false, message: 'Error completing sale' })
+    expect(store.cart).toHaveLength(1)
+  })
+
+  it.each([
+    ['a khata sale raises the customer balance', 'Khata', [{ payment_method: 'Khata', amount: 550 }], 8, { paid_amount: 0, payment_method: 'Khata' }, '670.50'],
+    ['a split sale is queued as Split', 'Split', [{ payment_method: 'Cash', amount: 300 }, { payment_method: 'khata', amount: 250 }], 8, { paid_amount: 300, payment_method: 'Split' }, '370.50'],
+    ['a cash sale paid in full changes no balance', 'Cash', [{ payment_method: 'Cash', amount: 550 }], 8, { paid_amount: 550, payment_method: 'Cash' }, '120.50'],
+  ])('%s', async (_label, method, payments, customerId, expected, balance) => {
+    vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false)
+    await putStoreItem('customers', { id: 8, name: 'Asma', balance: '120.50' }, 4)
+    fill([item(1, 250), 2])
+    const result = await store.completeSale(method, customerId, 'Asma', { payments })
+    expect(result.success).toBe(true)
+    const [queued] = await getStoreItems('sales', 4)
+    expect(queued).toMatchObject({ ...expected, total: 550, customer_id: 8, payments })
+    expect((await getStoreItems('customers', 4))[0].balance).toBe(balance)
+  })
+
+  it('stores fractional quantities as text, never below zero stock', async () => {
+    vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false)
+    const rice = item(1, 240, 2, { allowFractional: true })
+    await bulkPutStoreItems('products', [rice, item(2, 10, 2)], 4)
+    store.addToCart(rice, undefined, 0.25)
+    fill([item(2, 10, 50), 3])
+    await store.completeSale('Cash')
+    const [queued] = await getStoreItems('sales', 4)
+    expect(queued.items).toEqual([
+      { product_id: 1, quantity: '0.250', pricing_mode: 'retail', unit_price: 240, discount: 0, total: 60 },
+      { product_id: 2, quantity: '3.000', pricing_mode: 'retail', unit_price: 10, discount: 0, total: 30 },
+    ])
+    expect((await getStoreItems('products', 4)).map((p) => p.stock)).toEqual(['1.750', '0.000'])
+  })
+
+  it('completes one sale at a time', async () => {
+    fill([item(1, 100), 1])
+    let answer!: (value: unknown) => void
+    postSale.mockReturnValue(new Promise((resolve) => (answer = resolve)))
+    const first = store.completeSale('Cash')
+    expect(await store.completeSale('Cash')).toEqual({ success: false, message: 'A sale is already being completed.' })
+    answer({ invoice_number: 'INV-1' })
+    expect((await first).success).toBe(true)
+    expect(postSale).toHaveBeenCalledTimes(1)
+  })
+})
+
+describe('catalogue', () => {
+  it('caches the fetched products and falls back to the cache when the server cannot be reached', async () => {
+    catalogue.listProducts.mockResolvedValue(Array.from({ length: 40 }, (_, i) => ({ id: i + 1, name: `P${i}`, barcode: `B${i + 1}`, sku: `S${i + 1}` })))
+    await store.fetchProducts()
+    expect(store.products).toHaveLength(40)
+    expect(store.findProductByBarcode('B7')?.product.id).toBe(7)
+    expect(store.findProductBySku('S9')?.id).toBe(9)
+    expect(store.findProductById('12')?.name).toBe('P11')
+
+    catalogue.listProducts.mockResolvedValue([{ id: 1, name: 'Only one' }])
+    await store.fetchProducts()
+    expect(store.products).toHaveLength(1)
+
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    catalogue.listProducts.mockRejectedValue(noReply())
+    await store.fetchProducts()
+    expect(store.products).toHaveLength(40)
+    expect(store.products[0].name).toBe('Only one')
+  })
+
+  it('keeps the products it has when both the server and the cache have none', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    store.products = [item(1, 5)]
+    catalogue.listProducts.mockRejectedValue(errorReply(500, {}))
+    await store.fetchProducts()
+    expect(store.products.map((p) => p.id)).toEqual([1])
+  })
+
+  it('finds a pack by its alternate barcode', () => {
+    store.products = [item(1, 5, 9, { alternateBarcodes: [{ barcode: 'CARTON', multiplier: 12, label: 'Carton (12)' }, 'LOOSE'] })]
+    expect(store.findProductByBarcode('CARTON')).toMatchObject({ multiplier: 12, packLabel: 'Carton (12)' })
+    expect(store.findProductByBarcode('LOOSE')).toMatchObject({ multiplier: 1, packLabel: null })
+    expect(store.findProductByBarcode('B1')?.product.id).toBe(1)
+  })
+
+  it('merges only the data member of a brand update, matching ids as text', async () => {
+    store.brands = [{ id: 4, name: 'Old', code: 'B4' }]
+    catalogue.updateBrand.mockResolvedValue({ data: { name: 'New' }, message: 'Updated' })
+    expect(await store.updateBrand('4', 'New')).toEqual({ success: true, data: { name: 'New' } })
+    expect(catalogue.updateBrand).toHaveBeenCalledWith('4', { name: 'New' })
+    expect(store.brands[0]).toEqual({ id: 4, name: 'New', code: 'B4' })
+  })
+
+  it('lists subcategories by category name through the category id', () => {
+    store.categories = [{ id: 3, name: 'Dairy' }]
+    store.subcategories = [{ id: 1, name: 'Milk', category_id: 3 }, { id: 2, name: 'Tea', category_id: 4 }, { id: 5, name: 'Yogurt', category: { id: 3, name: 'Dairy' } }]
+    expect(store.getSubcategoriesByCategoryId('Dairy').map((s) => s.id)).toEqual([1, 5])
+    expect(store.getSubcategoriesByCategoryId(4).map((s) => s.id)).toEqual([2])
+    expect(store.getSubcategoriesByCategoryId('')).toHaveLength(3)
+  })
+
+  it('adds a product to the list and the local cache, reporting failures with the server\'s messages', async () => {
+    catalogue.createProduct.mockResolvedValue({ data: { id: 77, name: 'New', selling_price: '10' } })
+    expect(await store.addProduct({ name: 'New', price: 10 })).toEqual({ success: true })
+    expect(store.products.map((p) => p.id)).toEqual([77])
+    expect((await getStoreItems('products', 4)).map((p) => p.id)).toEqual([77])
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    catalogue.createProduct.mockRejectedValue(errorReply(422, { errors: { name: ['Name taken.'] } }))
+    expect(await store.addProduct({ name: 'New' })).toEqual({ success: false, message: 'Name taken.' })
+  })
+})
+
+describe('session changes', () => {
+  it('empties the cart on a branch change and everything at logout', async () => {
+    fill([item(1, 100), 1])
+    store.cartDiscount = 5
+    notifyBranchChange(3)
+    expect([store.cart, store.cartDiscount]).toEqual([[], 0])
+    store.products = [item(1, 1)]
+    store.categories = [{ id: 1, name: 'c' }]
+    fill([item(1, 100), 1])
+    await resetDataStores()
+    expect([store.products, store.categories, store.cart]).toEqual([[], [], []])
+  })
+})
