@@ -11,6 +11,11 @@ export function seedDb(): FakeDb {
     khata: [],
     register_sessions: [],
     financial_accounts: defaultFinancialAccounts(),
+    products: [],
+    categories: [],
+    subcategories: [],
+    brands: [],
+    sales: [],
     sync_accepted_keys: new Set<string>(),
     sync_receipts: new Map<string, number>(),
   }

@@ -1,0 +1,144 @@
+import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
+
+/**
+ * Products, categories, subcategories and brands, per business, as the
+ * server keeps them: lists answered as bare lists, product writes as
+ * multipart forms (an update is a POST with `_method` "PUT"), validation
+ * failures in the `errors` shape.
+ */
+
+type Row = Record<string, unknown> & { id: number; business_id: number | null }
+
+const businessOf = (req: FakeRequest) => req.user?.business_id ?? null
+const rows = (db: FakeDb, name: string): Row[] => {
+  if (!Array.isArray(db[name])) db[name] = []
+  return db[name] as Row[]
+}
+const own = (req: FakeRequest) => (row: Row) => (row.business_id ?? null) === businessOf(req)
+const nextId = (list: Row[]) => list.reduce((max, row) => Math.max(max, row.id), 0) + 1
+const invalid = (errors: Record<string, string[]>): FakeReply => ({ status: 422, body: { message: Object.values(errors)[0][0], errors } })
+const notFound = (what: string): FakeReply => ({ status: 404, body: { message: `${what} not found.` } })
+
+function numberOr(value: unknown, fallback: number | null): number | null {
+  const n = Number(value)
+  return value === undefined || value === null || value === '' || !Number.isFinite(n) ? fallback : n
+}
+
+function parsedList(value: unknown): unknown[] {
+  if (Array.isArray(value)) return value
+  try {
+    const parsed = JSON.parse(String(value ?? '[]'))
+    return Array.isArray(parsed) ? parsed : []
+  } catch {
+    return []
+  }
+}
+
+/** Lays the fields of a product form over a product record. */
+function applyProductFields(req: FakeRequest, db: FakeDb, product: Row, body: Record<string, unknown>): void {
+  const lookup = (collection: string, id: unknown, name: unknown) => {
+    const list = rows(db, collection).filter(own(req))
+    return list.find((r) => id !== undefined && String(r.id) === String(id)) ?? list.find((r) => name !== undefined && r.name === name)
+  }
+  const text = ['name', 'sku', 'barcode', 'description', 'unit', 'sale_unit', 'image', 'image_url'] as const
+  for (const field of text) if (body[field] !== undefined) product[field === 'image_url' ? 'image' : field] = String(body[field])
+  const numbers = ['cost_price', 'selling_price', 'wholesale_price', 'stock', 'min_stock', 'max_stock', 'conversion_factor'] as const
+  for (const field of numbers) if (body[field] !== undefined) product[field] = numberOr(body[field], null)
+  for (const flag of ['is_active', 'allow_fractional'] as const) {
+    if (body[flag] !== undefined) product[flag] = String(body[flag]) === '1' || body[flag] === true ? 1 : 0
+  }
+  if (body.alternate_barcodes !== undefined) product.alternate_barcodes = parsedList(body.alternate_barcodes)
+  const category = lookup('categories', body.category_id, body.category)
+  if (category || body.category !== undefined) {
+    product.category_id = category?.id ?? null
+    product.category = category ? { id: category.id, name: category.name } : body.category
+  }
+  for (const [field, collection] of [['brand', 'brands'], ['subcategory', 'subcategories']] as const) {
+    const found = lookup(collection, body[`${field}_id`], body[field])
+    if (found || body[field] !== undefined) {
+      product[`${field}_id`] = found?.id ?? null
+      product[field] = found ? { id: found.id, name: found.name } : body[field]
+    }
+  }
+}
+
+function createProduct(req: FakeRequest, db: FakeDb): FakeReply {
+  const body = (req.body ?? {}) as Record<string, unknown>
+  if (!String(body.name ?? '').trim()) return invalid({ name: ['The name field is required.'] })
+  const list = rows(db, 'products')
+  const product: Row = { id: nextId(list), business_id: businessOf(req), is_active: 1, stock: 0, unit: 'pcs' }
+  applyProductFields(req, db, product, body)
+  list.push(product)
+  return { status: 201, body: { data: product, message: 'Product created.' } }
+}
+
+function updateProduct(req: FakeRequest, db: FakeDb): FakeReply {
+  const body = (req.body ?? {}) as Record<string, unknown>
+  if (body._method !== 'PUT') return { status: 405, body: { message: 'Use _method PUT to update a product.' } }
+  const product = rows(db, 'products').find((p) => String(p.id) === req.params.id && own(req)(p))
+  if (!product) return notFound('Product')
+  if (body.name !== undefined && !String(body.name).trim()) return invalid({ name: ['The name field is required.'] })
+  applyProductFields(req, db, product, body)
+  return { body: { data: product, message: 'Product updated.' } }
+}
+
+/** List, create, update and delete of one of the small named lists. */
+function namedList(collection: string, base: string, noun: string, fields: string[]): FakeRoute[] {
+  const find = (req: FakeRequest, db: FakeDb) => rows(db, collection).find((r) => String(r.id) === req.params.id && own(req)(r))
+  const pick = (body: Record<string, unknown>) =>
+    Object.fromEntries(fields.filter((f) => body[f] !== undefined).map((f) => [f, body[f]]))
+  return [
+    { method: 'GET', path: base, handler: (req, db) => ({ body: rows(db, collection).filter(own(req)) }) },
+    {
+      method: 'POST',
+      path: base,
+      handler: (req, db) => {
+        const body = (req.body ?? {}) as Record<string, unknown>
+        if (!String(body.name ?? '').trim()) return invalid({ name: ['The name field is required.'] })
+        const list = rows(db, collection)
+        if (list.some((r) => own(req)(r) && r.name === body.name)) return invalid({ name: [`The ${noun} name has already been taken.`] })
+        const record: Row = { id: nextId(list), business_id: businessOf(req), status: 'active', ...pick(body) }
+        list.push(record)
+        return { status: 201, body: { data: record, message: `${noun} created.` } }
+      },
+    },
+    {
+      method: 'PUT',
+      path: `${base}/:id`,
+      handler: (req, db) => {
+        const record = find(req, db)
+        if (!record) return notFound(noun)
+        Object.assign(record, pick((req.body ?? {}) as Record<string, unknown>))
+        return { body: { data: record, message: `${noun} updated.` } }
+      },
+    },
+    {
+      method: 'DELETE',
+      path: `${base}/:id`,
+      handler: (req, db) => {
+        const record = find(req, db)
+        if (!record) return notFound(noun)
+        db[collection] = rows(db, collection).filter((r) => r !== record)
+        return { body: { message: `${noun} deleted.` } }
+      },
+    },
+  ]
+}
+
+export const catalogueRoutes: FakeRoute[] = [
+  { method: 'GET', path: '/products', handler: (req, db) => ({ body: rows(db, 'products').filter(own(req)) }) },
+  { method: 'POST', path: '/products', handler: createProduct },
+  { method: 'POST', path: '/products/:id', handler: updateProduct },
+  {
+    method: 'DELETE',
+    path: '/products/:id',
+    handler: (req, db) => {
+      const before = rows(db, 'products').length
+      db.products = rows(db, 'products').filter((p) => !(String(p.id) === req.params.id && own(req)(p)))
+      return rows(db, 'products').length < before ? { body: { message: 'Product deleted.' } } : notFound('Product')
+    },
+  },
+  ...namedList('categories', '/categories', 'Category', ['name', 'code', 'description', 'image', 'is_active', 'status']),
+  ...namedList('subcategories', '/subcategories', 'Subcategory', ['name', 'category_id', 'code', 'description', 'is_active', 'status']),
+  ...namedList('brands', '/brands', 'Brand', ['name', 'code', 'description', 'image', 'status']),
+]

@@ -1,0 +1,84 @@
+import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
+import { setBalance, type FakeCustomer } from './customers'
+
+/**
+ * Sales posted from the counter. Like the real server the post is
+ * idempotent by `idempotency_key`: a key already accepted (posted online or
+ * replayed from an outbox) answers the sale it made, without selling twice;
+ * and a key accepted here is acknowledged, not applied again, by the bulk sync.
+ */
+
+type Row = Record<string, unknown> & { id: number; business_id: number | null }
+
+const businessOf = (req: FakeRequest) => req.user?.business_id ?? null
+const rows = (db: FakeDb, name: string): Row[] => {
+  if (!Array.isArray(db[name])) db[name] = []
+  return db[name] as Row[]
+}
+const acceptedKeys = (db: FakeDb): Set<string> => {
+  if (!(db.sync_accepted_keys instanceof Set)) db.sync_accepted_keys = new Set<string>()
+  return db.sync_accepted_keys as Set<string>
+}
+const money = (value: number) => Math.round(value * 100) / 100
+
+function invalid(errors: Record<string, string[]>): FakeReply {
+  return { status: 422, body: { message: Object.values(errors)[0][0], errors } }
+}
+
+function postSale(req: FakeRequest, db: FakeDb): FakeReply {
+  const body = (req.body ?? {}) as Record<string, unknown>
+  const business = businessOf(req)
+  const key = typeof body.idempotency_key === 'string' ? body.idempotency_key : ''
+  const sales = rows(db, 'sales')
+  if (key) {
+    const earlier = sales.find((s) => s.idempotency_key === key && s.business_id === business)
+    if (earlier) return { status: 200, body: earlier }
+    if (acceptedKeys(db).has(`${business}:${key}`)) return { status: 200, body: { idempotency_key: key, status: 'completed' } }
+  }
+  const items = Array.isArray(body.items) ? (body.items as Record<string, unknown>[]) : []
+  if (items.length === 0) return invalid({ items: ['A sale needs at least one item.'] })
+  const products = rows(db, 'products').filter((p) => p.business_id === business)
+  const errors: Record<string, string[]> = {}
+  items.forEach((line, i) => {
+    const product = products.find((p) => String(p.id) === String(line.product_id))
+    if (!product) errors[`items.${i}.product_id`] = [`Product ${line.product_id} does not exist.`]
+    else if (!(Number(line.quantity) > 0)) errors[`items.${i}.quantity`] = ['The quantity must be greater than 0.']
+  })
+  if (Object.keys(errors).length) return invalid(errors)
+
+  const total = Number(body.total)
+  const paid = body.paid_amount === undefined ? total : Number(body.paid_amount)
+  for (const line of items) {
+    const product = products.find((p) => String(p.id) === String(line.product_id))!
+    product.stock = Math.max(0, money(Number(product.stock ?? 0) - Number(line.quantity)))
+  }
+  const customer = (rows(db, 'customers') as unknown as FakeCustomer[]).find(
+    (c) => String(c.id) === String(body.customer_id) && c.business_id === business,
+  )
+  if (customer && total > paid) {
+    setBalance(customer, customer.current_balance + (total - paid))
+    customer.total_purchases = money(customer.total_purchases + total)
+    customer.sales = customer.total_purchases
+  }
+  const created_at = new Date().toISOString()
+  const sale: Row = {
+    ...body,
+    id: sales.length + 1,
+    business_id: business,
+    branch_id: req.user?.branch_id ?? null,
+    customer_name: customer?.name ?? 'Walk-in Customer',
+    total_amount: total,
+    paid_amount: paid,
+    due_amount: money(Math.max(0, total - paid)),
+    status: 'completed',
+    created_at,
+  }
+  sales.push(sale)
+  if (key) acceptedKeys(db).add(`${business}:${key}`)
+  return { status: 201, body: sale }
+}
+
+export const salesRoutes: FakeRoute[] = [
+  { method: 'GET', path: '/sales', handler: (req, db) => ({ body: rows(db, 'sales').filter((s) => s.business_id === businessOf(req)) }) },
+  { method: 'POST', path: '/sales', handler: postSale },
+]
