@@ -7,6 +7,7 @@
 #include "core/asset_table_builder.hpp"
 
 #include <gtest/gtest.h>
+#include <libsoup/soup.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -174,6 +175,48 @@ TEST_F(ShellTest, BrowserStorageWorksOnTheOrigin) {
         return [isSecureContext, sale.total, typeof BroadcastChannel];
     )JS"),
               R"([true,450,"function"])");
+}
+
+// A stand-in for the remote REST server: answers with CORS headers and
+// records the origin the page's requests carry.
+struct CorsServer {
+    CorsServer() : server(soup_server_new(nullptr, nullptr)) {
+        soup_server_add_handler(server, nullptr, +[](SoupServer*, SoupServerMessage* message, const char*, GHashTable*, gpointer data) {
+            auto& self = *static_cast<CorsServer*>(data);
+            SoupMessageHeaders* request = soup_server_message_get_request_headers(message);
+            SoupMessageHeaders* reply = soup_server_message_get_response_headers(message);
+            const char* origin = soup_message_headers_get_one(request, "Origin");
+            self.origins.emplace_back(origin ? origin : "(none)");
+            if (origin) soup_message_headers_replace(reply, "Access-Control-Allow-Origin", origin);
+            soup_message_headers_replace(reply, "Access-Control-Allow-Headers", "Authorization, X-QIVO-Client");
+            soup_server_message_set_status(message, 200, nullptr);
+            if (std::string_view(soup_server_message_get_method(message)) == "OPTIONS") return;
+            static constexpr char body[] = R"({"status":"ok"})";
+            soup_server_message_set_response(message, "application/json", SOUP_MEMORY_STATIC, body, sizeof body - 1);
+        }, this, nullptr);
+        GError* error = nullptr;
+        if (!soup_server_listen_local(server, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) throw std::runtime_error(error->message);
+        GSList* uris = soup_server_get_uris(server);
+        port = g_uri_get_port(static_cast<GUri*>(uris->data));
+        g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+    }
+    ~CorsServer() {
+        soup_server_disconnect(server);
+        g_object_unref(server);
+    }
+    SoupServer* server;
+    int port = 0;
+    std::vector<std::string> origins;
+};
+
+TEST_F(ShellTest, PageReachesAServerOfAnotherOrigin) {
+    CorsServer server;
+    EXPECT_EQ(js("const reply = await fetch('http://127.0.0.1:" + std::to_string(server.port) +
+                 "/api/v1/health', { headers: { Authorization: 'Bearer t', 'X-QIVO-Client': 'desktop' } });"
+                 "return [reply.status, await reply.json()];"),
+              R"([200,{"status":"ok"}])");
+    ASSERT_FALSE(server.origins.empty());
+    for (const auto& origin : server.origins) EXPECT_EQ(origin, "qivo://qivo-app");
 }
 
 TEST_F(ShellTest, ConfirmAnswersBeforeTheScriptGoesOn) {
