@@ -1,0 +1,220 @@
+import type { customer, customer_payment } from './records'
+import type { SandboxContext } from './sandboxContext'
+import { addFirst, stampId } from './sandboxContext'
+import { utcDateText } from './localTime'
+import { firstGiven, isGiven, numberOr, roundHalfUp, sameId, textOr } from './values'
+
+/**
+ * Customers and their credit accounts ("khata"): the list with its balance
+ * synonyms filled in, payments received and reversed, and the ledger with a
+ * running balance. Customers themselves are not created or changed here.
+ */
+
+export interface ledger_entry {
+  id: string
+  payment_id?: string
+  date: string
+  created_at: string
+  type: string
+  reference: string
+  payment_method?: string
+  debit: number
+  credit: number
+  status: string
+  notes: string
+  is_payment?: boolean
+  running_balance?: number
+}
+
+export interface customer_ledger {
+  customer: customer | null
+  outstanding: number
+  credit: number
+  ledger: ledger_entry[]
+}
+
+/** A recorded payment remembers how much it took off the balance, so a reversal puts back exactly that. */
+interface recorded_payment extends customer_payment {
+  applied_to_balance?: number
+}
+
+function balanceOf(c: customer): number {
+  return numberOr(firstGiven(c.current_balance, c.balance, c.outstanding), 0)
+}
+
+export function setCustomerBalance(c: customer, balance: number): void {
+  c.current_balance = balance
+  c.balance = balance
+  c.outstanding = balance
+}
+
+function findCustomer(ctx: SandboxContext, id: unknown): customer | undefined {
+  return ctx.state.customers.find((c) => sameId(c.id, id))
+}
+
+export function normaliseCustomer(c: customer): customer {
+  const balance = balanceOf(c)
+  const creditLimit = numberOr(firstGiven(c.credit_limit, c.creditLimit), 10000)
+  const sales = numberOr(firstGiven(c.sales, c.total_purchases), balance > 0 ? 1.5 * balance : 4500)
+  const received = numberOr(firstGiven(c.received, c.total_paid), sales > balance ? sales - balance : 0)
+  return {
+    ...c,
+    current_balance: balance,
+    balance,
+    outstanding: balance,
+    credit_limit: creditLimit,
+    creditLimit,
+    sales,
+    total_purchases: sales,
+    received,
+    status: balance > 0 ? textOr(c.status, 'outstanding') : 'active',
+  }
+}
+
+export function getCustomers(ctx: SandboxContext): customer[] {
+  return ctx.state.customers.map(normaliseCustomer)
+}
+
+export function getCustomerPayments(ctx: SandboxContext): customer_payment[] {
+  return ctx.state.customer_payments
+}
+
+export function recordCustomerPayment(ctx: SandboxContext, customerId: string, amountValue: unknown, method: unknown): customer_payment {
+  const state = ctx.state
+  const amount = numberOr(amountValue, 0)
+  const paymentMethod = textOr(method, 'cash')
+  const c = findCustomer(ctx, customerId)
+  let applied = 0
+  if (c) {
+    const before = balanceOf(c)
+    const after = roundHalfUp(Math.max(0, before - amount), 2)
+    applied = roundHalfUp(before - after, 2)
+    setCustomerBalance(c, after)
+    c.received = roundHalfUp(numberOr(c.received, 0) + amount, 2)
+    c.total_paid = roundHalfUp(numberOr(c.total_paid, 0) + amount, 2)
+    if (after === 0) c.status = 'active'
+  }
+  if (paymentMethod.toLowerCase() === 'cash') state.drawer_cash = roundHalfUp(numberOr(state.drawer_cash, 0) + amount, 2)
+  const payments = state.customer_payments
+  const payment: recorded_payment = {
+    id: stampId(ctx.now, payments.map((p) => p.id), (ms) => `demo_cust_pay_${ms}`),
+    customer_id: c ? c.id : numberOr(customerId, 0),
+    customer_name: c ? c.name : 'Customer',
+    amount,
+    payment_method: paymentMethod,
+    date: utcDateText(ctx.now),
+    created_at: ctx.now.toISOString(),
+    notes: `Khata installment payment received (${paymentMethod})`,
+    applied_to_balance: applied,
+  }
+  return addFirst(ctx, payments, payment)
+}
+
+const isVoid = (p: customer_payment) => p.status === 'voided' || p.status === 'reversed'
+
+/**
+ * Voids a payment and puts back on the customer's balance exactly what the
+ * payment took off it. A payment already voided is answered as it stands.
+ */
+export function reverseCustomerPayment(ctx: SandboxContext, paymentId: string, reason: unknown): customer_payment | null {
+  const state = ctx.state
+  const index = state.customer_payments.findIndex((p) => sameId(p.id, paymentId))
+  if (index < 0) return null
+  const payment = state.customer_payments[index] as recorded_payment
+  if (isVoid(payment)) return payment
+  const amount = numberOr(payment.amount, 0)
+  const voided: recorded_payment = { ...payment, status: 'voided', reversal_reason: textOr(reason, 'Payment reversed by user') }
+  state.customer_payments[index] = voided
+  const c = findCustomer(ctx, payment.customer_id)
+  if (c) {
+    // Payments of the generated history carry no record of it: the seed balances already count them in full.
+    const restored = numberOr(payment.applied_to_balance, amount)
+    const balance = roundHalfUp(numberOr(firstGiven(c.current_balance, c.balance), 0) + restored, 2)
+    setCustomerBalance(c, balance)
+    c.received = roundHalfUp(Math.max(0, numberOr(c.received, 0) - amount), 2)
+    if (balance > 0) c.status = 'outstanding'
+  }
+  if (String(payment.payment_method).toLowerCase() === 'cash') {
+    state.drawer_cash = roundHalfUp(Math.max(0, numberOr(state.drawer_cash, 0) - amount), 2)
+  }
+  ctx.save()
+  return voided
+}
+
+function datePart(value: unknown): string | undefined {
+  return typeof value === 'string' && value !== '' ? value.slice(0, 10) : undefined
+}
+
+export function getCustomerLedger(ctx: SandboxContext, customerId: string): customer_ledger {
+  const state = ctx.state
+  const c = findCustomer(ctx, customerId)
+  if (!c) return { customer: null, outstanding: 0, credit: 0, ledger: [] }
+  const entries: ledger_entry[] = []
+
+  const opening = numberOr(c.opening_balance, 0)
+  if (opening !== 0) {
+    entries.push({
+      id: `opening-${c.id}`,
+      date: datePart(c.created_at) ?? '2026-01-01',
+      created_at: textOr(c.created_at, '2026-01-01T00:00:00Z'),
+      type: 'Opening Balance',
+      reference: 'OPENING',
+      debit: opening > 0 ? opening : 0,
+      credit: opening < 0 ? Math.abs(opening) : 0,
+      status: 'posted',
+      notes: 'Pre-existing customer account opening balance',
+    })
+  }
+
+  for (const s of state.sales) {
+    if (!sameId(s.customer_id, c.id) || s.status === 'cancelled') continue
+    const due = numberOr(s.due_amount, 0)
+    if (String(s.payment_method).toLowerCase() !== 'khata' && !(due > 0)) continue
+    const amount = due > 0 ? due : numberOr(firstGiven(s.total, s.subtotal), 0)
+    const date = textOr(s.date, datePart(s.created_at) ?? '2026-01-01')
+    entries.push({
+      id: `sale-${s.id}`,
+      date,
+      created_at: textOr(s.created_at, textOr(s.date, '2026-01-01T00:00:00Z')),
+      type: 'Credit Sale',
+      reference: textOr(s.invoice_number, `INV-${s.id}`),
+      debit: amount,
+      credit: 0,
+      status: textOr(s.status, 'completed'),
+      notes: `Credit Sale invoice #${textOr(s.invoice_number, String(s.id))}`,
+    })
+  }
+
+  for (const p of state.customer_payments) {
+    if (!sameId(p.customer_id, c.id)) continue
+    const voided = isVoid(p)
+    const method = textOr(p.payment_method, 'Cash')
+    entries.push({
+      id: p.id,
+      payment_id: p.id,
+      date: textOr(p.date, datePart(p.created_at) ?? '2026-01-01'),
+      created_at: textOr(p.created_at, textOr(p.date, '2026-01-01T00:00:00Z')),
+      type: voided ? 'Payment Voided' : 'Payment Received',
+      reference: p.id,
+      payment_method: method,
+      debit: 0,
+      credit: voided ? 0 : numberOr(p.amount, 0),
+      status: voided ? 'voided' : 'posted',
+      notes: voided
+        ? isGiven(p.reversal_reason) && p.reversal_reason !== ''
+          ? `VOIDED: ${p.reversal_reason}`
+          : 'Reversed'
+        : textOr(p.notes, `Payment received (${method})`),
+      is_payment: true,
+    })
+  }
+
+  // Stable: entries of one date keep the order they were collected in.
+  entries.sort((a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : 0))
+  let sum = 0
+  for (const entry of entries) {
+    sum += entry.debit - entry.credit
+    entry.running_balance = roundHalfUp(sum, 2)
+  }
+  return { customer: c, outstanding: Math.max(0, roundHalfUp(sum, 2)), credit: Math.max(0, roundHalfUp(-sum, 2)), ledger: entries }
+}

@@ -1,0 +1,192 @@
+import type { SandboxContext } from './sandboxContext'
+import { unsupportedInDemo } from './requestError'
+import * as catalogue from './catalogueHandlers'
+import * as customers from './customerHandlers'
+import * as money from './moneyHandlers'
+import { demoSettings, readProfile, updateProfile } from './profileHandlers'
+import { sameId } from './values'
+
+/**
+ * The sandbox's statement of the REST contract: an ordered table of path
+ * rules. The first rule whose path test and method test pass answers; a rule
+ * whose method test fails lets the request go on, so GET /products/7 falls
+ * through to the product list and POST /categories/3 adds a category.
+ * Report rules stand first, so that /reports/sales is never answered with
+ * the sale list.
+ */
+
+/** A request as the handlers see it. */
+export interface RoutedRequest {
+  path: string
+  /** lower case */
+  method: string
+  body: unknown
+  params: Record<string, unknown>
+  /** the part of the path a pattern captured ("" for a containment test) */
+  id: string
+  /** the document and clock of the request, made on first use */
+  ctx(): SandboxContext
+  storage(): Storage
+}
+
+export interface DemoReply {
+  data: unknown
+  status: number
+}
+
+/** A path test: the captured id ("" when nothing is captured), or null when the path does not pass. */
+export type PathTest = (path: string) => string | null
+
+export interface DemoRouteRule {
+  test: PathTest
+  /** the methods the rule takes, or "any" */
+  methods: readonly string[] | 'any'
+  answer: (request: RoutedRequest) => DemoReply
+}
+
+const WRITES = ['post', 'put', 'patch', 'delete'] as const
+
+/** Containment of any of the texts. */
+export function contains(...texts: string[]): PathTest {
+  return (path) => (texts.some((text) => path.includes(text)) ? '' : null)
+}
+
+/**
+ * A pattern found anywhere in the path: {n} is one or more digits, {key}
+ * one or more characters other than "/" and "?", {seg} other than "/".
+ */
+export function pattern(...patterns: string[]): PathTest {
+  const pieces: Record<string, string> = { '{n}': '(\\d+)', '{key}': '([^/?]+)', '{seg}': '([^/]+)' }
+  const regexes = patterns.map(
+    (p) => new RegExp(p.split(/(\{n\}|\{key\}|\{seg\})/).map((part) => pieces[part] ?? part.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')).join('')),
+  )
+  return (path) => {
+    for (const regex of regexes) {
+      const match = regex.exec(path)
+      if (match) return match[1] ?? ''
+    }
+    return null
+  }
+}
+
+function rule(test: PathTest, methods: DemoRouteRule['methods'], answer: DemoRouteRule['answer']): DemoRouteRule {
+  return { test, methods, answer }
+}
+
+// Reply shapes.
+const list = (data: unknown): DemoReply => ({ data, status: 200 })
+const raw = (data: unknown, status = 200): DemoReply => ({ data, status })
+const wrapped = (record: unknown, message: string, status = 200): DemoReply => ({ data: { data: record, message }, status })
+const message = (text: string): DemoReply => ({ data: { message: text }, status: 200 })
+export const payload = (p: Record<string, unknown>): DemoReply => ({ data: { data: p, ...p }, status: 200 })
+
+/** What a request no rule models is answered with: writes are refused, reads get an empty list. */
+export function unmatched(request: Pick<RoutedRequest, 'method'>): DemoReply {
+  if ((WRITES as readonly string[]).includes(request.method)) throw unsupportedInDemo()
+  return { data: { data: [], message: 'Demo sandbox query' }, status: 200 }
+}
+
+/** A rule whose handlers are not modelled yet: it keeps its place in the table and answers like an unmatched request. */
+function notModelledYet(test: PathTest, methods: DemoRouteRule['methods'] = 'any'): DemoRouteRule {
+  return rule(test, methods, unmatched)
+}
+
+const refuse = (): DemoReply => {
+  throw unsupportedInDemo()
+}
+
+const field = (r: RoutedRequest, name: string): unknown =>
+  r.body && typeof r.body === 'object' ? (r.body as Record<string, unknown>)[name] : undefined
+
+export const demoRouteRules: DemoRouteRule[] = [
+  /* 1-8 */ notModelledYet(contains('/reports/profitability')),
+  notModelledYet(contains('/reports/sales')),
+  notModelledYet(contains('/reports/inventory')),
+  notModelledYet(contains('/reports/customers')),
+  notModelledYet(contains('/reports/suppliers')),
+  notModelledYet(contains('/reports/expenses')),
+  notModelledYet(contains('/reports/financial-accounts')),
+  notModelledYet(contains('/reports/branches')),
+
+  /* 9 */ rule(pattern('/products/{n}'), ['delete'], (r) => (catalogue.deleteProduct(r.ctx(), r.id), message('Product deleted successfully'))),
+  rule(pattern('/products/{n}'), ['post', 'put'], (r) => wrapped(catalogue.updateProduct(r.ctx(), r.id, r.body), 'Product updated successfully')),
+  /* 10 */ rule(contains('/products'), ['post'], (r) => wrapped(catalogue.addProduct(r.ctx(), r.body), 'Product added successfully', 201)),
+  rule(contains('/products'), 'any', (r) => list(catalogue.getProducts(r.ctx()))),
+  /* 11 */ rule(pattern('/categories/{n}'), ['put'], (r) => wrapped(catalogue.updateCategory(r.ctx(), r.id, r.body), 'Category updated successfully')),
+  rule(pattern('/categories/{n}'), ['delete'], (r) => (catalogue.deleteCategory(r.ctx(), r.id), message('Category deleted successfully'))),
+  /* 12 */ rule(contains('/categories'), ['post'], (r) => wrapped(catalogue.addCategory(r.ctx(), r.body), 'Category added successfully', 201)),
+  rule(contains('/categories'), 'any', (r) => list(catalogue.getCategories(r.ctx()))),
+  /* 13 */ rule(pattern('/subcategories/{n}'), ['put'], (r) => wrapped(catalogue.updateSubcategory(r.ctx(), r.id, r.body), 'Subcategory updated successfully')),
+  rule(pattern('/subcategories/{n}'), ['delete'], (r) => (catalogue.deleteSubcategory(r.ctx(), r.id), message('Subcategory deleted successfully'))),
+  /* 14 */ rule(contains('/subcategories'), ['post'], (r) => wrapped(catalogue.addSubcategory(r.ctx(), r.body), 'Subcategory added successfully', 201)),
+  rule(contains('/subcategories'), 'any', (r) => list(catalogue.getSubcategories(r.ctx()))),
+  /* 15 */ rule(pattern('/brands/{n}'), ['put'], (r) => wrapped(catalogue.updateBrand(r.ctx(), r.id, r.body), 'Brand updated successfully')),
+  rule(pattern('/brands/{n}'), ['delete'], (r) => (catalogue.deleteBrand(r.ctx(), r.id), message('Brand deleted successfully'))),
+  /* 16 */ rule(contains('/brands'), ['post'], (r) => raw(catalogue.addBrand(r.ctx(), r.body), 201)),
+  rule(contains('/brands'), 'any', (r) => list(catalogue.getBrands(r.ctx()))),
+
+  /* 17 */ rule(pattern('/customers/{key}/ledger'), 'any', (r) => raw(customers.getCustomerLedger(r.ctx(), r.id))),
+  /* 18 */ rule(pattern('/customer-payments/{key}/reverse'), 'any', (r) =>
+    raw(customers.reverseCustomerPayment(r.ctx(), r.id, field(r, 'reason')) ?? { message: 'Payment reversed' }),
+  ),
+  /* 19 */ rule(pattern('/customers/{key}/payments'), ['post'], (r) =>
+    wrapped(customers.recordCustomerPayment(r.ctx(), r.id, field(r, 'amount'), field(r, 'payment_method')), 'Payment recorded successfully', 201),
+  ),
+  rule(pattern('/customers/{key}/payments'), 'any', (r) => list(customers.getCustomerPayments(r.ctx()).filter((p) => sameId(p.customer_id, r.id)))),
+  /* 20 */ rule(contains('/customers'), 'any', (r) => list(customers.getCustomers(r.ctx()))),
+  /* 21 */ rule(pattern('/suppliers/{n}/payments'), ['post'], (r) =>
+    wrapped(money.recordSupplierPayment(r.ctx(), r.id, field(r, 'amount'), field(r, 'payment_method')), 'Payment recorded', 201),
+  ),
+  rule(pattern('/suppliers/{n}/payments'), 'any', (r) => list(money.getSupplierPayments(r.ctx()).filter((p) => sameId(p.supplier_id, r.id)))),
+  /* 22 */ rule(contains('/suppliers'), 'any', (r) => list(money.getSuppliers(r.ctx()))),
+
+  /* 23 */ rule(contains('/profile/password'), ['put'], () => message('Password updated successfully in demo sandbox.')),
+  /* 24 */ rule(contains('/profile'), ['put'], (r) => wrapped(updateProfile(r.storage(), r.body), 'Profile updated successfully in demo sandbox.')),
+  rule(contains('/profile'), 'any', (r) => raw({ data: readProfile(r.storage()) })),
+
+  /* 25 */ rule(contains('/cash-register-sessions/current', '/cash-register-sessions/active'), 'any', (r) => {
+    const session = money.getCurrentSession(r.ctx())
+    return raw({ session, has_active_session: session !== null, status: session ? 'open' : 'closed' })
+  }),
+  /* 26 */ rule(contains('/cash-register-sessions/open'), ['post'], (r) =>
+    raw({ session: money.openRegisterSession(r.ctx(), field(r, 'opening_float'), field(r, 'notes')), message: 'Register opened successfully' }, 201),
+  ),
+  /* 27 */ rule(contains('/cash-register-sessions/close'), ['post'], (r) =>
+    raw({ session: money.closeRegisterSession(r.ctx(), field(r, 'closing_cash_counted'), field(r, 'notes')), message: 'Register closed successfully' }),
+  ),
+  // Sale returns and other actions on one sale are not modelled: refused, never recorded as a new sale.
+  rule(pattern('/sales/{seg}/'), WRITES, refuse),
+  /* 28 */ rule(contains('/sales'), ['post'], (r) => wrapped(money.recordSale(r.ctx(), r.body), 'Sale completed successfully', 201)),
+  rule(contains('/sales'), 'any', (r) => list(money.getSales(r.ctx(), r.params))),
+  /* 29 */ rule(contains('/expense-categories'), 'any', () => list(money.getExpenseCategories())),
+  /* 30 */ rule(contains('/expenses'), ['post'], (r) => wrapped(money.recordExpense(r.ctx(), r.body), 'Expense recorded', 201)),
+  rule(contains('/expenses'), 'any', (r) => list(money.getExpenses(r.ctx(), r.params))),
+  /* 31 */ rule(contains('/financial-accounts'), 'any', (r) => list(money.getFinancialAccounts(r.ctx()))),
+  /* 32 */ rule(contains('/customer-payments', '/khata'), 'any', (r) => list(customers.getCustomerPayments(r.ctx()))),
+  /* 33 */ rule(contains('/supplier-payments'), 'any', (r) => list(money.getSupplierPayments(r.ctx()))),
+
+  /* 34 */ notModelledYet(contains('/dashboard')),
+  /* 35-38 */ notModelledYet(pattern('/branches/{n}/decommission-preview')),
+  notModelledYet(pattern('/branches/{n}/consolidate-and-decommission')),
+  notModelledYet(pattern('/branches/{n}/purge-test-branch')),
+  notModelledYet(contains('/branches')),
+  /* 39-40 */ notModelledYet(contains('/branch-inventories', '/branch_inventories')),
+  notModelledYet(contains('/stock-adjustments', '/inventory/adjust')),
+  // Dispatching and cancelling a transfer are not modelled: refused, never recorded as a new transfer.
+  rule(pattern('/transfers/{key}/dispatch', '/transfers/{key}/cancel', '/stock-transfers/{key}/dispatch', '/stock-transfers/{key}/cancel'), WRITES, refuse),
+  /* 41-42 */ notModelledYet(pattern('/transfers/{key}/receive', '/stock-transfers/{key}/receive')),
+  notModelledYet(contains('/stock-transfers', '/transfers')),
+  /* 43 */ notModelledYet(contains('/notifications')),
+  /* 44 */ rule(contains('/settings'), 'any', () => raw(demoSettings())),
+]
+
+/** The answer of the first rule that takes the request; requests no rule takes get the unmatched answer (45, 46). */
+export function routeDemoRequest(request: Omit<RoutedRequest, 'id'>, rules: readonly DemoRouteRule[] = demoRouteRules): DemoReply {
+  for (const candidate of rules) {
+    const id = candidate.test(request.path)
+    if (id === null) continue
+    if (candidate.methods !== 'any' && !candidate.methods.includes(request.method)) continue
+    return candidate.answer({ ...request, id })
+  }
+  return unmatched(request)
+}

@@ -1,0 +1,293 @@
+import type { branch, expense, register_session, sale, sale_item, supplier, supplier_payment } from './records'
+import type { SandboxContext } from './sandboxContext'
+import { addFirst, bodyFields, stampId } from './sandboxContext'
+import { findStockRow, setRowQuantity } from './branchStock'
+import { setCustomerBalance } from './customerHandlers'
+import { pad2, recordTime, utcDateText } from './localTime'
+import { resolvePeriodRange, withinRange } from './periods'
+import { firstGiven, isGiven, nonZeroOr, numberOr, roundHalfUp, sameId, textOr } from './values'
+
+/**
+ * The money side of the demo business: counter sales, the cash-register
+ * session, expenses, the fixed expense categories and accounts, and payments
+ * to suppliers. Together with customer payments they move the drawer cash.
+ */
+
+export interface expense_category {
+  id: number
+  name: string
+}
+
+export interface financial_account {
+  id: number
+  name: string
+  type: string
+  balance: number
+  is_default: boolean
+}
+
+export interface list_query {
+  branch_id?: unknown
+  preset?: unknown
+  from?: unknown
+  to?: unknown
+  [name: string]: unknown
+}
+
+const EXPENSE_CATEGORIES = ['Shop Rent', 'Staff Salaries', 'Electricity / ELVORA', 'Packaging & Bags', 'Shop Maintenance', 'General Expense']
+
+/** Keeps the records of the query's branch and period (`preset` "all" keeps every period). */
+function filterByQuery<T extends { branch_id?: unknown; created_at?: unknown; date?: unknown }>(records: T[], query: list_query, now: Date): T[] {
+  let out = records
+  const branchId = query.branch_id
+  if (isGiven(branchId) && branchId !== '' && branchId !== 'all') out = out.filter((r) => Number(r.branch_id) === Number(branchId))
+  const preset = query.preset
+  if (isGiven(preset) && preset !== '' && preset !== 'all') {
+    const text = (value: unknown) => (isGiven(value) && value !== '' ? String(value) : undefined)
+    const range = resolvePeriodRange(String(preset), text(query.from), text(query.to), now)
+    out = out.filter((r) => withinRange(recordTime(r), range.startDate, range.endDate))
+  }
+  return out
+}
+
+export function getSales(ctx: SandboxContext, query: list_query): sale[] {
+  return filterByQuery(ctx.state.sales, query, ctx.now)
+}
+
+function primaryBranch(branches: readonly branch[]): branch | undefined {
+  return branches.find((b) => b.is_primary === true) ?? branches[0]
+}
+
+/** The sale's branch: the body's, else the request's active branch when the business has it, else the primary branch. */
+function saleBranchId(ctx: SandboxContext, bodyBranch: unknown): number {
+  if (isGiven(bodyBranch) && bodyBranch !== '') return numberOr(bodyBranch, 1)
+  const branches = ctx.state.branches
+  if (ctx.branchId !== null && branches.some((b) => Number(b.id) === ctx.branchId)) return ctx.branchId
+  return Number(primaryBranch(branches)?.id ?? 1)
+}
+
+interface tender_leg {
+  payment_method?: unknown
+  amount?: unknown
+}
+
+export function recordSale(ctx: SandboxContext, body: unknown): sale {
+  const f = bodyFields(body)
+  const state = ctx.state
+  const branchId = saleBranchId(ctx, f.branch_id)
+  const items: sale_item[] = []
+  let dropped = false
+  let subtotal = 0
+  let cogs = 0
+  for (const line of Array.isArray(f.items) ? (f.items as Record<string, unknown>[]) : []) {
+    const p = state.products.find((candidate) => Number(candidate.id) === Number(line?.product_id))
+    if (!p) {
+      dropped = true
+      continue
+    }
+    const quantity = nonZeroOr(line.quantity, 1)
+    const unitPrice = nonZeroOr(line.unit_price, numberOr(p.selling_price, 0))
+    const cost = numberOr(p.cost_price, 0)
+    const lineSubtotal = roundHalfUp(unitPrice * quantity, 2)
+    const lineCost = roundHalfUp(cost * quantity, 2)
+    p.stock = roundHalfUp(Math.max(0, numberOr(p.stock, 0) - quantity), 3)
+    if (ctx.mode === 'multi') {
+      const row = findStockRow(state.branch_inventories, p.id, branchId)
+      if (row) setRowQuantity(row, row.quantity_on_hand - quantity, cost)
+    }
+    subtotal += lineSubtotal
+    cogs += lineCost
+    items.push({
+      product_id: p.id,
+      product_name: p.name,
+      sku: p.sku,
+      barcode: p.barcode,
+      quantity,
+      unit: p.unit,
+      unit_price: unitPrice,
+      cost_price: cost,
+      subtotal: lineSubtotal,
+      cogs: lineCost,
+      returned_quantity: 0,
+    })
+  }
+  subtotal = roundHalfUp(subtotal, 2)
+  cogs = roundHalfUp(cogs, 2)
+
+  // The bill's discount and tax come from the counter; the body's total stands unless lines were dropped.
+  const discount = Math.max(0, numberOr(f.discount, 0))
+  const tax = Math.max(0, numberOr(f.tax, 0))
+  const bodyTotal = numberOr(f.total, NaN)
+  const total = !dropped && bodyTotal >= 0 ? bodyTotal : Math.max(0, roundHalfUp(subtotal - discount + tax, 2))
+
+  const method = textOr(f.payment_method, 'cash').toLowerCase()
+  const paid = isGiven(f.paid_amount) ? numberOr(f.paid_amount, 0) : method === 'khata' ? 0 : total
+  const due = Math.max(0, roundHalfUp(total - paid, 2))
+
+  const buyer = isGiven(f.customer_id) ? state.customers.find((c) => Number(c.id) === Number(f.customer_id)) : undefined
+  const customerName = buyer ? buyer.name : textOr(f.customer_name, 'Walk-in Customer')
+  if (buyer && due > 0) setCustomerBalance(buyer, roundHalfUp(numberOr(buyer.current_balance, 0) + due, 2))
+
+  if (method === 'cash') {
+    state.drawer_cash = roundHalfUp(numberOr(state.drawer_cash, 0) + paid, 2)
+  } else if (method === 'split' && Array.isArray(f.payments)) {
+    const cashLeg = (f.payments as tender_leg[]).find((leg) => String(leg?.payment_method ?? '').toLowerCase() === 'cash')
+    const cash = numberOr(cashLeg?.amount, 0)
+    if (cash > 0) state.drawer_cash = roundHalfUp(numberOr(state.drawer_cash, 0) + cash, 2)
+  }
+
+  // Id and invoice number come from the moment; the moment moves on until neither is taken.
+  const ids = new Set(state.sales.map((s) => String(s.id)))
+  const invoices = new Set(state.sales.map((s) => String(s.invoice_number)))
+  const month = `${ctx.now.getFullYear()}${pad2(ctx.now.getMonth() + 1)}`
+  let ms = ctx.now.getTime()
+  while (ids.has(`demo_sale_${ms}`) || invoices.has(`INV-DEMO-${month}-${String(ms).slice(-4)}`)) ms++
+
+  const record: sale = {
+    id: `demo_sale_${ms}`,
+    invoice_number: `INV-DEMO-${month}-${String(ms).slice(-4)}`,
+    branch_id: branchId,
+    customer_id: isGiven(f.customer_id) ? (f.customer_id as sale['customer_id']) : null,
+    customer_name: customerName,
+    customer: isGiven(f.customer_id) ? { id: f.customer_id, name: customerName } : null,
+    date: utcDateText(ctx.now),
+    created_at: ctx.now.toISOString(),
+    subtotal,
+    discount,
+    tax,
+    total_amount: total,
+    total,
+    cogs,
+    paid_amount: paid,
+    due_amount: due,
+    payment_method: textOr(f.payment_method, 'Cash'),
+    ...(Array.isArray(f.payments) ? { payments: f.payments } : {}),
+    status: 'completed',
+    items,
+  }
+  return addFirst(ctx, state.sales, record)
+}
+
+function todaysFixedExpenses(ctx: SandboxContext): expense[] {
+  const date = utcDateText(ctx.now)
+  const created_at = ctx.now.toISOString()
+  const fixed = (id: string, category: string, description: string, amount: number): expense => ({
+    id,
+    branch_id: 1,
+    category,
+    description,
+    amount,
+    date,
+    payment_method: 'Cash',
+    method: 'Cash',
+    created_at,
+  })
+  return [
+    fixed('demo_exp_today_1', 'Shop Maintenance', 'Store Cleaning Supplies & Sanitation', 1450),
+    fixed('demo_exp_today_2', 'General Expense', 'Customer & Staff Daily Tea / Refreshment Expense', 850),
+  ]
+}
+
+export function getExpenses(ctx: SandboxContext, query: list_query): expense[] {
+  const today = utcDateText(ctx.now)
+  const stored = ctx.state.expenses
+  const hasToday = stored.some((e) => String(e.date || e.created_at || '').startsWith(today))
+  return filterByQuery(hasToday ? stored : [...todaysFixedExpenses(ctx), ...stored], query, ctx.now)
+}
+
+export function recordExpense(ctx: SandboxContext, body: unknown): expense {
+  const f = bodyFields(body)
+  const state = ctx.state
+  const amount = numberOr(f.amount, 0)
+  // The expense form sends `method` ("Cash"); other callers send `payment_method`.
+  const method = firstGiven(f.payment_method, f.method)
+  if (String(method ?? '').toLowerCase() === 'cash') {
+    state.drawer_cash = roundHalfUp(Math.max(0, numberOr(state.drawer_cash, 0) - amount), 2)
+  }
+  const record: expense = {
+    id: stampId(ctx.now, state.expenses.map((e) => e.id), (ms) => `demo_exp_${ms}`),
+    branch_id: isGiven(f.branch_id) && f.branch_id !== '' ? numberOr(f.branch_id, 1) : 1,
+    amount,
+    category: textOr(f.category, 'General Expense'),
+    description: textOr(f.description, ''),
+    date: utcDateText(ctx.now),
+    payment_method: textOr(method, 'cash'),
+    created_at: ctx.now.toISOString(),
+  }
+  return addFirst(ctx, state.expenses, record)
+}
+
+export function getExpenseCategories(): expense_category[] {
+  return EXPENSE_CATEGORIES.map((name, i) => ({ id: i + 1, name }))
+}
+
+export function getFinancialAccounts(ctx: SandboxContext): financial_account[] {
+  return [
+    { id: 1, name: 'Main Cash Drawer', type: 'cash', balance: numberOr(ctx.state.drawer_cash, 0), is_default: true },
+    { id: 2, name: 'Sorvani Bank Retail Acc', type: 'bank', balance: 145000, is_default: false },
+  ]
+}
+
+export function getCurrentSession(ctx: SandboxContext): register_session | null {
+  return ctx.state.active_session ?? null
+}
+
+export function openRegisterSession(ctx: SandboxContext, openingFloat: unknown, notes: unknown): register_session {
+  const float = numberOr(openingFloat, 0)
+  const session: register_session = {
+    id: `demo_session_${ctx.now.getTime()}`,
+    status: 'open',
+    opening_float: float,
+    notes: textOr(notes, ''),
+    opened_at: ctx.now.toISOString(),
+  }
+  ctx.state.drawer_cash = float
+  ctx.state.active_session = session
+  ctx.save()
+  return session
+}
+
+export function closeRegisterSession(ctx: SandboxContext, countedCash: unknown, notes: unknown): register_session {
+  const expected = numberOr(ctx.state.drawer_cash, 0)
+  const counted = numberOr(countedCash, 0)
+  const closed = {
+    ...(ctx.state.active_session ?? {}),
+    status: 'closed',
+    closing_cash_expected: expected,
+    closing_cash_counted: counted,
+    discrepancy: roundHalfUp(counted - expected, 2),
+    closed_at: ctx.now.toISOString(),
+    notes: textOr(notes, ''),
+  } as register_session
+  ctx.state.active_session = null
+  ctx.save()
+  return closed
+}
+
+export function getSuppliers(ctx: SandboxContext): supplier[] {
+  return ctx.state.suppliers
+}
+
+export function getSupplierPayments(ctx: SandboxContext): supplier_payment[] {
+  return ctx.state.supplier_payments
+}
+
+export function recordSupplierPayment(ctx: SandboxContext, supplierId: string, amountValue: unknown, method: unknown): supplier_payment {
+  const state = ctx.state
+  const amount = numberOr(amountValue, 0)
+  const paymentMethod = textOr(method, 'cash')
+  const payee = state.suppliers.find((s) => sameId(s.id, numberOr(supplierId, NaN)))
+  if (payee) payee.current_balance = roundHalfUp(Math.max(0, numberOr(payee.current_balance, 0) - amount), 2)
+  if (paymentMethod === 'cash') state.drawer_cash = roundHalfUp(numberOr(state.drawer_cash, 0) - amount, 2)
+  const payment: supplier_payment = {
+    id: stampId(ctx.now, state.supplier_payments.map((p) => p.id), (ms) => `demo_supp_pay_${ms}`),
+    supplier_id: numberOr(supplierId, 0),
+    supplier_name: payee ? payee.name : 'Supplier',
+    amount,
+    payment_method: paymentMethod,
+    date: utcDateText(ctx.now),
+    created_at: ctx.now.toISOString(),
+    notes: 'Wholesale restock payment',
+  }
+  return addFirst(ctx, state.supplier_payments, payment)
+}

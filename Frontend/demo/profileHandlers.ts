@@ -1,0 +1,45 @@
+import { bodyFields, layOver } from './sandboxContext'
+
+/**
+ * The signed-in demo user's profile, kept where the session keeps it
+ * (`qivo_user`). Password changes check and store nothing.
+ */
+
+const USER_KEY = 'qivo_user'
+
+const DEMO_ADMINISTRATOR = {
+  id: 1,
+  name: 'Demo Administrator',
+  email: 'admin@demo.qivo.pk',
+  phone: '03001234567',
+  role: 'Business Owner',
+  business_name: 'QIVO Retail Management',
+  created_at: '2024-01-01T00:00:00Z',
+}
+
+function storedUser(storage: Storage): Record<string, unknown> | null {
+  try {
+    const user = JSON.parse(storage.getItem(USER_KEY) ?? 'null') as unknown
+    return user && typeof user === 'object' && !Array.isArray(user) ? (user as Record<string, unknown>) : null
+  } catch {
+    return null
+  }
+}
+
+export function readProfile(storage: Storage): Record<string, unknown> {
+  return storedUser(storage) ?? { ...DEMO_ADMINISTRATOR }
+}
+
+export function updateProfile(storage: Storage, body: unknown): Record<string, unknown> {
+  const profile = layOver(storedUser(storage) ?? {}, bodyFields(body))
+  storage.setItem(USER_KEY, JSON.stringify(profile))
+  return profile
+}
+
+/** What every settings request is answered with; nothing is stored. */
+export function demoSettings() {
+  return {
+    receipt_settings: { return_policy: 'Exchange within 3 days with original invoice.' },
+    receipt_footer: 'Thank you for visiting QIVO Retail Demo!',
+  }
+}

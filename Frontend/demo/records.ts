@@ -1,0 +1,281 @@
+/**
+ * The demo sandbox's records, in the form it keeps them in its state
+ * document. They follow the wire records the server sends, with a few fields
+ * of the sandbox's own (`branch_id` on expenses, `cash_drawer_balance` on
+ * branches). Handlers lay request bodies over some of them, so every record
+ * also admits fields it does not name.
+ */
+
+export type DemoMode = 'single' | 'multi'
+
+export type record_id = number | string
+
+interface open_record {
+  [field: string]: unknown
+}
+
+export interface brand extends open_record {
+  id: record_id
+  name: string
+  code?: string
+  description: string
+  image: string
+  status: string
+}
+
+export interface category extends open_record {
+  id: record_id
+  name: string
+  code?: string
+  description: string
+  image: string
+  is_active: number
+  status: number
+}
+
+export interface subcategory extends open_record {
+  id: record_id
+  category_id: record_id
+  name: string
+  code?: string
+  description: string
+  is_active: number
+  status: number
+}
+
+export interface product_family {
+  id: number
+  subcategory_id: number
+  category_id: number
+  brand_id: number
+  name: string
+  code: string
+}
+
+export interface alternate_barcode {
+  barcode: string
+  barcode_type: 'ALTERNATE'
+  multiplier: number
+  label: string
+}
+
+export interface barcode_alias extends alternate_barcode {
+  product_id: number
+}
+
+export interface product extends open_record {
+  id: number
+  family_id?: number
+  name: string
+  sku: string
+  barcode: string
+  brand_id: record_id
+  brand: string
+  category_id: record_id
+  category: string
+  subcategory_id: record_id
+  subcategory: string
+  unit: string
+  allow_fractional: boolean
+  cost_price: number
+  selling_price: number
+  wholesale_price: number
+  stock: number
+  min_stock: number
+  image: string
+  description: string
+  is_active: number
+  alternate_barcodes: (alternate_barcode | string)[]
+}
+
+export interface customer extends open_record {
+  id: number
+  name: string
+  phone: string
+  address: string
+  credit_limit: number
+  opening_balance: number
+  current_balance: number
+  total_purchases: number
+  is_active: number
+  status: string
+  balance?: number
+  outstanding?: number
+  received?: number
+  total_paid?: number
+}
+
+export interface supplier extends open_record {
+  id: number
+  name: string
+  contact_person: string
+  phone: string
+  email: string
+  address: string
+  opening_balance: number
+  current_balance: number
+  total_purchases: number
+  is_active: number
+  status: string
+}
+
+export interface sale_item extends open_record {
+  product_id: number
+  product_name: string
+  sku: string
+  quantity: number
+  unit_price: number
+  cost_price: number
+  subtotal: number
+  cogs: number
+}
+
+export interface sale extends open_record {
+  id: string
+  invoice_number: string
+  branch_id: number
+  customer_id: record_id | null
+  customer_name: string
+  date: string
+  created_at: string
+  total_amount: number
+  total: number
+  cogs: number
+  paid_amount: number
+  due_amount: number
+  payment_method: string
+  status: string
+  items: sale_item[]
+}
+
+export interface expense extends open_record {
+  id: string
+  branch_id: number
+  category: string
+  description: string
+  amount: number
+  date: string
+  payment_method: string
+  created_at: string
+}
+
+export interface customer_payment extends open_record {
+  id: string
+  customer_id: record_id
+  customer_name: string
+  amount: number
+  payment_method: string
+  date: string
+  created_at: string
+  notes: string
+  status?: string
+  reversal_reason?: string
+}
+
+export interface supplier_payment extends open_record {
+  id: string
+  supplier_id: record_id
+  supplier_name: string
+  amount: number
+  payment_method: string
+  date: string
+  created_at: string
+  notes: string
+}
+
+export interface branch extends open_record {
+  id: number
+  name: string
+  code: string
+  is_primary: boolean
+  address?: string
+  cash_drawer_balance?: number
+  status?: string
+}
+
+export interface branch_inventory extends open_record {
+  id: string
+  product_id: number
+  branch_id: number
+  branch_name: string
+  quantity_on_hand: number
+  minimum_stock: number
+  reorder_level: number
+  valuation: number
+}
+
+export interface stock_transfer_line {
+  product_id: record_id
+  sku: string
+  product_name: string
+  quantity: number
+}
+
+export interface stock_transfer extends open_record {
+  transfer_id: string
+  source_branch_id: number
+  source_branch_name?: string
+  destination_branch_id: number
+  destination_branch_name?: string
+  status: string
+  items: stock_transfer_line[]
+  dispatched_at: string
+  received_at?: string
+}
+
+export interface register_session extends open_record {
+  id: string
+  status: string
+  opening_float: number
+  cashier_name?: string
+  notes?: string
+  opened_at: string
+}
+
+export interface notification extends open_record {
+  id: string
+  title: string
+  message: string
+  type: string
+  severity: string
+  action_type: string
+  action_payload: string
+  action_label: string
+  icon: string
+  colorClass: string
+  bgClass: string
+  read_at: string | null
+  created_at: string
+}
+
+/** The whole demo business, kept in local storage under one key per demo mode. */
+export interface demo_state {
+  catalog_version: string
+  template_id: string
+  business_name: string
+  city: string
+  owner_name: string
+  phone: string
+  drawer_cash: number
+  active_session: register_session | null
+  products: product[]
+  categories: category[]
+  subcategories: subcategory[]
+  brands: brand[]
+  product_families: product_family[]
+  barcode_aliases: barcode_alias[]
+  branch_inventories: branch_inventory[]
+  customers: customer[]
+  suppliers: supplier[]
+  sales: sale[]
+  customer_payments: customer_payment[]
+  supplier_payments: supplier_payment[]
+  expenses: expense[]
+  branches: branch[]
+  transfers: stock_transfer[]
+  anchor_year: number
+  anchor_month: number
+  is_7_month_dataset: boolean
+  notifications: notification[]
+  created_at: string
+}
