@@ -1,6 +1,6 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createPinia, defineStore, setActivePinia } from 'pinia'
-import { startApiServer, type ApiServer } from '@/e2e/support/apiServer'
+import { setUpApiServer } from '@/e2e/support/apiServer'
 import type { FakeRegisterSession } from '@/e2e/fake-server/routes/register'
 import { dropLocalDatabase, outboxEntry, queue } from './outboxFixtures.testkit'
 import { ACTIVE_SESSION_KEY, QUEUED_CASH_REFUSAL, useRegisterSession } from './registerSession'
@@ -9,24 +9,14 @@ import type { outbox_entry } from './types'
 
 const useRegister = defineStore('registerUnderTest', useRegisterSession)
 
-let api: ApiServer
-
-beforeAll(async () => {
-  api = await startApiServer()
-})
-afterAll(() => api.close())
+const api = setUpApiServer({ id: 1, business_id: 1, branch_id: 2 })
 
 beforeEach(() => {
   setActivePinia(createPinia())
-  localStorage.clear()
-  api.signIn({ id: 1, business_id: 1, branch_id: 2 })
   vi.spyOn(console, 'error').mockImplementation(() => undefined)
 })
 afterEach(async () => {
   vi.restoreAllMocks()
-  api.server.clearOverrides()
-  api.server.requests.length = 0
-  api.server.db.register_sessions = []
   await dropLocalDatabase()
 })
 

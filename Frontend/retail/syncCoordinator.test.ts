@@ -1,13 +1,13 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import type { AxiosAdapter } from 'axios'
-import { startApiServer, type ApiServer } from '@/e2e/support/apiServer'
+import { setUpApiServer } from '@/e2e/support/apiServer'
 import { setSandboxTransport } from '@/session/apiClient'
 import type { FakeReply } from '@/e2e/fake-server/types'
 import { putStoreItem, getStoreItems, migrateLegacyPendingRows } from './localDb'
 import { dropLocalDatabase, outboxByKey, outboxEntry, queue } from './outboxFixtures.testkit'
 import { LOCK_TIMEOUT_MS, MESSAGES, PENDING_COUNT_KEY, SYNC_LOCK_KEY, SyncCoordinator, type sync_state } from './syncCoordinator'
 
-let api: ApiServer
+const api = setUpApiServer({ id: 1, business_id: 1, branch_id: 1 })
 const coordinators: SyncCoordinator[] = []
 
 function window_(): SyncCoordinator {
@@ -16,16 +16,9 @@ function window_(): SyncCoordinator {
   return coordinator
 }
 
-beforeAll(async () => {
-  api = await startApiServer()
-})
-afterAll(() => api.close())
-
 beforeEach(() => {
-  localStorage.clear()
   // A refused session must not navigate the test page away.
   window.history.replaceState(null, '', '/login')
-  api.signIn({ id: 1, business_id: 1, branch_id: 1 })
   vi.spyOn(console, 'error').mockImplementation(() => undefined)
   vi.spyOn(console, 'info').mockImplementation(() => undefined)
 })
@@ -33,11 +26,6 @@ afterEach(async () => {
   for (const c of coordinators.splice(0)) c.dispose()
   vi.useRealTimers()
   vi.restoreAllMocks()
-  api.server.clearOverrides()
-  api.server.requests.length = 0
-  api.server.db.users = []
-  api.server.db.sync_accepted_keys = new Set()
-  api.server.db.sync_receipts = new Map()
   await dropLocalDatabase()
 })
 

@@ -1,6 +1,8 @@
+import { afterAll, afterEach, beforeAll, beforeEach } from 'vitest'
 import { apiClient } from '@/session/apiClient'
 import { startFakeServer, type FakeServer } from '../fake-server/server'
 import type { FakeUser } from '../fake-server/types'
+import { seedDb } from '../fake-server/seed'
 
 /**
  * The fake REST server for unit tests of stores and services: the shared
@@ -43,4 +45,27 @@ export async function startApiServer(): Promise<ApiServer> {
       await server.close()
     },
   }
+}
+
+/**
+ * The fake server for one test file: started before its tests, with the
+ * storage cleared and `user` signed in before each test, and overrides and
+ * the request log cleared and the data seeded afresh after each.
+ */
+export function setUpApiServer(user: Partial<FakeUser> = {}): ApiServer {
+  const handle = {} as ApiServer
+  beforeAll(async () => {
+    Object.assign(handle, await startApiServer())
+  })
+  afterAll(() => handle.close())
+  beforeEach(() => {
+    localStorage.clear()
+    handle.signIn(user)
+  })
+  afterEach(() => {
+    handle.server.clearOverrides()
+    handle.server.requests.length = 0
+    Object.assign(handle.server.db, seedDb())
+  })
+  return handle
 }

@@ -1,0 +1,102 @@
+import { defineStore } from 'pinia'
+import { ref } from 'vue'
+import { serverMessage } from '@/common/errorMessage'
+import { logFailure } from '@/session/failureLog'
+import { replyList } from '@/session/replyEnvelope'
+import { captureSession } from '@/session/sessionGeneration'
+import { registerDataStoreReset } from '@/session/storeRegistry'
+import type { action_result } from './types'
+import type { customer_payment, customer_payment_body } from './customerRecords'
+import * as service from './customerService'
+
+export const DEFAULT_REVERSAL_REASON = 'Payment reversed by user'
+
+/** A khata transaction as the customer screens hand it over. */
+export interface khata_transaction {
+  customer_id?: number | string | null
+  amount?: number | string
+  payment_method?: string
+  method?: string
+  date?: string
+  description?: string
+  notes?: string
+  branch_id?: number | string | null
+  [field: string]: unknown
+}
+
+const isSet = (value: unknown) => value !== undefined && value !== null && value !== ''
+
+function firstSet<T>(...values: (T | undefined | null)[]): T | undefined {
+  return values.find((value) => isSet(value)) ?? undefined
+}
+
+/** The payment body for a customer's account; fields the screen adds (such as `type`) are not sent. */
+export function paymentBody(transaction: khata_transaction): customer_payment_body {
+  const body: customer_payment_body = {
+    amount: transaction.amount as number,
+    payment_method: firstSet(transaction.payment_method, transaction.method) ?? 'Cash',
+    date: firstSet(transaction.date) ?? new Date().toISOString().slice(0, 10),
+    notes: firstSet(transaction.description, transaction.notes) ?? 'Khata Payment',
+  }
+  if (isSet(transaction.branch_id)) body.branch_id = transaction.branch_id as number | string
+  return body
+}
+
+/**
+ * Payments received on customers' accounts: the list, recording one and
+ * reversing one. Online only; replies that arrive after the session changed
+ * hands are dropped.
+ */
+export const useKhataStore = defineStore('khata', () => {
+  const transactions = ref<customer_payment[]>([])
+
+  async function fetchTransactions(): Promise<void> {
+    const stillCurrent = captureSession()
+    let body: unknown
+    try {
+      body = await service.getCustomerPayments()
+    } catch {
+      try {
+        body = await service.getKhataTransactions()
+      } catch (error) {
+        logFailure('Error fetching khata transactions:', error)
+        return
+      }
+    }
+    if (stillCurrent()) transactions.value = replyList<customer_payment>(body)
+  }
+
+  async function addTransaction(transaction: khata_transaction): Promise<action_result> {
+    const stillCurrent = captureSession()
+    try {
+      const reply = isSet(transaction.customer_id)
+        ? await service.recordCustomerPayment(transaction.customer_id as number | string, paymentBody(transaction))
+        : await service.addKhataTransaction(transaction)
+      if (stillCurrent()) transactions.value = [reply, ...transactions.value]
+      return { success: true, data: reply }
+    } catch (error) {
+      logFailure('Error adding khata transaction:', error)
+      return { success: false, message: serverMessage(error, 'EEM', 'Failed to add khata transaction') }
+    }
+  }
+
+  async function deleteTransaction(id: customer_payment['id'], reason = DEFAULT_REVERSAL_REASON): Promise<action_result> {
+    const stillCurrent = captureSession()
+    try {
+      const reply = await service.reverseCustomerPayment(id, reason || DEFAULT_REVERSAL_REASON)
+      if (stillCurrent()) transactions.value = transactions.value.map((t) => (t.id === id ? reply : t))
+      return { success: true, data: reply }
+    } catch (error) {
+      logFailure('Error reversing khata transaction:', error)
+      return { success: false, message: serverMessage(error, 'E2', 'Failed to reverse transaction') }
+    }
+  }
+
+  function reset(): void {
+    transactions.value = []
+  }
+
+  return { transactions, fetchTransactions, addTransaction, deleteTransaction, reset }
+})
+
+registerDataStoreReset('khata', () => useKhataStore().reset())
