@@ -1,10 +1,13 @@
 import type { FakeDb } from './types'
+import { seedUsers } from './routes/auth'
+import { seedNotifications } from './routes/notifications'
 import { defaultFinancialAccounts } from './routes/register'
 
-/** A fresh database for one test server: no users until a test or route module adds them. */
+/** A fresh database for one test server: the Marlune Mart staff (business 7); tests add their own users. */
 export function seedDb(): FakeDb {
   return {
-    users: [],
+    users: seedUsers(),
+    notifications: seedNotifications(),
     tokens: new Map(),
     customers: [],
     customer_payments: [],

@@ -1,4 +1,7 @@
 import type { FakeRoute } from '../types'
+import { authRoutes } from './auth'
+import { healthRoutes } from './health'
+import { notificationRoutes } from './notifications'
 import { customerRoutes } from './customers'
 import { registerRoutes } from './register'
 import { syncRoutes } from './sync'
@@ -12,4 +15,7 @@ export const defaultRoutes: FakeRoute[] = [
   ...syncRoutes,
   ...catalogueRoutes,
   ...salesRoutes,
+  ...authRoutes,
+  ...healthRoutes,
+  ...notificationRoutes,
 ]
