@@ -58,28 +58,34 @@ export async function readReplayQueue(tenant: owner): Promise<outbox_entry[]> {
   return (await readPendingEntries()).filter((entry) => belongsTo(entry, tenant)).sort(byReplayOrder)
 }
 
+const ignore = (): void => {}
+
 /**
  * Marks the entries "SYNCED" and their local sale rows synced, all in one
  * transaction, so that a sale is never queued again by the migration of
  * pending rows. Entries that are no longer "PENDING" are left as they are.
+ * All reads go out at once and the writes are not waited for one by one: a
+ * failed write aborts the transaction, and `done` reports it. Relaxed
+ * durability is safe here: marks lost to a crash only mean the same keys are
+ * uploaded again, which the server takes as the same transactions.
  */
 export async function markEntriesSynced(keys: readonly string[], syncedAt: string): Promise<number> {
   const database = await openLocalDb()
-  const tx = database.transaction(['outbox', 'sales'], 'readwrite')
+  const tx = database.transaction(['outbox', 'sales'], 'readwrite', { durability: 'relaxed' })
   const outbox = tx.objectStore('outbox')
   const sales = tx.objectStore('sales')
+  const [entries, rows] = await Promise.all([
+    Promise.all(keys.map((key) => outbox.get(key))),
+    Promise.all(keys.map((key) => sales.get(key))),
+  ])
   let marked = 0
-  await Promise.all(
-    keys.map(async (key) => {
-      const entry = await outbox.get(key)
-      if (!entry || entry.status !== 'PENDING') return
-      await outbox.put({ ...entry, status: 'SYNCED', synced_at: syncedAt, last_error: null })
-      marked += 1
-      if (entry.type !== 'sale') return
-      const row = await sales.get(key)
-      if (row) await sales.put({ ...row, sync_status: 'SYNCED', synced_at: syncedAt })
-    }),
-  )
+  entries.forEach((entry, i) => {
+    if (!entry || entry.status !== 'PENDING') return
+    outbox.put({ ...entry, status: 'SYNCED', synced_at: syncedAt, last_error: null }).catch(ignore)
+    marked += 1
+    const row = rows[i]
+    if (entry.type === 'sale' && row) sales.put({ ...row, sync_status: 'SYNCED', synced_at: syncedAt }).catch(ignore)
+  })
   await tx.done
   return marked
 }
