@@ -1,0 +1,120 @@
+import { describe, expect, it } from 'vitest'
+import { at, testSandbox } from './sandbox.testkit'
+import type { customer_ledger } from './customerHandlers'
+
+const NOW = at(2026, 11, 15, 12, 30)
+
+async function drawer(s: ReturnType<typeof testSandbox>): Promise<number> {
+  return (await s.request('get', '/financial-accounts')).data[0].balance
+}
+
+describe('customers', () => {
+  it('are listed with every balance synonym filled in', async () => {
+    const s = testSandbox('single', NOW)
+    const [first] = (await s.request('get', '/customers')).data
+    expect(first).toMatchObject({
+      id: 1, current_balance: 3500, balance: 3500, outstanding: 3500, credit_limit: 25000, creditLimit: 25000,
+      sales: 48500, total_purchases: 48500, received: 45000, status: 'active',
+    })
+  })
+
+  it('are not created or changed by the sandbox', async () => {
+    const s = testSandbox('single', NOW)
+    const reply = await s.request('put', '/customers/3', { name: 'Someone Else' })
+    expect(reply.data).toHaveLength(4)
+    expect(reply.data[2].name).not.toBe('Someone Else')
+    expect((await s.request('post', '/customers', { name: 'New' })).data).toHaveLength(4)
+  })
+})
+
+describe('customer payments', () => {
+  it('lower the balance, count as received and put cash in the drawer', async () => {
+    const s = testSandbox('single', NOW)
+    const cash = await drawer(s)
+    const reply = await s.request('post', '/customers/1/payments', { amount: 500, payment_method: 'Cash', date: '2020-01-01', notes: 'x' })
+    expect([reply.status, reply.data.message]).toEqual([201, 'Payment recorded successfully'])
+    expect(reply.data.data).toMatchObject({
+      id: `demo_cust_pay_${NOW.getTime()}`, customer_id: 1, amount: 500, payment_method: 'Cash', date: '2026-11-15',
+      created_at: NOW.toISOString(), notes: 'Khata installment payment received (Cash)',
+    })
+    expect(s.state().customers[0]).toMatchObject({ current_balance: 3000, balance: 3000, outstanding: 3000, received: 500, total_paid: 500 })
+    expect(await drawer(s)).toBe(cash + 500)
+    await s.request('post', '/customers/1/payments', { amount: 100, payment_method: 'Online' })
+    expect(await drawer(s)).toBe(cash + 500)
+  })
+
+  it('larger than the balance leave it at 0 and the account active', async () => {
+    const s = testSandbox('single', NOW)
+    await s.request('post', '/customers/1/payments', { amount: 5000, payment_method: 'Cash' })
+    expect(s.state().customers[0]).toMatchObject({ current_balance: 0, status: 'active', received: 5000 })
+  })
+
+  it('reversed put back exactly what they took off the balance, once', async () => {
+    const s = testSandbox('single', NOW)
+    const cash = await drawer(s)
+    const paid = (await s.request('post', '/customers/1/payments', { amount: 5000, payment_method: 'cash' })).data.data
+    const reversed = await s.request('post', `/customer-payments/${paid.id}/reverse`, { reason: 'Bounced' })
+    expect(reversed.data).toMatchObject({ id: paid.id, status: 'voided', reversal_reason: 'Bounced' })
+    expect(s.state().customers[0]).toMatchObject({ current_balance: 3500, balance: 3500, outstanding: 3500, received: 0, status: 'outstanding' })
+    expect(await drawer(s)).toBe(cash)
+    await s.request('post', `/customer-payments/${paid.id}/reverse`, {})
+    expect(s.state().customers[0].current_balance).toBe(3500)
+    expect(await drawer(s)).toBe(cash)
+  })
+
+  it('reversed never take the drawer below 0, and a payment of the generated history restores its amount', async () => {
+    const s = testSandbox('single', NOW)
+    await s.request('post', '/cash-register-sessions/open', { opening_float: 100 })
+    const reply = await s.request('post', '/customer-payments/demo_cust_pay_300/reverse', {})
+    expect(reply.data).toMatchObject({ customer_id: 1, amount: 1500, status: 'voided', reversal_reason: 'Payment reversed by user' })
+    expect(s.state().customers[0].current_balance).toBe(5000)
+    expect(await drawer(s)).toBe(0)
+  })
+
+  it('of an unknown id answer "Payment reversed" and store nothing', async () => {
+    const s = testSandbox('single', NOW)
+    await s.request('get', '/customers')
+    const writes = s.storage.writes
+    expect((await s.request('post', '/customer-payments/nope/reverse')).data).toEqual({ message: 'Payment reversed' })
+    expect(s.storage.writes).toBe(writes)
+  })
+
+  it('are listed per customer under the customer', async () => {
+    const s = testSandbox('single', NOW)
+    const mine = (await s.request('get', '/customers/2/payments')).data as { customer_id: number }[]
+    expect(mine.length).toBeGreaterThan(0)
+    expect(mine.every((p) => p.customer_id === 2)).toBe(true)
+    expect((await s.request('get', '/khata')).data.length).toBeGreaterThan(mine.length)
+  })
+})
+
+describe('the ledger', () => {
+  it('runs from the opening balance through credit sales and payments, oldest first', async () => {
+    const s = testSandbox('single', NOW)
+    const ledger = (await s.request('get', '/customers/1/ledger')).data as customer_ledger
+    expect(ledger.ledger[0]).toMatchObject({ id: 'opening-1', type: 'Opening Balance', reference: 'OPENING', debit: 3500, credit: 0, date: '2026-01-01', running_balance: 3500 })
+    const dates = ledger.ledger.map((e) => e.date)
+    expect([...dates].sort()).toEqual(dates)
+    let sum = 0
+    for (const entry of ledger.ledger) {
+      sum += entry.debit - entry.credit
+      expect(entry.running_balance).toBe(Math.round(sum * 100) / 100)
+    }
+    expect(ledger.outstanding).toBe(Math.max(0, sum))
+    const sale = ledger.ledger.find((e) => e.type === 'Credit Sale')!
+    expect(sale).toMatchObject({ reference: expect.stringMatching(/^INV-2026\d{2}-\d{4}$/), notes: `Credit Sale invoice #${sale.reference}`, credit: 0 })
+    expect(ledger.ledger.find((e) => e.type === 'Payment Received')).toMatchObject({ is_payment: true, debit: 0, status: 'posted' })
+  })
+
+  it('shows a voided payment with no credit, and a customer without opening balance starts with a credit sale', async () => {
+    const s = testSandbox('single', NOW)
+    const state = s.state()
+    state.customers[2].opening_balance = 0
+    await s.request('post', '/customer-payments/demo_cust_pay_300/reverse', { reason: 'Wrong account' })
+    const ledger = (await s.request('get', '/customers/1/ledger')).data as customer_ledger
+    expect(ledger.ledger.find((e) => e.id === 'demo_cust_pay_300')).toMatchObject({ type: 'Payment Voided', credit: 0, status: 'voided', notes: 'VOIDED: Wrong account' })
+    const third = (await s.request('get', '/customers/3/ledger')).data as customer_ledger
+    expect(third.ledger[0].type).toBe('Credit Sale')
+    expect((await s.request('get', '/customers/99/ledger')).data).toEqual({ customer: null, outstanding: 0, credit: 0, ledger: [] })
+  })
+})

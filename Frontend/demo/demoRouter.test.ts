@@ -1,0 +1,123 @@
+import { describe, expect, it } from 'vitest'
+import type { InternalAxiosRequestConfig } from 'axios'
+import { AxiosHeaders } from 'axios'
+import { at, testSandbox } from './sandbox.testkit'
+import { createSandboxTransport, parseBody } from './sandboxTransport'
+import type { DemoBackend } from './demoBackend'
+import { pattern } from './demoRouter'
+
+const NOW = at(2026, 11, 15, 12, 30)
+const REFUSED = { success: false, message: 'This action is not available in Demo mode.', error: 'DEMO_UNSUPPORTED_OPERATION' }
+const QUERY = { data: [], message: 'Demo sandbox query' }
+
+type Shape = 'products' | 'categories' | 'subcategories' | 'brands' | 'customers' | 'suppliers' | 'sales' | 'expenses' | 'payments'
+
+/** Which list a reply is, told by a field only that list's records carry. */
+function listOf(data: unknown): Shape | 'other' {
+  if (!Array.isArray(data) || data.length === 0) return 'other'
+  const first = data[0] as Record<string, unknown>
+  if ('family_id' in first) return 'products'
+  if ('category_id' in first && 'code' in first) return 'subcategories'
+  if (String(first.code ?? '').startsWith('CAT-')) return 'categories'
+  if (first.status === 'active' && 'image' in first && !('phone' in first)) return 'brands'
+  if ('credit_limit' in first) return 'customers'
+  if ('contact_person' in first) return 'suppliers'
+  if ('invoice_number' in first) return 'sales'
+  if ('category' in first && 'description' in first) return 'expenses'
+  if (String(first.id ?? '').includes('_pay_')) return 'payments'
+  return 'other'
+}
+
+describe('the rule table', () => {
+  it.each<[string, string, number, Shape | 'other' | object]>([
+    ['get', '/reports/sales?preset=today', 200, QUERY],
+    ['get', '/reports/customers', 200, QUERY],
+    ['get', '/reports/financial-accounts', 200, QUERY],
+    ['get', '/products/7', 200, 'products'],
+    ['get', '/subcategories', 200, 'subcategories'],
+    ['get', '/categories', 200, 'categories'],
+    ['get', '/brands/2', 200, 'brands'],
+    ['put', '/customers/3', 200, 'customers'],
+    ['delete', '/customers/3', 200, 'customers'],
+    ['get', '/customers/2/payments', 200, 'payments'],
+    ['post', '/suppliers', 200, 'suppliers'],
+    ['get', '/sales', 200, 'sales'],
+    ['get', '/expenses', 200, 'expenses'],
+    ['put', '/expenses/demo_exp_500', 200, 'expenses'],
+    ['post', '/customer-payments', 200, 'payments'],
+    ['post', '/supplier-payments/demo_supp_pay_200/reverse', 200, 'payments'],
+    ['get', '/purchases?supplier_id=4', 200, QUERY],
+    ['get', '/dashboard', 200, QUERY],
+    ['get', '/branches', 200, QUERY],
+    ['get', '/notifications', 200, QUERY],
+    ['post', '/purchases', 400, REFUSED],
+    ['delete', '/staff/4', 400, REFUSED],
+    ['post', '/sales/demo_sale_1000/returns', 400, REFUSED],
+    ['post', '/sale-returns/5/settle-refund', 400, REFUSED],
+    ['post', '/transfers/TRF-2026-001/dispatch', 400, REFUSED],
+    ['post', '/stock-transfers/TRF-2026-001/cancel', 400, REFUSED],
+    ['put', '/profile/password', 200, { message: 'Password updated successfully in demo sandbox.' }],
+    ['put', '/settings', 200, { receipt_settings: { return_policy: 'Exchange within 3 days with original invoice.' }, receipt_footer: 'Thank you for visiting QIVO Retail Demo!' }],
+  ])('%s %s answers %i with %j', async (method, path, status, expected) => {
+    const s = testSandbox('single', NOW)
+    const reply = await s.settle(method, path, method === 'get' || method === 'delete' ? undefined : { name: 'x' })
+    expect(reply.status).toBe(status)
+    if (typeof expected === 'string') expect(listOf(reply.data)).toBe(expected)
+    else expect(reply.data).toEqual(expected)
+  })
+
+  it('records nothing for a refused sale return', async () => {
+    const s = testSandbox('single', NOW)
+    const count = s.state().sales.length
+    await s.settle('post', '/sales/demo_sale_1000/returns', { items: [{ product_id: 1, quantity: 1 }] })
+    expect(s.state().sales).toHaveLength(count)
+  })
+
+  it('answers like a server: status text OK also for 201, one JSON header, the request configuration', async () => {
+    const s = testSandbox('single', NOW)
+    const reply = await s.request('post', '/categories', { name: 'Snacks' })
+    expect([reply.status, reply.statusText, reply.headers]).toEqual([201, 'OK', { 'content-type': 'application/json' }])
+    expect(reply.config.url).toBe('/categories')
+    const refusal = await s.request('post', '/purchases', {}).catch((error) => error)
+    expect(refusal).toMatchObject({ message: 'This action is not available in Demo mode.', config: { url: '/purchases' } })
+    expect(refusal.response).toMatchObject({ status: 400, statusText: 'Bad Request', headers: { 'content-type': 'application/json' }, data: REFUSED })
+  })
+
+  it('reads and writes the profile of the stored user, with a demo administrator when there is none', async () => {
+    const s = testSandbox('single', NOW)
+    expect((await s.request('get', '/profile')).data.data).toMatchObject({ id: 1, name: 'Demo Administrator', role: 'Business Owner', business_name: 'QIVO Retail Management' })
+    s.storage.setItem('qivo_user', JSON.stringify({ id: 7, name: 'Sana' }))
+    const updated = await s.request('put', '/profile', { phone: '03001112223' })
+    expect(updated.data).toEqual({ data: { id: 7, name: 'Sana', phone: '03001112223' }, message: 'Profile updated successfully in demo sandbox.' })
+    expect(JSON.parse(s.storage.getItem('qivo_user')!)).toEqual({ id: 7, name: 'Sana', phone: '03001112223' })
+  })
+
+  it('captures ids by the pattern kinds', () => {
+    expect(pattern('/products/{n}')('/products/12?x=1')).toBe('12')
+    expect(pattern('/products/{n}')('/products/abc')).toBeNull()
+    expect(pattern('/customers/{key}/ledger')('/customers/C-9/ledger')).toBe('C-9')
+    expect(pattern('/notifications/{seg}/mark-read')('/notifications/a?b/mark-read')).toBe('a?b')
+  })
+})
+
+describe('request bodies', () => {
+  it.each([
+    ['{"amount":5}', { amount: 5 }],
+    ['not json', 'not json'],
+    [undefined, {}],
+    ['', {}],
+  ])('%j reaches the handler as %j', (data, expected) => {
+    expect(parseBody(data)).toEqual(expected)
+  })
+})
+
+describe('a sandbox failure', () => {
+  it('is answered with its status and message, never as a missing reply', async () => {
+    const broken = { setMode: () => { throw new Error('Disk on fire') } } as unknown as DemoBackend
+    const transport = createSandboxTransport(broken, () => 'single')
+    const config = { url: '/sales', method: 'post', headers: new AxiosHeaders() } as InternalAxiosRequestConfig
+    const error = await transport(config).catch((e) => e)
+    expect(error.response).toMatchObject({ status: 500, data: { success: false, message: 'Disk on fire' } })
+    expect(error.isAxiosError).toBe(true)
+  })
+})

@@ -1,0 +1,170 @@
+import { describe, expect, it } from 'vitest'
+import { at, testSandbox, type TestSandbox } from './sandbox.testkit'
+import type { sale } from './records'
+
+const NOW = at(2026, 11, 15, 12, 30)
+
+const drawer = async (s: TestSandbox): Promise<number> => (await s.request('get', '/financial-accounts')).data[0].balance
+const stockOf = (s: TestSandbox, id: number) => s.state().products.find((p) => p.id === id)!.stock
+
+describe('recording a sale', () => {
+  it('in cash lowers the stock, fills the drawer and answers an INV-DEMO invoice', async () => {
+    const s = testSandbox('single', NOW)
+    const cash = await drawer(s)
+    const reply = await s.request('post', '/sales', { payment_method: 'Cash', items: [{ product_id: 11, quantity: 2, unit_price: 160 }] })
+    expect([reply.status, reply.data.message]).toEqual([201, 'Sale completed successfully'])
+    const recorded = reply.data.data as sale
+    expect(recorded).toMatchObject({
+      id: `demo_sale_${NOW.getTime()}`, invoice_number: `INV-DEMO-202611-${String(NOW.getTime()).slice(-4)}`, branch_id: 1,
+      customer_id: null, customer_name: 'Walk-in Customer', customer: null, date: '2026-11-15', total: 320, total_amount: 320,
+      cogs: 280, paid_amount: 320, due_amount: 0, payment_method: 'Cash', status: 'completed',
+    })
+    expect(recorded.items).toEqual([
+      { product_id: 11, product_name: 'Granmoor Refined White Sugar 1 kg', sku: 'GM-RWS-01KG', barcode: '896400100701', quantity: 2, unit: 'kg',
+        unit_price: 160, cost_price: 140, subtotal: 320, cogs: 280, returned_quantity: 0 },
+    ])
+    expect(stockOf(s, 11)).toBe(148)
+    expect(await drawer(s)).toBe(cash + 320)
+    expect(s.state().sales[0].id).toBe(recorded.id)
+  })
+
+  it.each([
+    // subtotal 1000, discount 100, tax 100 (10 % before the discount): the bill is 1000
+    ['Cash', { paid_amount: 1000 }, 1000, 0, 1000],
+    ['Khata', { paid_amount: 0 }, 0, 1000, 0],
+    ['Khata', {}, 0, 1000, 0],
+    ['Split', { paid_amount: 700, payments: [{ payment_method: 'Online', amount: 300 }, { payment_method: 'Cash', amount: 400 }, { payment_method: 'Khata', amount: 300 }] }, 700, 300, 400],
+  ])('with a bill discount and tax paid by %s answers the paid and due amounts of the bill', async (method, extra, paid, due, drawerGain) => {
+    const s = testSandbox('single', NOW)
+    const cash = await drawer(s)
+    const { data } = await s.request('post', '/sales', {
+      customer_id: 2, subtotal: 1000, discount: 100, tax: 100, total: 1000, payment_method: method,
+      items: [{ product_id: 24, quantity: 10, unit_price: 80 }, { product_id: 25, quantity: 1, unit_price: 200 }], ...extra,
+    })
+    expect(data.data).toMatchObject({ subtotal: 1000, discount: 100, tax: 100, total: 1000, paid_amount: paid, due_amount: due, customer_name: 'Nadia Farooq', customer: { id: 2, name: 'Nadia Farooq' } })
+    expect(s.state().customers[1].current_balance).toBe(5200 + due)
+    expect(await drawer(s)).toBe(cash + drawerGain)
+  })
+
+  it('drops lines of unknown products from the sale and from its total, and never takes stock below 0', async () => {
+    const s = testSandbox('single', NOW)
+    s.state().products.find((p) => p.id === 3)!.stock = 2
+    const { data } = await s.request('post', '/sales', { total: 99999, items: [{ product_id: 3, quantity: 3 }, { product_id: 999, quantity: 1, unit_price: 500 }] })
+    expect(data.data).toMatchObject({ total: 11550, paid_amount: 11550 })
+    expect(data.data.items.map((l: { product_id: number }) => l.product_id)).toEqual([3])
+    expect(stockOf(s, 3)).toBe(0)
+  })
+
+  it('lands on the active branch of the request, else the primary branch, and takes stock from that branch', async () => {
+    const s = testSandbox('multi', NOW)
+    const row = (branch: number) => s.state().branch_inventories.find((r) => r.product_id === 31 && r.branch_id === branch)!.quantity_on_hand
+    const before = [row(1), row(2)]
+    const onTwo = await s.request('post', '/sales', { items: [{ product_id: 31, quantity: 4 }] }, { headers: { 'X-Branch-ID': '2' } })
+    const plain = await s.request('post', '/sales', { items: [{ product_id: 31, quantity: 1 }] })
+    expect([onTwo.data.data.branch_id, plain.data.data.branch_id]).toEqual([2, 1])
+    expect([row(1), row(2)]).toEqual([before[0] - 1, before[1] - 4])
+    expect(s.state().branch_inventories.find((r) => r.product_id === 31 && r.branch_id === 2)!.valuation).toBe((before[1] - 4) * 480)
+    const single = testSandbox('single', NOW)
+    expect((await single.request('post', '/sales', { items: [{ product_id: 1 }] }, { headers: { 'X-Branch-ID': '3' } })).data.data.branch_id).toBe(1)
+  })
+
+  it('twice in one millisecond gives two ids and two invoice numbers', async () => {
+    const s = testSandbox('single', NOW)
+    const a = (await s.request('post', '/sales', { items: [{ product_id: 1 }] })).data.data
+    const b = (await s.request('post', '/sales', { items: [{ product_id: 1 }] })).data.data
+    expect(a.id).not.toBe(b.id)
+    expect(a.invoice_number).not.toBe(b.invoice_number)
+  })
+})
+
+describe('listing sales and expenses', () => {
+  it('filters by branch and period; every sale of the single store is on branch 1', async () => {
+    const s = testSandbox('single', NOW)
+    expect((await s.request('get', '/sales', undefined, { params: { branch_id: '2' } })).data).toEqual([])
+    const today = (await s.request('get', '/sales', undefined, { params: { preset: 'today', branch_id: 'all' } })).data as sale[]
+    expect(today.map((x) => x.date)).toEqual(['2026-11-15', '2026-11-15', '2026-11-15'])
+    const inPath = (await s.request('get', '/sales?preset=yesterday')).data as sale[]
+    expect(new Set(inPath.map((x) => x.date))).toEqual(new Set(['2026-11-14']))
+  })
+
+  it('refuses an invalid custom date with a clear message', async () => {
+    const s = testSandbox('single', NOW)
+    const reply = await s.settle('get', '/expenses', undefined, { params: { preset: 'custom', from: '2026-02-31', to: '2026-03-05' } })
+    expect(reply).toEqual({ status: 400, data: { success: false, message: 'Invalid custom date "2026-02-31": write dates as YYYY-MM-DD.' } })
+  })
+
+  it('put today’s two fixed expenses first while none is dated today, and filter them like the rest', async () => {
+    const s = testSandbox('single', at(2026, 11, 16, 12))
+    const list = (await s.request('get', '/expenses')).data
+    expect(list.slice(0, 2).map((e: { id: string; amount: number }) => [e.id, e.amount])).toEqual([['demo_exp_today_1', 1450], ['demo_exp_today_2', 850]])
+    expect(list).toHaveLength(s.state().expenses.length + 2)
+    const yesterday = (await s.request('get', '/expenses', undefined, { params: { preset: 'yesterday' } })).data
+    expect(yesterday).toEqual([])
+    await s.request('post', '/expenses', { amount: 10, method: 'Online' })
+    expect((await s.request('get', '/expenses')).data[0].amount).toBe(10)
+  })
+})
+
+describe('expenses', () => {
+  it.each([
+    [{ method: 'Cash' }, -700],
+    [{ payment_method: 'cash' }, -700],
+    [{ payment_method: 'Bank' }, 0],
+    [{ method: 'Online' }, 0],
+  ])('recorded with %j move the drawer by %i', async (method, change) => {
+    const s = testSandbox('single', NOW)
+    const cash = await drawer(s)
+    const { data } = await s.request('post', '/expenses', { id: null, description: 'Tea', amount: '700', category: 'Tea', date: '2020-01-01', ...method })
+    expect(data).toMatchObject({ message: 'Expense recorded', data: { amount: 700, category: 'Tea', date: '2026-11-15', branch_id: 1 } })
+    expect(await drawer(s)).toBe(cash + change)
+  })
+
+  it('paid in cash never take the drawer below 0', async () => {
+    const s = testSandbox('single', NOW)
+    await s.request('post', '/cash-register-sessions/open', { opening_float: 500 })
+    await s.request('post', '/expenses', { amount: 700, payment_method: 'cash' })
+    expect(await drawer(s)).toBe(0)
+  })
+
+  it('have six fixed categories that writes do not change', async () => {
+    const s = testSandbox('single', NOW)
+    const names = (await s.request('post', '/expense-categories', { name: 'Fuel' })).data.map((c: { name: string }) => c.name)
+    expect(names).toEqual(['Shop Rent', 'Staff Salaries', 'Electricity / ELVORA', 'Packaging & Bags', 'Shop Maintenance', 'General Expense'])
+  })
+})
+
+describe('the register', () => {
+  it('opens with a float that becomes the drawer cash and closes with the discrepancy of the count', async () => {
+    const s = testSandbox('single', NOW)
+    expect((await s.request('get', '/cash-register-sessions/current')).data).toMatchObject({ has_active_session: true, status: 'open', session: { id: 'demo_session_001' } })
+    const opened = await s.request('post', '/cash-register-sessions/open', { opening_float: '5000', notes: 'Morning' })
+    expect([opened.status, opened.data.message]).toEqual([201, 'Register opened successfully'])
+    expect(opened.data.session).toEqual({ id: `demo_session_${NOW.getTime()}`, status: 'open', opening_float: 5000, notes: 'Morning', opened_at: NOW.toISOString() })
+    expect(await drawer(s)).toBe(5000)
+    const closed = await s.request('post', '/cash-register-sessions/close', { closing_cash_counted: 5200 })
+    expect(closed.data).toMatchObject({
+      message: 'Register closed successfully',
+      session: { status: 'closed', opening_float: 5000, closing_cash_expected: 5000, closing_cash_counted: 5200, discrepancy: 200, notes: '' },
+    })
+    expect((await s.request('get', '/cash-register-sessions/active')).data).toEqual({ session: null, has_active_session: false, status: 'closed' })
+    expect(await drawer(s)).toBe(5000)
+  })
+})
+
+describe('suppliers', () => {
+  it('paid in cash owe less and take the cash from the drawer; other methods leave the drawer alone', async () => {
+    const s = testSandbox('single', NOW)
+    const cash = await drawer(s)
+    const reply = await s.request('post', '/suppliers/1/payments', { amount: 10000, payment_method: 'cash', notes: 'x' })
+    expect([reply.status, reply.data.message]).toEqual([201, 'Payment recorded'])
+    expect(reply.data.data).toMatchObject({ supplier_id: 1, supplier_name: 'Granmoor Agriculture Trading Co.', amount: 10000, payment_method: 'cash', date: '2026-11-15' })
+    expect(s.state().suppliers[0].current_balance).toBe(35000)
+    expect(await drawer(s)).toBe(cash - 10000)
+    await s.request('post', '/suppliers/1/payments', { amount: 40000, payment_method: 'bank_transfer' })
+    expect(s.state().suppliers[0].current_balance).toBe(0)
+    expect(await drawer(s)).toBe(cash - 10000)
+    const mine = (await s.request('get', '/suppliers/1/payments')).data as { supplier_id: number }[]
+    expect(mine.every((p) => p.supplier_id === 1)).toBe(true)
+    expect((await s.request('delete', '/suppliers/1')).data).toHaveLength(3)
+  })
+})
