@@ -358,7 +358,7 @@ export class SyncCoordinator {
     return true
   }
 
-  /** Renews the stamp between batches of one cycle; false when another window has taken the lock over. */
+  /** Renews the stamp before each upload of a cycle; false when another window has taken the lock over. */
   private renewLock(): boolean {
     const held = this.readLock()
     if (held && held.owner !== this.ownerId) return false
@@ -383,9 +383,10 @@ export class SyncCoordinator {
     this.state.status = 'syncing'
     this.notifyListeners()
     try {
-      // Whole batches going through mean more is waiting: send the next at once, not at the next tick.
       const queue = await readReplayQueue(getTenantContext())
-      let outcome = await this.replayBatch(queue)
+      // The stamp is renewed before every upload, so that it is never older than one upload's time-out.
+      // Whole batches going through mean more is waiting: the next is sent at once, not at the next tick.
+      let outcome: cycle_outcome = { sent: 0, full: true }
       while (outcome.full && queue.length > 0 && this.renewLock()) outcome = await this.replayBatch(queue)
       this.state.lastSyncTime = new Date().toISOString()
       this.state.lastError = null
