@@ -145,7 +145,7 @@ describe('generated history', () => {
   })
 
   it('books instalments and supplier payments on fixed days, only up to today', () => {
-    const november = (list: { date: string }[]) => list.filter((p) => p.date.startsWith('2026-11'))
+    const november = <T extends { date: string }>(list: T[]) => list.filter((p) => p.date.startsWith('2026-11'))
     expect(november(single.customer_payments).map((p) => [p.date, p.customer_id, p.amount])).toEqual([
       ['2026-11-08', 1, 1500],
       ['2026-11-15', 2, 2000],
