@@ -1,6 +1,7 @@
 import type { FakeDb } from './types'
 import { seedUsers } from './routes/auth'
 import { seedNotifications } from './routes/notifications'
+import { defaultBranches } from './routes/branches'
 import { defaultFinancialAccounts } from './routes/register'
 
 /** A fresh database for one test server: the Marlune Mart staff (business 7); tests add their own users. */
@@ -21,5 +22,6 @@ export function seedDb(): FakeDb {
     sales: [],
     sync_accepted_keys: new Set<string>(),
     sync_receipts: new Map<string, number>(),
+    branches: defaultBranches(),
   }
 }

@@ -2,6 +2,7 @@ import type { FakeRoute } from '../types'
 import { authRoutes } from './auth'
 import { healthRoutes } from './health'
 import { notificationRoutes } from './notifications'
+import { branchRoutes } from './branches'
 import { customerRoutes } from './customers'
 import { registerRoutes } from './register'
 import { syncRoutes } from './sync'
@@ -13,6 +14,7 @@ export const defaultRoutes: FakeRoute[] = [
   ...customerRoutes,
   ...registerRoutes,
   ...syncRoutes,
+  ...branchRoutes,
   ...catalogueRoutes,
   ...salesRoutes,
   ...authRoutes,

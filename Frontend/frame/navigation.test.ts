@@ -1,0 +1,194 @@
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
+import { createPinia, setActivePinia } from 'pinia'
+import { startApiServer, type ApiServer } from '@/e2e/support/apiServer'
+import type { FakeBranch } from '@/e2e/fake-server/routes/branches'
+import { apiClient } from '@/session/apiClient'
+import { useAuthStore } from '@/session/auth'
+import { resetDataStores } from '@/session/storeRegistry'
+import { useNavigationStore } from './navigation'
+
+let api: ApiServer
+
+beforeAll(async () => {
+  api = await startApiServer()
+})
+afterAll(() => api.close())
+
+beforeEach(() => {
+  localStorage.clear()
+  api.signIn({ business_id: 1, role: 'Business Owner' })
+  setActivePinia(createPinia())
+  vi.spyOn(console, 'warn').mockImplementation(() => undefined)
+})
+afterEach(() => {
+  api.server.clearOverrides()
+  api.server.requests.length = 0
+  const headers = apiClient.defaults.headers.common as Record<string, unknown>
+  for (const name of ['X-Branch-ID', 'X-View-As-Role', 'X-View-As-Active']) delete headers[name]
+  vi.restoreAllMocks()
+})
+
+const branch = (id: number, fields: Partial<FakeBranch> = {}): FakeBranch => ({
+  id,
+  business_id: 1,
+  name: `Branch ${id}`,
+  code: '',
+  is_primary: false,
+  status: 'active',
+  address: '',
+  city: '',
+  phone: '',
+  ...fields,
+})
+
+function serverHasBranches(...list: FakeBranch[]) {
+  api.server.db.branches = list
+}
+
+describe('navigation store: branches', () => {
+  it('sends one request for calls made while it runs, and every caller gets the same list', async () => {
+    serverHasBranches(branch(1, { is_primary: 1 }), branch(2))
+    const navigation = useNavigationStore()
+    const [first, second] = await Promise.all([navigation.fetchBranches(), navigation.fetchBranches()])
+    expect(api.server.requestsTo('GET', '/branches')).toHaveLength(1)
+    expect(first.map((b) => b.id)).toEqual([1, 2])
+    expect(second).toEqual(first)
+    await navigation.fetchBranches()
+    expect(api.server.requestsTo('GET', '/branches')).toHaveLength(2)
+  })
+
+  it.each<[string, FakeBranch[], string, boolean]>([
+    ['no branch', [], 'ZERO_BRANCHES_FALLBACK', false],
+    ['one active and one inactive branch', [branch(1, { is_primary: true }), branch(2, { status: 'inactive' })], 'SINGLE_STORE', false],
+    ['two active branches', [branch(1, { is_primary: 1 }), branch(2)], 'MULTI_BRANCH', true],
+  ])('%s: shape %s', async (_case, list, shape, multi) => {
+    serverHasBranches(...list)
+    const navigation = useNavigationStore()
+    expect(navigation.businessShape).toBe('CONTEXT_LOADING')
+    await navigation.fetchBranches()
+    expect(navigation.businessShape).toBe(shape)
+    expect(navigation.isMultiBranch).toBe(multi)
+    expect(navigation.branchSelectorVisible).toBe(multi)
+    expect(navigation.visibleNavItems.some((entry) => entry.name === 'Stock Transfers')).toBe(multi)
+    expect(navigation.bottomNavItems[0]!.children!.some((child) => child.name === 'Branches')).toBe(multi)
+  })
+
+  it.each([
+    ['a bare list', [branch(4)], [4]],
+    ['a list under data', { data: [branch(4)] }, [4]],
+    ['neither', { branches: [branch(4)] }, []],
+  ])('reads %s', async (_case, body, ids) => {
+    api.server.override('GET', '/branches', () => ({ body }))
+    const navigation = useNavigationStore()
+    await navigation.fetchBranches()
+    expect(navigation.branches.map((b) => b.id)).toEqual(ids)
+    expect(navigation.fetchStatus).toBe('SUCCESS')
+  })
+
+  it('returns the scope to "all" when the selected branch is no longer active', async () => {
+    serverHasBranches(branch(1), branch(2))
+    const navigation = useNavigationStore()
+    await navigation.fetchBranches()
+    navigation.setSelectedBranchScope(2)
+    await navigation.fetchBranches()
+    expect(navigation.selectedBranchScope).toBe(2)
+    serverHasBranches(branch(1), branch(2, { status: 'inactive' }), branch(3))
+    await navigation.fetchBranches()
+    expect(navigation.selectedBranchScope).toBe('all')
+  })
+
+  it('keeps the earlier list after a failed fetch, acts as one store and returns an empty list', async () => {
+    serverHasBranches(branch(1), branch(2))
+    const navigation = useNavigationStore()
+    await navigation.fetchBranches()
+    api.server.override('GET', '/branches', () => ({ drop: true }))
+    await expect(navigation.fetchBranches()).resolves.toEqual([])
+    expect(navigation.branches.map((b) => b.id)).toEqual([1, 2])
+    expect(navigation.businessShape).toBe('CONTEXT_ERROR')
+    expect(navigation.isMultiBranch).toBe(false)
+    expect(console.warn).toHaveBeenCalledWith('[QIVO Navigation] Could not fetch branches:', expect.anything())
+  })
+
+  it('drops the reply of a request that was running when the session ended', async () => {
+    serverHasBranches(branch(1), branch(2))
+    let release: () => void = () => undefined
+    let arrived = false
+    const held = new Promise<void>((resolve) => (release = resolve))
+    api.server.override('GET', '/branches', async (_req, db) => {
+      arrived = true
+      await held
+      return { body: db.branches }
+    })
+    const navigation = useNavigationStore()
+    const running = navigation.fetchBranches()
+    await vi.waitFor(() => expect(arrived).toBe(true))
+    await resetDataStores()
+    release()
+    await running
+    expect(navigation.branches).toEqual([])
+    expect(navigation.fetchStatus).toBe('IDLE')
+  })
+
+  it('hides the branch selector from every role but the owner, and in the demo without a user', async () => {
+    serverHasBranches(branch(1), branch(2))
+    localStorage.setItem('qivo_user', JSON.stringify({ id: 1, role: 'Branch Manager' }))
+    setActivePinia(createPinia())
+    const manager = useNavigationStore()
+    await manager.fetchBranches()
+    expect(manager.isMultiBranch).toBe(true)
+    expect(manager.branchSelectorVisible).toBe(false)
+
+    localStorage.removeItem('qivo_user')
+    setActivePinia(createPinia())
+    const demo = useNavigationStore()
+    await demo.fetchBranches()
+    expect(demo.branchSelectorVisible).toBe(false)
+    expect(demo.visibleNavItems.map((entry) => entry.name)).toContain('Stock Transfers')
+  })
+})
+
+describe('navigation store: pending action notes, preview, reset', () => {
+  it.each([
+    ['a count', { status: 200, body: { count: 4 } }, 4],
+    ['no count', { status: 200, body: {} }, 0],
+    ['a failure', { status: 500, body: { message: 'down' } }, 0],
+  ])('sets the pending count from %s', async (_case, reply, count) => {
+    api.server.override('GET', '/action-notes/pending-count', () => reply)
+    const navigation = useNavigationStore()
+    navigation.actionNotesPendingCount = 9
+    await expect(navigation.fetchActionNotesPendingCount()).resolves.toBe(count)
+    expect(navigation.actionNotesPendingCount).toBe(count)
+  })
+
+  it('sends the preview headers while previewing and keeps the branch header after leaving', async () => {
+    serverHasBranches(branch(1), branch(3))
+    const navigation = useNavigationStore()
+    navigation.enterViewAs('Salesperson', 3, 'Tarsel Express')
+    expect(navigation.isViewAsActive).toBe(true)
+    await navigation.fetchBranches()
+    const during = api.server.requestsTo('GET', '/branches')[0]!.headers
+    expect([during['x-view-as-role'], during['x-view-as-active'], during['x-branch-id']]).toEqual(['Salesperson', 'true', '3'])
+
+    navigation.exitViewAs()
+    expect([navigation.viewAsRole, navigation.viewAsBranchId, navigation.viewAsBranchName]).toEqual([null, null, null])
+    await navigation.fetchBranches()
+    const after = api.server.requestsTo('GET', '/branches')[1]!.headers
+    expect([after['x-view-as-role'], after['x-view-as-active'], after['x-branch-id']]).toEqual([undefined, undefined, '3'])
+  })
+
+  it('is emptied by logout', async () => {
+    serverHasBranches(branch(1), branch(2))
+    api.server.override('GET', '/action-notes/pending-count', () => ({ body: { count: 2 } }))
+    const navigation = useNavigationStore()
+    await navigation.fetchBranches()
+    await navigation.fetchActionNotesPendingCount()
+    navigation.setSelectedBranchScope(2)
+    navigation.enterViewAs('Accountant', 2, 'Branch 2')
+    await useAuthStore().clearAuthData(false)
+    expect(navigation.branches).toEqual([])
+    expect(navigation.selectedBranchScope).toBe('all')
+    expect(navigation.fetchStatus).toBe('IDLE')
+    expect(navigation.isViewAsActive).toBe(false)
+    expect(navigation.actionNotesPendingCount).toBe(0)
+  })
+})

@@ -1,0 +1,172 @@
+import { defineStore } from 'pinia'
+import { computed, ref } from 'vue'
+import { apiClient } from '@/session/apiClient'
+import { useAuthStore } from '@/session/auth'
+import { defaultLandingPath } from '@/session/permissions'
+import { replyList } from '@/session/replyEnvelope'
+import { captureSession } from '@/session/sessionGeneration'
+import { registerDataStoreReset } from '@/session/storeRegistry'
+import { userRole } from '@/session/user'
+import { lowerMenu, mainMenu } from './navMenus'
+
+/**
+ * The business's branches and what follows from them (business shape, branch
+ * scope), the read-only preview ("view as"), the pending action-note count
+ * and the role menus. Nothing is persisted: a page load starts it empty.
+ */
+
+export interface branch {
+  id: number
+  name: string
+  code?: string | null
+  /** true or 1 for the business's main branch */
+  is_primary?: boolean | number
+  status?: 'active' | 'inactive' | string
+  address?: string | null
+  city?: string | null
+  phone?: string | null
+}
+
+/** "all" (every branch of the business) or one branch id. */
+export type branch_scope = 'all' | string | number
+
+export type fetch_status = 'IDLE' | 'LOADING' | 'SUCCESS' | 'ERROR'
+
+export type business_shape = 'CONTEXT_LOADING' | 'CONTEXT_ERROR' | 'ZERO_BRANCHES_FALLBACK' | 'SINGLE_STORE' | 'MULTI_BRANCH'
+
+export function isPrimaryBranch(record: branch): boolean {
+  return record.is_primary === true || record.is_primary === 1
+}
+
+export function shapeOf(status: fetch_status, activeCount: number): business_shape {
+  if (status === 'IDLE' || status === 'LOADING') return 'CONTEXT_LOADING'
+  if (status === 'ERROR') return 'CONTEXT_ERROR'
+  if (activeCount === 0) return 'ZERO_BRANCHES_FALLBACK'
+  return activeCount === 1 ? 'SINGLE_STORE' : 'MULTI_BRANCH'
+}
+
+export const useNavigationStore = defineStore('navigation', () => {
+  const auth = useAuthStore()
+
+  const branches = ref<branch[]>([])
+  const selectedBranchScope = ref<branch_scope>('all')
+  const fetchStatus = ref<fetch_status>('IDLE')
+  const viewAsRole = ref<string | null>(null)
+  const viewAsBranchId = ref<string | number | null>(null)
+  const viewAsBranchName = ref<string | null>(null)
+  const actionNotesPendingCount = ref(0)
+
+  // The one branch request under way; every caller meanwhile shares it.
+  let runningFetch: Promise<branch[]> | null = null
+
+  const isViewAsActive = computed(() => !!viewAsRole.value)
+  const activeBranches = computed(() => branches.value.filter((record) => record.status === 'active'))
+  const activeBranchCount = computed(() => activeBranches.value.length)
+  const businessShape = computed(() => shapeOf(fetchStatus.value, activeBranchCount.value))
+  const isMultiBranch = computed(() => businessShape.value === 'MULTI_BRANCH')
+  const branchSelectorVisible = computed(() => isMultiBranch.value && userRole(auth.user) === 'Business Owner')
+  const defaultLanding = computed(() => defaultLandingPath(auth.user))
+  const visibleNavItems = computed(() => mainMenu(auth.user, isMultiBranch.value))
+  const bottomNavItems = computed(() => lowerMenu(auth.user, isMultiBranch.value))
+
+  function fetchBranches(): Promise<branch[]> {
+    if (fetchStatus.value === 'LOADING' && runningFetch) return runningFetch
+    fetchStatus.value = 'LOADING'
+    const flight: Promise<branch[]> = (async () => {
+      // A reset while the request runs (logout) makes its reply stale.
+      const current = () => runningFetch === flight
+      try {
+        const reply = await apiClient.get('/branches')
+        if (!current()) return branches.value
+        branches.value = replyList<branch>(reply.data)
+        fetchStatus.value = 'SUCCESS'
+        const scope = String(selectedBranchScope.value)
+        if (scope !== 'all' && !activeBranches.value.some((record) => String(record.id) === scope)) {
+          selectedBranchScope.value = 'all'
+        }
+        return branches.value
+      } catch (error) {
+        if (current()) {
+          fetchStatus.value = 'ERROR'
+          console.warn('[QIVO Navigation] Could not fetch branches:', error)
+        }
+        return []
+      } finally {
+        if (current()) runningFetch = null
+      }
+    })()
+    runningFetch = flight
+    return flight
+  }
+
+  function setSelectedBranchScope(scope: branch_scope): void {
+    selectedBranchScope.value = scope
+  }
+
+  async function fetchActionNotesPendingCount(): Promise<number> {
+    const stillCurrent = captureSession()
+    let count = 0
+    try {
+      const reply = await apiClient.get<{ count?: unknown }>('/action-notes/pending-count')
+      const value = Number(reply.data?.count)
+      count = Number.isFinite(value) ? value : 0
+    } catch {
+      count = 0
+    }
+    if (stillCurrent()) actionNotesPendingCount.value = count
+    return count
+  }
+
+  function enterViewAs(role: string, branchId: string | number | null, branchName: string | null): void {
+    viewAsRole.value = role
+    viewAsBranchId.value = branchId
+    viewAsBranchName.value = branchName
+    auth.setViewAs(true, role, branchId)
+  }
+
+  /** The branch header keeps the previewed branch until the next branch choice, page load or logout. */
+  function exitViewAs(): void {
+    viewAsRole.value = null
+    viewAsBranchId.value = null
+    viewAsBranchName.value = null
+    auth.setViewAs(false)
+  }
+
+  function reset(): void {
+    branches.value = []
+    selectedBranchScope.value = 'all'
+    fetchStatus.value = 'IDLE'
+    runningFetch = null
+    viewAsRole.value = null
+    viewAsBranchId.value = null
+    viewAsBranchName.value = null
+    actionNotesPendingCount.value = 0
+  }
+
+  return {
+    branches,
+    selectedBranchScope,
+    fetchStatus,
+    viewAsRole,
+    viewAsBranchId,
+    viewAsBranchName,
+    actionNotesPendingCount,
+    isViewAsActive,
+    activeBranches,
+    activeBranchCount,
+    businessShape,
+    isMultiBranch,
+    branchSelectorVisible,
+    defaultLanding,
+    visibleNavItems,
+    bottomNavItems,
+    fetchBranches,
+    setSelectedBranchScope,
+    fetchActionNotesPendingCount,
+    enterViewAs,
+    exitViewAs,
+    reset,
+  }
+})
+
+registerDataStoreReset('navigation', () => useNavigationStore().reset())
