@@ -1,0 +1,28 @@
+import { createRouter, createWebHistory, type RouteRecordRaw, type Router, type RouterHistory } from 'vue-router'
+import { DEMO_FLAG_KEY } from '@/session/demoMode'
+import { removeKeys } from '@/session/localKeys'
+import { takeDemoReloadMark } from './demoReload'
+import { decideNavigation, readStoredSession } from './navigationGuard'
+import { routes as routeTable } from './routes'
+
+/** Runs the guard before every navigation, on local storage as it is at that moment. */
+export function installNavigationGuard(router: Router): void {
+  router.beforeEach((to, from) => {
+    const firstNavigation = from.name === undefined || from.name === null
+    const stored = { ...readStoredSession(), resumingDemo: firstNavigation && takeDemoReloadMark() }
+    const decision = decideNavigation(to, from, stored)
+    if (decision.proceed) return true
+    if (decision.endDemo) removeKeys(DEMO_FLAG_KEY)
+    return decision.to
+  })
+}
+
+/** The application's router: real paths at the root of the page's origin, guarded. */
+export function createAppRouter(
+  history: RouterHistory = createWebHistory(import.meta.env.BASE_URL),
+  routes: RouteRecordRaw[] = routeTable,
+): Router {
+  const router = createRouter({ history, routes })
+  installNavigationGuard(router)
+  return router
+}
