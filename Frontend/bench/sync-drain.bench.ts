@@ -5,6 +5,7 @@ import { join } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { launchBrowser, newPage } from '../e2e/support/browser'
 import { buildPage } from '../e2e/support/pageBuild'
+import { storeSession } from '../e2e/support/pageSession'
 import { startFakeServer } from '../e2e/fake-server/server'
 import { syncReceipts } from '../e2e/fake-server/routes/sync'
 import type { FakeUser } from '../e2e/fake-server/types'
@@ -24,18 +25,8 @@ it('drains 5,000 queued sales to the server', async () => {
   const server = await startFakeServer({ distDir: await buildPage(PAGE_DIR, outDir) })
   const browser = await launchBrowser()
   try {
-    server.db.users.push(CASHIER)
-    const token = server.issueToken(CASHIER.id)
     const { context, page } = await newPage(browser)
-    const { password: _secret, ...stored } = CASHIER
-    await context.addInitScript(
-      ([token, user]) => {
-        localStorage.setItem('qivo_token', token)
-        localStorage.setItem('qivo_user', user)
-        localStorage.setItem('qivo_business_id', '1')
-      },
-      [token, JSON.stringify(stored)] as const,
-    )
+    await storeSession(context, server, CASHIER)
     await page.goto(`${server.url}/index.html`)
     await page.waitForFunction(() => !!window.__syncBench)
     const result = await page.evaluate((sales) => window.__syncBench!.run({ sales }), SALES)
