@@ -61,12 +61,12 @@ int main(int argc, char** argv) {
         if (arg.starts_with("--storage-child=")) return qivo::test::storage_child(arg.substr(16));
     }
 
-    const GPid window_manager = qivo::test::start_window_manager();
-    if (window_manager == 0) return 1;
+    GSubprocess* window_manager =
+        qivo::test::start_window_manager((fs::path(std::getenv(qivo::test::home_variable)) / "openbox.log").string());
+    if (!window_manager) return 1;
     testing::InitGoogleTest(&argc, argv);
     const int status = RUN_ALL_TESTS();
-    kill(window_manager, SIGTERM);
-    g_spawn_close_pid(window_manager);
+    qivo::test::stop_window_manager(window_manager);
     if (!home.empty()) fs::remove_all(home);
     return status;
 }

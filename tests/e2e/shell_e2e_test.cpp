@@ -53,7 +53,9 @@ protected:
 TEST_F(ShellTest, OpensTheMainWindowAsConfigured) {
     EXPECT_STREQ(gtk_window_get_title(window()), "Tovalmark QIVO - Marlune");
     EXPECT_EQ(page_size(view()), "[1366,768]");
-    EXPECT_EQ(js("return location.href;"), "\"qivo://qivo-app/index.html\"");
+    // The entry page on the shell's origin (the interface's router may then change the address).
+    EXPECT_EQ(js("return [location.origin, performance.getEntriesByType('navigation')[0].name];"),
+              R"(["qivo://qivo-app","qivo://qivo-app/index.html"])");
     EXPECT_TRUE(gtk_window_get_resizable(window()));
 
     GdkPixbuf* icon = gtk_window_get_icon(window());
@@ -276,6 +278,7 @@ TEST_F(ShellTest, DownloadsGoToTheDownloadFolderWithoutOverwriting) {
 TEST_F(ShellTest, NewWindowsAndPhoneLinksGoToTheDefaultApplication) {
     const fs::path log = e2e_home() / "opened.log";
     fs::remove(log);
+    const std::string page = js("return [location.href, performance.getEntriesByType('navigation').length];");
     const std::string opened = js(R"JS(
         const results = [];
         results.push(window.open('ftp://files.example.com/list'));
@@ -312,7 +315,8 @@ TEST_F(ShellTest, NewWindowsAndPhoneLinksGoToTheDefaultApplication) {
         return set;
     };
     EXPECT_EQ(lines(text), lines(expected));
-    EXPECT_EQ(js("return location.href;"), "\"qivo://qivo-app/index.html\"") << "the interface stays in place";
+    EXPECT_EQ(js("return [location.href, performance.getEntriesByType('navigation').length];"), page)
+        << "the interface stays in place";
 }
 
 TEST(ShellFixture, GlobalsExistBeforeThePagesOwnScripts) {

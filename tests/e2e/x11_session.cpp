@@ -8,6 +8,7 @@
 #include <gdk/gdkx.h>
 
 #include <csignal>
+#include <fstream>
 #include <iostream>
 
 namespace qivo::test {
@@ -31,24 +32,35 @@ bool window_manager_running() {
 
 }  // namespace
 
-GPid start_window_manager() {
-    gchar* argv[] = {const_cast<gchar*>("openbox"), const_cast<gchar*>("--sm-disable"), nullptr};
-    GPid pid = 0;
-    GError* error = nullptr;
-    if (!g_spawn_async(nullptr, argv, nullptr,
-                       static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
-                                                G_SPAWN_STDERR_TO_DEV_NULL),
-                       nullptr, nullptr, &pid, &error)) {
-        std::cerr << "cannot start the window manager openbox (Debian package openbox): " << error->message << '\n';
-        g_error_free(error);
-        return 0;
+GSubprocess* start_window_manager(const std::string& log_path) {
+    // On a loaded machine openbox has been seen to sit silent without taking
+    // over a fresh display; a new start is tried, with what it said reported.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDOUT_SILENCE);
+        g_subprocess_launcher_set_stderr_file_path(launcher, log_path.c_str());
+        GError* error = nullptr;
+        GSubprocess* process = g_subprocess_launcher_spawn(launcher, &error, "openbox", "--sm-disable", nullptr);
+        g_object_unref(launcher);
+        if (!process) {
+            std::cerr << "cannot start the window manager openbox (Debian package openbox): " << error->message << '\n';
+            g_error_free(error);
+            return nullptr;
+        }
+        if (spin_until(window_manager_running, std::chrono::seconds(10))) return process;
+        const std::string pid = g_subprocess_get_identifier(process) ? g_subprocess_get_identifier(process) : "?";
+        std::ifstream status("/proc/" + pid + "/wchan");
+        std::cerr << "openbox (attempt " << attempt << ", pid " << pid << ", waiting in " << status.rdbuf()
+                  << ") did not take over the display " << (g_getenv("DISPLAY") ? g_getenv("DISPLAY") : "")
+                  << "; its messages:\n" << std::ifstream(log_path).rdbuf() << '\n';
+        stop_window_manager(process);
     }
-    if (!spin_until(window_manager_running, std::chrono::seconds(10))) {
-        std::cerr << "openbox did not take over the display\n";
-        kill(pid, SIGTERM);
-        return 0;
-    }
-    return pid;
+    return nullptr;
+}
+
+void stop_window_manager(GSubprocess* process) {
+    g_subprocess_send_signal(process, SIGTERM);
+    g_subprocess_wait(process, nullptr, nullptr);
+    g_object_unref(process);
 }
 
 std::optional<std::pair<int, int>> minimum_size_hint(GtkWindow* window) {

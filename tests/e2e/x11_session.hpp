@@ -5,12 +5,15 @@
 #include <gtk/gtk.h>
 
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace qivo::test {
 
-// Starts openbox and waits until it manages the display; 0 on failure.
-GPid start_window_manager();
+// Starts openbox (its messages go to `log_path`) and waits until it manages
+// the display; nullptr on failure.
+GSubprocess* start_window_manager(const std::string& log_path);
+void stop_window_manager(GSubprocess* process);
 
 // The minimum size the window manager is told to enforce (WM_NORMAL_HINTS).
 std::optional<std::pair<int, int>> minimum_size_hint(GtkWindow* window);
