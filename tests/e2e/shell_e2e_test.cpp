@@ -130,12 +130,14 @@ TEST_F(ShellTest, CannotBeMadeSmallerThanTheMinimum) {
 
     // A smaller size asked of the window itself stops at the minimum.
     gtk_window_resize(window(), 800, 500);
-    spin_for(500ms);
+    std::string size;
+    EXPECT_TRUE(spin_until([&] { return (size = page_size(view())) != "[1366,768]"; })) << "no resize happened";
+    spin_for(200ms);  // any further configure would show here
+    EXPECT_EQ(page_size(view()), "[1024,600]");
     int width = 0, height = 0;
     gtk_window_get_size(window(), &width, &height);
     EXPECT_GE(width, 1024);
     EXPECT_GE(height, 600);
-    EXPECT_EQ(page_size(view()), "[1024,600]");
     gtk_window_resize(window(), 1366, 768);
     EXPECT_TRUE(spin_until([&] { return page_size(view()) == "[1366,768]"; }));
 }
