@@ -71,9 +71,19 @@ export function createCatalogue() {
     return map
   })
 
-  const findProductById = (id: unknown): product | undefined => byId.value.get(String(id))
-  const findProductBySku = (sku: string): product | undefined => bySku.value.get(sku)
-  const findProductByBarcode = (code: string): barcode_match | undefined => byBarcode.value.get(code.trim())
+  // Lookups are getters that return a function, so a call costs one map read and no action bookkeeping.
+  const findProductById = computed(() => {
+    const map = byId.value
+    return (id: unknown): product | undefined => map.get(String(id))
+  })
+  const findProductBySku = computed(() => {
+    const map = bySku.value
+    return (sku: string): product | undefined => map.get(sku)
+  })
+  const findProductByBarcode = computed(() => {
+    const map = byBarcode.value
+    return (code: string): barcode_match | undefined => map.get(String(code).trim())
+  })
 
   /** Reads a list into state; a failed or unusable reply keeps the list as it was. */
   async function fetchList<T>(target: { value: T[] }, request: () => Promise<unknown>, label: string): Promise<void> {
@@ -221,7 +231,7 @@ export function createCatalogue() {
     }
   }
 
-  function getSubcategoriesByCategoryId(key: unknown): subcategory[] {
+  const getSubcategoriesByCategoryId = computed(() => (key: unknown): subcategory[] => {
     if (key === null || key === undefined || key === '') return subcategories.value
     const text = String(key)
     const named = categories.value.find((c) => c.name === key || String(c.id) === text)
@@ -231,7 +241,7 @@ export function createCatalogue() {
       if (parent && typeof parent === 'object' && (String(parent.id) === text || parent.name === key)) return true
       return !!named && s.category_id !== null && s.category_id !== undefined && String(s.category_id) === String(named.id)
     })
-  }
+  })
 
   return {
     products,

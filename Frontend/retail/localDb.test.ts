@@ -305,17 +305,27 @@ describe('atomic offline sale commit', () => {
 
   it('never repeats an offline invoice number already held on this device', async () => {
     await bulkPutStoreItems('sales', [{ idempotency_key: 'old', invoice_number: 'INV-OFFLINE-111111' }])
-    const numbers = ['INV-OFFLINE-111111', 'INV-OFFLINE-222222', 'INV-OFFLINE-333333', 'INV-OFFLINE-444444']
+    const numbers = ['222222', '333333', '444444', '666666'].map((n) => `INV-OFFLINE-${n}`)
     const next = () => numbers.shift()!
     const commit = async (key: string, invoice: string) => {
-      const record = { ...sale(key), invoice_number: invoice, created_at: new Date().toISOString() }
+      const record = { ...sale(key), invoice_number: invoice }
       return (await executeAtomicOfflineSaleCommit({ outboxEntry: outboxEntryFor(record), saleRecord: record, businessId: 4, nextInvoiceNumber: next })).invoiceNumber
     }
     expect(await commit('a', 'INV-OFFLINE-111111')).toBe('INV-OFFLINE-222222')
-    // Another window of the same device writes a sale meanwhile.
-    await putStoreItem('sales', { idempotency_key: 'other-window', invoice_number: 'INV-OFFLINE-333333', created_at: new Date().toISOString() })
+
+    // Another window of this device commits a sale and announces its number.
+    await putStoreItem('sales', { idempotency_key: 'other-window', invoice_number: 'INV-OFFLINE-333333' })
+    const otherWindow = new BroadcastChannel('qivo_offline_invoices')
+    otherWindow.postMessage({ database: 'QIVO_Store_Biz_4', invoice: 'INV-OFFLINE-333333' })
+    otherWindow.close()
+    await new Promise((resolve) => setTimeout(resolve, 20))
     expect(await commit('b', 'INV-OFFLINE-222222')).toBe('INV-OFFLINE-444444')
+
+    // A new connection reads the numbers held again, including sales written while it was closed.
+    closeTenantDatabase()
+    await putStoreItem('sales', { idempotency_key: 'while-closed', invoice_number: 'INV-OFFLINE-555555' })
+    expect(await commit('c', 'INV-OFFLINE-555555')).toBe('INV-OFFLINE-666666')
     const outbox = new Map((await getStoreItems('outbox')).map((e) => [e.idempotency_key, e.payload.invoice_number]))
-    expect(outbox).toEqual(new Map([['a', 'INV-OFFLINE-222222'], ['b', 'INV-OFFLINE-444444']]))
+    expect(outbox).toEqual(new Map([['a', 'INV-OFFLINE-222222'], ['b', 'INV-OFFLINE-444444'], ['c', 'INV-OFFLINE-666666']]))
   })
 })

@@ -108,6 +108,8 @@ export function openLocalDb(businessId?: business_id): Promise<db> {
       }
       opening = null
       connection = opened
+      listenForOtherWindowsInvoices()
+      invoiceRegistry(opened)
       return opened
     },
     (error: unknown) => {
@@ -179,7 +181,9 @@ export async function getStoreItems<S extends store_name>(store: S, businessId?:
 /** Writes one record (insert or replace) and yields its key. */
 export async function putStoreItem<S extends store_name>(store: S, record: StoreValue<qivo_db, S>, businessId?: business_id): Promise<IDBValidKey> {
   const database = await openLocalDb(businessId)
-  return database.put(store, plainCopy(record))
+  const key = await database.put(store, plainCopy(record))
+  if (store === 'sales') noteInvoiceNumbers(database, [record as row])
+  return key
 }
 
 type write_tx = IDBPTransaction<qivo_db, store_name[], 'readwrite'>
@@ -208,6 +212,7 @@ export async function bulkPutStoreItems<S extends store_name>(store: S, records:
     throw error
   }
   await tx.done
+  if (store === 'sales') noteInvoiceNumbers(database, records as row[])
   return true
 }
 
@@ -343,17 +348,63 @@ export interface offline_commit_result {
   customer: row | null
 }
 
-/** Invoice numbers of this device's local sales, per connection; filled by its first commit. */
-const invoiceRegistries = new WeakMap<object, { numbers: Set<string>; scannedAt: number | null }>()
-/** Sales written by another window shortly before this one's last look are looked at again. */
-const INVOICE_RESCAN_OVERLAP_MS = 5 * 60 * 1000
+/**
+ * Invoice numbers held in this device's local sales, per connection: read in
+ * the background when the connection opens (a commit that finds them unread
+ * reads them itself), then kept up to date by this window's commits and by
+ * the other windows', which announce theirs.
+ */
+interface invoice_registry {
+  numbers: Set<string>
+  loaded: boolean
+  ready: Promise<void>
+}
+const invoiceRegistries = new WeakMap<object, invoice_registry>()
+const INVOICE_CHANNEL = 'qivo_offline_invoices'
+let invoiceChannel: BroadcastChannel | null = null
 
-type sales_store = IDBPObjectStore<qivo_db, store_name[], 'sales', 'readwrite'>
+function invoiceRegistry(database: db): invoice_registry {
+  let registry = invoiceRegistries.get(database)
+  if (!registry) {
+    const created: invoice_registry = { numbers: new Set<string>(), loaded: false, ready: Promise.resolve() }
+    created.ready = database.getAll('sales').then(
+      (held) => {
+        for (const row of held) if (filled(row.invoice_number)) created.numbers.add(String(row.invoice_number))
+        created.loaded = true
+      },
+      () => undefined,
+    )
+    invoiceRegistries.set(database, created)
+    registry = created
+  }
+  return registry
+}
 
-function salesSinceLastLook(store: sales_store, registry: { scannedAt: number | null }): Promise<row[]> {
-  if (registry.scannedAt === null || !store.indexNames.contains('created_at')) return store.getAll()
-  const since = new Date(registry.scannedAt - INVOICE_RESCAN_OVERLAP_MS).toISOString()
-  return store.index('created_at').getAll(IDBKeyRange.lowerBound(since))
+/** Sales written other than by a commit still reserve their invoice numbers. */
+function noteInvoiceNumbers(database: db, rows: readonly row[]): void {
+  const registry = invoiceRegistry(database)
+  for (const row of rows) if (filled(row?.invoice_number)) registry.numbers.add(String(row.invoice_number))
+}
+
+function listenForOtherWindowsInvoices(): void {
+  if (invoiceChannel || typeof BroadcastChannel === 'undefined') return
+  try {
+    invoiceChannel = new BroadcastChannel(INVOICE_CHANNEL)
+    invoiceChannel.onmessage = (event: MessageEvent) => {
+      const { database, invoice } = (event.data ?? {}) as { database?: unknown; invoice?: unknown }
+      if (connection && connection.name === database && typeof invoice === 'string') invoiceRegistry(connection).numbers.add(invoice)
+    }
+  } catch {
+    invoiceChannel = null
+  }
+}
+
+function announceInvoice(database: string, invoice: string): void {
+  try {
+    invoiceChannel?.postMessage({ database, invoice })
+  } catch {
+    // the other windows read it from the database when they next open it
+  }
 }
 
 /** The same key as a number and as text: records are matched by id compared as text. */
@@ -362,12 +413,17 @@ function keyForms(id: number | string): (number | string)[] {
   return Number.isFinite(asNumber) && String(asNumber) === String(id) ? [asNumber, String(id)] : [String(id)]
 }
 
-async function getByIdAsText<S extends 'products' | 'customers'>(
+/** Records by id compared as text: one round of reads, and a second only for ids stored in the other form. */
+async function getByIdsAsText<S extends 'products' | 'customers'>(
   store: IDBPObjectStore<qivo_db, store_name[], S, 'readwrite'>,
-  id: number | string,
-): Promise<StoreValue<qivo_db, S> | undefined> {
-  const found = await Promise.all(keyForms(id).map((key) => store.get(key as never)))
-  return found.find((record) => record !== undefined)
+  ids: readonly (number | string)[],
+): Promise<(StoreValue<qivo_db, S> | undefined)[]> {
+  const forms = ids.map(keyForms)
+  const found = await Promise.all(forms.map(([key]) => store.get(key as never)))
+  const misses = found.flatMap((record, i) => (record === undefined && forms[i].length > 1 ? [i] : []))
+  const second = await Promise.all(misses.map((i) => store.get(forms[i][1] as never)))
+  misses.forEach((i, n) => (found[i] = second[n]))
+  return found
 }
 
 /**
@@ -383,9 +439,8 @@ export async function executeAtomicOfflineSaleCommit(commit: offline_sale_commit
   const scope: store_name[] = ['outbox', 'sales']
   if (stockDecrements.length > 0) scope.push('products')
   if (customerCharge) scope.push('customers')
-  const registry = invoiceRegistries.get(database) ?? { numbers: new Set<string>(), scannedAt: null }
-  invoiceRegistries.set(database, registry)
-  const lookStartedAt = Date.now()
+  const registry = invoiceRegistry(database)
+  await registry.ready
   const seen = new Set<string>()
 
   const tx = database.transaction(scope, 'readwrite')
@@ -393,10 +448,17 @@ export async function executeAtomicOfflineSaleCommit(commit: offline_sale_commit
     const outbox = plainCopy(outboxEntry)
     const sale = plainCopy(saleRecord)
     const sales = tx.objectStore('sales')
+    const productStore = stockDecrements.length > 0 ? tx.objectStore('products') : null
+    const customerStore = customerCharge ? tx.objectStore('customers') : null
 
-    for (const held of await salesSinceLastLook(sales, registry)) {
-      if (filled(held.invoice_number)) seen.add(String(held.invoice_number))
-    }
+    // Every read is issued at once: one round trip before the writes.
+    const [heldSales, cached, [storedCustomer]] = await Promise.all([
+      registry.loaded ? Promise.resolve([] as row[]) : sales.getAll(),
+      productStore ? getByIdsAsText(productStore, stockDecrements.map((d) => d.productId)) : Promise.resolve([]),
+      customerStore && customerCharge ? getByIdsAsText(customerStore, [customerCharge.customerId]) : Promise.resolve([undefined]),
+    ])
+
+    for (const held of heldSales) if (filled(held.invoice_number)) seen.add(String(held.invoice_number))
     let invoiceNumber = sale.invoice_number
     const taken = (n: string) => seen.has(n) || registry.numbers.has(n)
     for (let tries = 0; nextInvoiceNumber && taken(invoiceNumber); tries += 1) {
@@ -410,48 +472,41 @@ export async function executeAtomicOfflineSaleCommit(commit: offline_sale_commit
     sales.put(sale as unknown as row).catch(ignore)
 
     const products: product[] = []
-    if (stockDecrements.length > 0) {
-      const store = tx.objectStore('products')
-      const cached = await Promise.all(stockDecrements.map((d) => getByIdAsText(store, d.productId)))
-      const lowered = new Map<product, product>()
-      try {
-        stockDecrements.forEach((line, i) => {
-          const original = cached[i]
-          if (!original) return
-          const current = lowered.get(original) ?? plainCopy(original)
-          const onHand = parseMilli(current.stock ?? 0, { allowNegative: true, minMilli: 0 })
-          const sold = parseMilli(line.quantity)
-          current.stock = formatMilli(Math.max(0, onHand - sold))
-          if (!lowered.has(original)) products.push(current)
-          lowered.set(original, current)
-        })
-      } catch (error) {
-        // A cached stock that cannot be read stops the decrements there; the sale still goes on.
-        console.error('Failed to calculate local product stock decrements:', error)
-      }
-      for (const record of products) store.put(record).catch(ignore)
+    const lowered = new Map<product, product>()
+    try {
+      stockDecrements.forEach((line, i) => {
+        const original = cached[i]
+        if (!original) return
+        const current = lowered.get(original) ?? plainCopy(original)
+        const onHand = parseMilli(current.stock ?? 0, { allowNegative: true, minMilli: 0 })
+        const sold = parseMilli(line.quantity)
+        current.stock = formatMilli(Math.max(0, onHand - sold))
+        if (!lowered.has(original)) products.push(current)
+        lowered.set(original, current)
+      })
+    } catch (error) {
+      // A cached stock that cannot be read stops the decrements there; the sale still goes on.
+      console.error('Failed to calculate local product stock decrements:', error)
     }
+    for (const record of products) productStore!.put(record).catch(ignore)
 
     let customer: row | null = null
-    if (customerCharge) {
-      const store = tx.objectStore('customers')
-      const stored = await getByIdAsText(store, customerCharge.customerId)
-      if (stored) {
-        try {
-          customer = plainCopy(stored)
-          customer.balance = moneyText(add(decimal(amountOf(stored.balance)), decimal(customerCharge.amount)))
-        } catch (error) {
-          console.error('Failed to calculate local customer balance update:', error)
-          customer = null
-        }
-        if (customer) store.put(customer).catch(ignore)
+    if (customerStore && customerCharge && storedCustomer) {
+      try {
+        customer = plainCopy(storedCustomer)
+        customer.balance = moneyText(add(decimal(amountOf(storedCustomer.balance)), decimal(customerCharge.amount)))
+      } catch (error) {
+        console.error('Failed to calculate local customer balance update:', error)
+        customer = null
       }
+      if (customer) customerStore.put(customer).catch(ignore)
     }
 
     await tx.done
     for (const n of seen) registry.numbers.add(n)
     registry.numbers.add(invoiceNumber)
-    registry.scannedAt = lookStartedAt
+    registry.loaded = true
+    announceInvoice(database.name, invoiceNumber)
     return { invoiceNumber, products, customer }
   } catch (error) {
     abortQuietly(tx as unknown as write_tx)

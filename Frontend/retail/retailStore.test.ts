@@ -47,7 +47,8 @@ beforeEach(() => {
   setActivePinia(createPinia())
   store = useRetailStore()
   vi.clearAllMocks()
-  catalogue.listProducts.mockResolvedValue([])
+  // The catalogue reload after an online sale runs in the background; by default it never answers.
+  catalogue.listProducts.mockReturnValue(new Promise(() => undefined))
 })
 afterEach(() => {
   vi.restoreAllMocks()

@@ -11,7 +11,7 @@ import { createSaleCompletion } from './saleCompletion'
 
 export const useRetailStore = defineStore('retail', () => {
   const catalogue = createCatalogue()
-  const cart = createCart((id) => catalogue.findProductById(id))
+  const cart = createCart((id) => catalogue.findProductById.value(id))
   const sale = createSaleCompletion({
     cart: cart.cart,
     cartSubtotal: cart.cartSubtotal,

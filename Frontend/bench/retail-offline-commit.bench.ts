@@ -1,0 +1,49 @@
+import { it } from 'vitest'
+import { mkdtemp, rm } from 'node:fs/promises'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { fileURLToPath } from 'node:url'
+import { launchBrowser, newPage } from '../e2e/support/browser'
+import { buildPage } from '../e2e/support/pageBuild'
+import { startFakeServer } from '../e2e/fake-server/server'
+import type { bench_options } from './pages/offline-commit/main'
+
+/**
+ * Offline sale commit in Chromium, with 20,000 products and 5,000 queued
+ * sales in the database, against a bare idb transaction writing the same
+ * records; and the catalogue's mapping, index and lookups at 20,000 products.
+ * Prints figures and ratios; it does not pass or fail on them.
+ */
+
+const PAGE_DIR = fileURLToPath(new URL('./pages/offline-commit', import.meta.url))
+const OPTIONS: bench_options = { products: 20_000, queuedSales: 5_000, warmup: 20, rounds: 200 }
+
+const ms = (value: number) => `${value.toFixed(2)} ms`
+
+it('offline sale commit against a bare idb transaction', async () => {
+  const outDir = await mkdtemp(join(tmpdir(), 'qivo-bench-'))
+  const server = await startFakeServer({ distDir: await buildPage(PAGE_DIR, outDir) })
+  const browser = await launchBrowser()
+  try {
+    const { page } = await newPage(browser)
+    await page.goto(`${server.url}/index.html`)
+    await page.waitForFunction(() => !!window.__bench)
+    const result = await page.evaluate((options) => window.__bench!.run(options), OPTIONS)
+    const { catalogue, firstCommitMs, commit, bare, ratio } = result
+    console.log(
+      [
+        `Catalogue of ${catalogue.products} products: mapping ${ms(catalogue.mapMs)}, lookup maps ${ms(catalogue.indexMs)}, ` +
+          `${catalogue.lookups} lookups by barcode, SKU and id ${ms(catalogue.lookupMs)}`,
+        `Offline sale commit, 5 lines (${OPTIONS.products} products, ${OPTIONS.queuedSales} queued sales, ${OPTIONS.rounds} rounds):`,
+        `  atomic commit   median ${ms(commit.median)}  p95 ${ms(commit.p95)}  mean ${ms(commit.mean)}`,
+        `  bare idb write  median ${ms(bare.median)}  p95 ${ms(bare.p95)}  mean ${ms(bare.mean)}`,
+        `  first commit right after opening (waits for the ${OPTIONS.queuedSales} invoice numbers held to be read): ${ms(firstCommitMs)}`,
+        `  ratio           median ${ratio.median.toFixed(2)}x  p95 ${ratio.p95.toFixed(2)}x  (target: at most 2x)`,
+      ].join('\n'),
+    )
+  } finally {
+    await browser.close()
+    await server.close()
+    await rm(outDir, { recursive: true, force: true })
+  }
+}, 600_000)
