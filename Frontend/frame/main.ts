@@ -1,4 +1,47 @@
+// Start-up. Imported modules initialise in the order they are listed, each
+// after its own imports, and that order matters: the HTTP client (and the
+// demo sandbox it may hand requests to) first, then the stores that register
+// their logout resets, the retail layer (local database driver, sync
+// coordinator, constructed but not started), the auth module (which starts
+// listening to logouts in other windows) and the navigation store.
+import { setSandboxTransport } from '@/session/apiClient'
+import { demoSandboxTransport } from '@/demo/sandboxTransport'
 import { createApp } from 'vue'
-import App from './App.vue'
+import { createPinia } from 'pinia'
+import '@/frame/notifications'
+import '@/retail/localDb'
+import '@/retail/customersStore'
+import '@/retail/khataStore'
+import '@/retail/retailStore'
+import '@/retail/syncCoordinator'
+import '@/session/auth'
+import '@/frame/navigation'
 
-createApp(App).mount('#app')
+import 'bootstrap/dist/css/bootstrap.min.css'
+import 'bootstrap-icons/font/bootstrap-icons.min.css'
+import '@fortawesome/fontawesome-free/css/fontawesome.min.css'
+import '@fortawesome/fontawesome-free/css/solid.min.css'
+import '@fontsource/inter/latin-400.css'
+import '@fontsource/inter/latin-500.css'
+import '@fontsource/inter/latin-600.css'
+import '@fontsource/inter/latin-700.css'
+import '@fontsource/inter/latin-800.css'
+import 'vue3-toastify/dist/index.css'
+import './styles/global.css'
+
+import Vue3Toastify from 'vue3-toastify'
+import { TOAST_OPTIONS } from '@/common/toast'
+import App from './App.vue'
+import { createAppRouter } from './router'
+import { installToastDrag } from './toastDrag'
+
+// The demo sandbox answers demo requests before anything can send one.
+setSandboxTransport(demoSandboxTransport)
+
+const app = createApp(App)
+app.use(createPinia())
+// Installing the router starts the first navigation, which the guard decides.
+app.use(createAppRouter())
+app.use(Vue3Toastify, TOAST_OPTIONS)
+installToastDrag()
+app.mount('#app')
