@@ -3,11 +3,11 @@ import { createPinia, defineStore, setActivePinia } from 'pinia'
 import { setUpApiServer } from '@/e2e/support/apiServer'
 import type { FakeRegisterSession } from '@/e2e/fake-server/routes/register'
 import { dropLocalDatabase, outboxEntry, queue } from './outboxFixtures.testkit'
-import { ACTIVE_SESSION_KEY, QUEUED_CASH_REFUSAL, useRegisterSession } from './registerSession'
+import { ACTIVE_SESSION_KEY, QUEUED_CASH_REFUSAL, createRegisterSession } from './registerSession'
 import { SyncCoordinator } from './syncCoordinator'
 import type { outbox_entry } from './types'
 
-const useRegister = defineStore('registerUnderTest', useRegisterSession)
+const useRegister = defineStore('registerUnderTest', createRegisterSession)
 
 const api = setUpApiServer({ id: 1, business_id: 1, branch_id: 2 })
 

@@ -28,7 +28,7 @@ function present<T extends object>(body: T): Partial<T> {
   return Object.fromEntries(Object.entries(body).filter(([, value]) => isSet(value))) as Partial<T>
 }
 
-export function useRegisterSession() {
+export function createRegisterSession() {
   const activeRegisterSession = ref<register_session | null>(null)
   const isRegisterSessionLoading = ref(false)
   const hasActiveRegisterSession = computed(() => activeRegisterSession.value?.status === 'open')
