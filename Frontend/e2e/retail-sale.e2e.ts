@@ -3,6 +3,7 @@ import type { Browser, BrowserContext, Page } from 'playwright-core'
 import { fileURLToPath } from 'node:url'
 import { launchBrowser, newPage } from './support/browser'
 import { buildPage } from './support/pageBuild'
+import { storeSession } from './support/pageSession'
 import { startFakeServer, type FakeServer } from './fake-server/server'
 import type { FakeUser } from './fake-server/types'
 
@@ -43,19 +44,9 @@ afterEach(async () => {
 
 async function openCounter(): Promise<void> {
   server = await startFakeServer({ distDir: OUT_DIR })
-  server.db.users.push(CASHIER)
   server.db.products = [wireProduct(1, 989.81, 10), wireProduct(2, 331.59, 2), wireProduct(3, 123.6, 50)]
-  const token = server.issueToken(CASHIER.id)
   ;({ context, page } = await newPage(browser))
-  const { password: _secret, ...stored } = CASHIER
-  await context.addInitScript(
-    ([token, user]) => {
-      localStorage.setItem('qivo_token', token)
-      localStorage.setItem('qivo_user', user)
-      localStorage.setItem('qivo_business_id', '4')
-    },
-    [token, JSON.stringify(stored)] as const,
-  )
+  await storeSession(context, server, CASHIER)
   await loadHarness()
   await page.evaluate(() => window.__retail!.store.fetchProducts())
 }

@@ -210,6 +210,19 @@ describe('completing a sale offline', () => {
     expect(await getStoreItems('outbox')).toEqual([])
   })
 
+  it('never queues a demo sale: the sandbox answers it even while the browser is offline', async () => {
+    localStorage.setItem('qivo_demo_mode', 'single')
+    vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false)
+    fill([item(1, 100), 1])
+    postSale.mockResolvedValueOnce({ invoice_number: 'DEMO-1' })
+    expect(await store.completeSale('Cash')).toMatchObject({ success: true, invoice: { invoiceNumber: 'DEMO-1' } })
+    fill([item(1, 100), 1])
+    postSale.mockRejectedValueOnce(noReply())
+    expect(await store.completeSale('Cash')).toEqual({ success: false, message: 'Error completing sale' })
+    expect(store.cart).toHaveLength(1)
+    expect(await getStoreItems('outbox', 4)).toEqual([])
+  })
+
   it('keeps the cart when the local commit fails', async () => {
     vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false)
     vi.spyOn(globalThis.indexedDB, 'open').mockImplementation(() => {

@@ -2,6 +2,7 @@ import type { Ref } from 'vue'
 import { serverMessage } from '@/common/errorMessage'
 import { plainCopy } from '@/common/plainCopy'
 import { randomUuid } from '@/common/uuid'
+import { isDemoMode } from '@/session/demoMode'
 import { logFailure } from '@/session/failureLog'
 import { getDeviceId } from './deviceId'
 import { executeAtomicOfflineSaleCommit } from './localDb'
@@ -33,10 +34,18 @@ interface sale_context {
   refreshCatalogue: () => Promise<void>
 }
 
-/** A request that got no reply at all (refused, cut off, no network), as opposed to an error reply. */
+/**
+ * A request that was sent and got no reply at all (refused, cut off, no
+ * network), as opposed to an error reply or a request that never left.
+ */
 function gotNoReply(error: unknown): boolean {
-  const failure = error as { isAxiosError?: boolean; response?: unknown; code?: string } | null
-  return !!failure?.isAxiosError && !failure.response && failure.code !== 'ERR_CANCELED'
+  const failure = error as { isAxiosError?: boolean; response?: unknown; request?: unknown; code?: string } | null
+  return !!failure?.isAxiosError && !failure.response && !!failure.request && failure.code !== 'ERR_CANCELED'
+}
+
+/** Demo sales are answered by the sandbox in the page and must never reach the real outbox. */
+function mayQueueOffline(): boolean {
+  return !isDemoMode()
 }
 
 function browserIsOffline(): boolean {
@@ -126,13 +135,13 @@ export function createSaleCompletion(context: sale_context) {
         now,
       })
       const items = plainCopy(context.cart.value)
-      if (browserIsOffline()) return await queueOffline(body, items, customerName)
+      if (browserIsOffline() && mayQueueOffline()) return await queueOffline(body, items, customerName)
 
       let reply: sale
       try {
         reply = (await salesService.postSale(body)) ?? {}
       } catch (error) {
-        if (!gotNoReply(error)) throw error
+        if (!gotNoReply(error) || !mayQueueOffline()) throw error
         logFailure('[RetailStore] Network unreachable during sale post, falling back to offline outbox queue:', error)
         return await queueOffline(body, items, customerName)
       }
