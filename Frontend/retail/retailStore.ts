@@ -2,11 +2,14 @@ import { defineStore } from 'pinia'
 import { registerBranchChangeListener, registerDataStoreReset } from '@/session/storeRegistry'
 import { createCart } from './cart'
 import { createCatalogue } from './catalogue'
+import { createRegisterSession } from './registerSession'
 import { createSaleCompletion } from './saleCompletion'
+import { createSyncMirror } from './syncMirror'
 
 /**
  * The counter's working data: catalogue cache, sale list, cart and held
- * carts, and sale completion. Created on first use; lives for the page.
+ * carts, sale completion, the register session and a mirror of the sync
+ * state. Created on first use; lives for the page.
  */
 
 export const useRetailStore = defineStore('retail', () => {
@@ -19,8 +22,10 @@ export const useRetailStore = defineStore('retail', () => {
     clearCart: cart.clearCart,
     refreshCatalogue: catalogue.fetchProducts,
   })
+  const register = createRegisterSession()
+  const sync = createSyncMirror()
 
-  /** Logout: the catalogue, the sale list and the cart are emptied. */
+  /** Logout: the catalogue, the sale list and the cart are emptied; the register session stays. */
   function reset(): void {
     catalogue.products.value = []
     catalogue.categories.value = []
@@ -34,6 +39,8 @@ export const useRetailStore = defineStore('retail', () => {
     ...catalogue,
     ...cart,
     ...sale,
+    ...register,
+    ...sync,
     reset,
   }
 })
