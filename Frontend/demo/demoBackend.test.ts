@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { buildFreshDocument } from './freshDocument'
 import { decodeDocument } from './documentCodec'
-import { STORAGE_FULL_MESSAGE, storageKeyFor } from './demoBackend'
+import { journalKeyFor, STORAGE_FULL_MESSAGE, storageKeyFor } from './demoBackend'
 import { at, MemoryStorage, testSandbox } from './sandbox.testkit'
 import type { demo_state } from './records'
 
@@ -109,7 +109,7 @@ describe('state document', () => {
     s.storage.setItem(SINGLE, JSON.stringify(other))
     expect((await s.request('get', '/products')).data[0].name).toBe('Renamed Elsewhere')
     await s.request('put', '/products/1', { name: 'Renamed Here' })
-    expect(stored(s.storage).products[0].name).toBe('Renamed Here')
+    expect(testSandbox('single', NOW, s.storage).state().products[0].name).toBe('Renamed Here')
   })
 
   it('removed by the demo banner is rebuilt on the next request, without what was recorded before', async () => {
@@ -123,7 +123,7 @@ describe('state document', () => {
 
   it('is stored compactly and reads back exactly', async () => {
     const s = testSandbox('multi', NOW)
-    await s.request('post', '/sales', { payment_method: 'Cash', items: [{ product_id: 1, quantity: 1 }] })
+    await s.request('get', '/products')
     const text = s.storage.getItem(MULTI)!
     const doc = decodeDocument(text) as demo_state
     expect(JSON.stringify(doc)).toBe(JSON.stringify(s.state()))
@@ -172,5 +172,63 @@ describe('a full storage', () => {
     s.storage.quota = Infinity
     const products = (await s.request('get', '/products')).data as { id: number; stock: number }[]
     expect(products.find((p) => p.id === 11)!.stock).toBe(150)
+  })
+})
+
+describe('changes between whole writes', () => {
+  /** Requests that change the document, one of every kind the sandbox stores. */
+  async function changeEverything(s: ReturnType<typeof testSandbox>) {
+    const form = new FormData()
+    form.append('name', 'Zest Cola 1.5L')
+    form.append('is_active', '0')
+    form.append('image', new Blob(['x']), 'photo.png')
+    await s.request('post', '/sales', { customer_id: 2, payment_method: 'Khata', items: [{ product_id: 23, quantity: 3 }] }, { headers: { 'X-Branch-ID': '2' } })
+    const paid = (await s.request('post', '/customers/1/payments', { amount: 5000, payment_method: 'Cash' })).data.data
+    await s.request('post', `/customer-payments/${paid.id}/reverse`, { reason: 'Bounced' })
+    await s.request('post', '/products', form)
+    await s.request('put', '/brands/2', form)
+    await s.request('post', '/expenses', { amount: 700, method: 'Cash' })
+    await s.request('post', '/cash-register-sessions/open', { opening_float: 5000 })
+    await s.request('post', '/suppliers/1/payments', { amount: 10000, payment_method: 'cash' })
+    await s.request('delete', '/categories/2')
+  }
+
+  it.each(['single', 'multi'] as const)('are kept in a small journal that another window replays exactly (%s)', async (mode) => {
+    const s = testSandbox(mode, NOW)
+    await s.request('get', '/products')
+    const document = s.storage.getItem(storageKeyFor(mode))
+    await changeEverything(s)
+    expect(s.storage.getItem(storageKeyFor(mode))).toBe(document)
+    expect(s.storage.getItem(journalKeyFor(storageKeyFor(mode)))!.length).toBeLessThan(10_000)
+    const elsewhere = testSandbox(mode, NOW, s.storage).state()
+    expect(JSON.stringify(elsewhere)).toBe(JSON.stringify(s.state()))
+  })
+
+  it('are folded into the document after the reply once the journal has grown', async () => {
+    const s = testSandbox('single', NOW)
+    for (let i = 0; i < 24; i++) await s.request('post', '/sales', { items: [{ product_id: 11, quantity: 1 }] })
+    s.runLater()
+    expect(s.storage.getItem(journalKeyFor(SINGLE))).toBeNull()
+    expect(stored(s.storage).products.find((p) => p.id === 11)!.stock).toBe(126)
+    expect(testSandbox('single', NOW, s.storage).state().sales.slice(0, 24).every((x) => x.items[0].product_id === 11)).toBe(true)
+  })
+
+  it('of two windows both reach the stored document; each sees the other’s on its next request', async () => {
+    const storage = new MemoryStorage()
+    const a = testSandbox('single', NOW, storage)
+    const b = testSandbox('single', NOW, storage)
+    await a.request('post', '/sales', { items: [{ product_id: 11, quantity: 1 }] })
+    await b.request('post', '/sales', { items: [{ product_id: 11, quantity: 2 }] })
+    await a.request('post', '/sales', { items: [{ product_id: 11, quantity: 4 }] })
+    const stock = async (s: ReturnType<typeof testSandbox>) => (await s.request('get', '/products')).data.find((p: { id: number }) => p.id === 11).stock
+    expect([await stock(a), await stock(b)]).toEqual([143, 143])
+  })
+
+  it('of a document the banner reset removed are not applied to the new one', async () => {
+    const s = testSandbox('single', NOW)
+    await s.request('post', '/categories', { name: 'Frozen Foods' })
+    s.storage.removeItem(SINGLE)
+    const other = testSandbox('single', NOW, s.storage)
+    expect((await other.request('get', '/categories')).data.map((c: { name: string }) => c.name)).not.toContain('Frozen Foods')
   })
 })

@@ -7,6 +7,10 @@
  * milliseconds in base 36. Decoding gives back the same JSON data, key order
  * included. Plain JSON documents (older stores, tests) are read as they are.
  *
+ * A packed document names a nonce of its own ("n"), made afresh for every
+ * write, so a reader can tell from the first characters whether the stored
+ * text is still the one it holds in memory.
+ *
  * In the packed tree an object is [shape, ...values], an array is
  * [-1, ...items]; a string "~<base36>" is a table reference, "~!<base36>" a
  * timestamp and "~~..." a literal text that began with "~".
@@ -17,10 +21,24 @@
  */
 
 const PACKED = 'qivo_packed'
+const HEADER = `{"${PACKED}":1,"n":"`
 const TILDE = 126
+
+/** The nonce a packed document was written with, read from its first characters; "" for any other text. */
+export function nonceOf(text: string): string {
+  if (!text.startsWith(HEADER)) return ''
+  const end = text.indexOf('"', HEADER.length)
+  return end > HEADER.length && end - HEADER.length <= 32 ? text.slice(HEADER.length, end) : ''
+}
+
+/** A nonce no other write is likely to have made. */
+export function freshNonce(): string {
+  return (Date.now().toString(36) + Math.random().toString(36).slice(2, 12)).slice(-16)
+}
 
 interface PackedDocument {
   [PACKED]: 1
+  n: string
   k: string[][]
   s: string[]
   d: unknown
@@ -38,9 +56,9 @@ export class DocumentCodec {
   private readonly shapeIndex = new Map<string, number>()
   private readonly fragments = new WeakMap<object, string>()
 
-  encode(document: unknown): string {
+  encode(document: unknown, nonce: string): string {
     const body = this.value(document)
-    return `{"${PACKED}":1,"k":${JSON.stringify(this.shapes)},"s":${JSON.stringify(this.strings)},"d":${body}}`
+    return `${HEADER}${nonce}","k":${JSON.stringify(this.shapes)},"s":${JSON.stringify(this.strings)},"d":${body}}`
   }
 
   private value(value: unknown): string {

@@ -3,8 +3,8 @@ import type { SandboxContext } from './sandboxContext'
 import { addFirst, bodyFields, stampId } from './sandboxContext'
 import { findStockRow, setRowQuantity } from './branchStock'
 import { setCustomerBalance } from './customerHandlers'
-import { pad2, recordTime, utcDateText } from './localTime'
-import { resolvePeriodRange, withinRange } from './periods'
+import { pad2, utcDateText } from './localTime'
+import { inRange, resolvePeriodRange } from './periods'
 import { firstGiven, isGiven, nonZeroOr, numberOr, roundHalfUp, sameId, textOr } from './values'
 
 /**
@@ -45,7 +45,7 @@ function filterByQuery<T extends { branch_id?: unknown; created_at?: unknown; da
   if (isGiven(preset) && preset !== '' && preset !== 'all') {
     const text = (value: unknown) => (isGiven(value) && value !== '' ? String(value) : undefined)
     const range = resolvePeriodRange(String(preset), text(query.from), text(query.to), now)
-    out = out.filter((r) => withinRange(recordTime(r), range.startDate, range.endDate))
+    out = out.filter(inRange(range.startDate, range.endDate))
   }
   return out
 }

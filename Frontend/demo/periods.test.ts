@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { compareMetric, resolvePeriodRange } from './periods'
+import { compareMetric, inRange, resolvePeriodRange } from './periods'
 import { at } from './sandbox.testkit'
 import { localDateText } from './localTime'
 
@@ -49,9 +49,13 @@ describe('period presets', () => {
   })
 
   it('ends a range at 23:59:59.000, so a record at 23:59:59.500 lies outside', () => {
-    const end = resolvePeriodRange('today', null, null, now).endDate.getTime()
-    expect(at(2026, 7, 15, 23, 59).getTime() + 59_000 <= end).toBe(true)
-    expect(at(2026, 7, 15, 23, 59).getTime() + 59_500 <= end).toBe(false)
+    const { startDate, endDate } = resolvePeriodRange('today', null, null, now)
+    const keep = inRange(startDate, endDate)
+    const stamped = (ms: number) => ({ created_at: new Date(at(2026, 7, 15, 23, 59).getTime() + ms).toISOString() })
+    expect([keep(stamped(59_000)), keep(stamped(59_500))]).toEqual([true, false])
+    expect([keep({ created_at: at(2026, 7, 15).toISOString() }), keep({ created_at: new Date(at(2026, 7, 15).getTime() - 1).toISOString() })]).toEqual([true, false])
+    // Other forms of a moment are read as dates: an offset time, a calendar day.
+    expect([keep({ created_at: '2026-07-15T23:30:00+05:00' }), keep({ date: '2026-07-15' }), keep({ date: '2026-07-16' })]).toEqual([true, true, false])
   })
 })
 

@@ -90,6 +90,24 @@ export function withinRange(time: number, start: Date, end: Date): boolean {
   return time >= start.getTime() && time <= end.getTime()
 }
 
+const CANONICAL_ISO = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/
+
+/**
+ * A filter keeping the records whose moment (`created_at`, else `date`) lies
+ * in the range. Timestamps in the form the sandbox writes them compare as
+ * text, which spares parsing thousands of dates per request.
+ */
+export function inRange(start: Date, end: Date): (record: { created_at?: unknown; date?: unknown }) => boolean {
+  const from = start.toISOString()
+  const to = end.toISOString()
+  return (record) => {
+    const moment = record.created_at || record.date
+    if (typeof moment === 'string' && moment.length === 24 && CANONICAL_ISO.test(moment)) return moment >= from && moment <= to
+    const time = typeof moment === 'string' || typeof moment === 'number' ? new Date(moment).getTime() : NaN
+    return withinRange(time, start, end)
+  }
+}
+
 export function compareMetric(current: unknown, previous: unknown): comparison {
   const c = roundHalfUp(Number(current ?? 0) || 0, 2)
   const p = roundHalfUp(Number(previous ?? 0) || 0, 2)

@@ -46,6 +46,8 @@ export interface TestSandbox {
   backend: DemoBackend
   storage: MemoryStorage
   warnings: string[]
+  /** runs the work the sandbox left for after its replies (folding the journal into the document) */
+  runLater(): void
   setNow(moment: Date): void
   /** the live document of the mode, checked and rolled to the test's clock */
   state(): ReturnType<DemoBackend['getState']>
@@ -57,11 +59,13 @@ export interface TestSandbox {
 export function testSandbox(mode: DemoMode, now: Date, storage = new MemoryStorage()): TestSandbox {
   let clock = now.getTime()
   const warnings: string[] = []
+  const pending: (() => void)[] = []
   const backend = new DemoBackend({
     storage: () => storage,
     clock: () => clock,
     warn: (message) => warnings.push(message),
     error: (message) => warnings.push(message),
+    later: (work) => pending.push(work),
   })
   const transport = createSandboxTransport(backend, () => mode)
   const request: TestSandbox['request'] = (method, url, body, options = {}) => {
@@ -78,6 +82,7 @@ export function testSandbox(mode: DemoMode, now: Date, storage = new MemoryStora
     backend,
     storage,
     warnings,
+    runLater: () => pending.splice(0).forEach((work) => work()),
     setNow: (moment) => (clock = moment.getTime()),
     state: () => {
       backend.setMode(mode)

@@ -5,6 +5,7 @@ import { routeDemoRequest, type DemoReply } from './demoRouter'
 import { copyData } from './plainData'
 import type { SandboxContext } from './sandboxContext'
 import { DemoRequestError } from './requestError'
+import { journalBody } from './requestJournal'
 
 /**
  * The transport the shared HTTP client uses while demo mode is on: it answers
@@ -73,27 +74,37 @@ export function demoFailure(error: unknown, config: InternalAxiosRequestConfig):
 
 export function createSandboxTransport(backend: DemoBackend, readFlag: () => string | null = demoType): AxiosAdapter {
   return (config) => {
+    let changed = false
     try {
       backend.setMode(readFlag())
       const path = config.url ?? ''
+      const method = (config.method ?? 'get').toLowerCase()
+      const body = parseBody(config.data)
+      const params = requestParams(path, config.params)
+      const branchId = activeBranch(config)
       let context: SandboxContext | null = null
       const reply = routeDemoRequest({
         path,
-        method: (config.method ?? 'get').toLowerCase(),
-        body: parseBody(config.data),
-        params: requestParams(path, config.params),
+        method,
+        body,
+        params,
         ctx: () => {
           if (!context) {
-            const state = backend.getState()
-            context = { state, mode: backend.mode, now: backend.now(), branchId: activeBranch(config), save: () => backend.saveState(state) }
+            context = { state: backend.getState(), mode: backend.mode, now: backend.now(), branchId, save: () => (changed = true) }
           }
           return context
         },
         storage: () => backend.storageArea(),
       })
+      if (changed && context) {
+        const { now } = context as SandboxContext
+        backend.recordChange({ m: method, p: path, b: journalBody(body), q: params, br: branchId, t: now.getTime() })
+      }
       // A copy: whatever the caller does with the reply must not change the document kept in memory.
       return Promise.resolve(demoReply({ ...reply, data: copyData(reply.data) }, config))
     } catch (error) {
+      // A change made in memory but not stored must not outlive the failed request.
+      if (changed) backend.dropCache()
       if (!(error instanceof DemoRequestError)) console.error('[QIVO Demo] The sandbox failed to answer', config.url, error)
       return Promise.reject(demoFailure(error, config))
     }

@@ -1,0 +1,39 @@
+import { execFile } from 'node:child_process'
+import { mkdtemp, rm } from 'node:fs/promises'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { fileURLToPath } from 'node:url'
+import { promisify } from 'node:util'
+
+/**
+ * Runs a function body in a page loaded in WebKitGTK, the desktop shell's
+ * engine, through the small webkit-eval program (compiled on first use
+ * against the system's webkit2gtk-4.1, run under xvfb-run). Resolves with the
+ * function's result, or with the reason WebKitGTK could not be used.
+ */
+
+const run = promisify(execFile)
+const SOURCE = fileURLToPath(new URL('./webkit-eval.c', import.meta.url))
+
+export type webkit_outcome<T> = { ok: true; value: T } | { ok: false; reason: string }
+
+export async function evaluateInWebKit<T>(url: string, functionBody: string): Promise<webkit_outcome<T>> {
+  const dir = await mkdtemp(join(tmpdir(), 'qivo-webkit-'))
+  try {
+    const binary = join(dir, 'webkit-eval')
+    try {
+      const { stdout: flags } = await run('pkg-config', ['--cflags', '--libs', 'webkit2gtk-4.1'])
+      await run('cc', ['-O2', '-o', binary, SOURCE, ...flags.trim().split(/\s+/)])
+    } catch (error) {
+      return { ok: false, reason: `webkit2gtk-4.1 development files or a C compiler are missing (${String(error).split('\n')[0]})` }
+    }
+    try {
+      const { stdout } = await run('xvfb-run', ['-a', binary, url, functionBody], { timeout: 600_000, maxBuffer: 16 * 1024 * 1024 })
+      return { ok: true, value: JSON.parse(stdout.trim().split('\n').pop() ?? 'null') as T }
+    } catch (error) {
+      return { ok: false, reason: `WebKitGTK did not run the page (${String(error).split('\n')[0]})` }
+    }
+  } finally {
+    await rm(dir, { recursive: true, force: true })
+  }
+}
