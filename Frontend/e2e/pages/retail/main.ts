@@ -2,6 +2,7 @@ import { createPinia, setActivePinia } from 'pinia'
 import { openDB } from 'idb'
 import * as localDb from '@/retail/localDb'
 import { useRetailStore } from '@/retail/retailStore'
+import { syncCoordinator } from '@/retail/syncCoordinator'
 
 /**
  * Test-only page: the retail data layer without any screen, so that browser
@@ -15,8 +16,9 @@ export interface retail_harness {
   store: ReturnType<typeof useRetailStore>
   localDb: typeof localDb
   openDB: typeof openDB
+  syncCoordinator: typeof syncCoordinator
 }
-const harness: retail_harness = { store: useRetailStore(), localDb, openDB }
+const harness: retail_harness = { store: useRetailStore(), localDb, openDB, syncCoordinator }
 
 declare global {
   interface Window {
