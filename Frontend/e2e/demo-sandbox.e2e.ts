@@ -1,0 +1,62 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import type { Browser } from 'playwright-core'
+import { launchBrowser, newPage, startAppServer } from './support/browser'
+import type { FakeServer } from './fake-server/server'
+import { decodeDocument } from '../demo/documentCodec'
+import type { demo_state } from '../demo/records'
+
+// The demo from the welcome screen, in Chromium, with no server to answer:
+// every API request from the page is cut off, so whatever works, works from
+// the sandbox in the page.
+
+describe('demo sandbox in the browser', () => {
+  let browser: Browser
+  let server: FakeServer
+
+  beforeAll(async () => {
+    server = await startAppServer()
+    browser = await launchBrowser()
+  })
+  afterAll(async () => {
+    await browser?.close()
+    await server?.close()
+  })
+
+  it('runs the single-store demo chosen on the welcome screen without any server', async () => {
+    const { context, page } = await newPage(browser)
+    const reachedApi: string[] = []
+    await page.route('**/api/v1/**', (route) => {
+      reachedApi.push(new URL(route.request().url()).pathname)
+      return route.abort('connectionrefused')
+    })
+    const errors: string[] = []
+    page.on('pageerror', (error) => errors.push(error.message))
+
+    await page.goto(server.url + '/welcome')
+    await page.getByRole('button', { name: 'Try Demo' }).click()
+    await page.getByRole('button', { name: 'Launch Single-Store Demo →' }).click()
+    await page.waitForURL((url) => url.pathname === '/dashboard')
+    await page.getByText('Demo Administrator').waitFor()
+
+    const stored = await page.evaluate(() => ({
+      flag: localStorage.getItem('qivo_demo_mode'),
+      document: localStorage.getItem('QIVO_Store_Biz_demo_single'),
+      multi: localStorage.getItem('QIVO_Store_Biz_demo_multi'),
+    }))
+    expect(stored.flag).toBe('single')
+    expect(stored.multi).toBeNull()
+    const doc = decodeDocument(stored.document!) as demo_state
+    expect([doc.template_id, doc.products.length, doc.customers.length]).toEqual(['demo_single', 44, 4])
+    expect(doc.sales.length).toBeGreaterThan(1000)
+
+    // Only the welcome screen's health probe, which never goes through the client, may have tried the network.
+    expect(reachedApi.filter((path) => !path.startsWith('/api/v1/health'))).toEqual([])
+    expect(server.requests.filter((r) => !r.path.startsWith('/health'))).toEqual([])
+    expect(errors).toEqual([])
+
+    // A catalogue picture the seed names is served with the interface.
+    const picture = await page.request.get(server.url + doc.products[18].image)
+    expect([picture.status(), picture.headers()['content-type']]).toEqual([200, 'image/webp'])
+    await context.close()
+  })
+})
