@@ -390,6 +390,8 @@ function listenForOtherWindowsInvoices(): void {
   if (invoiceChannel || typeof BroadcastChannel === 'undefined') return
   try {
     invoiceChannel = new BroadcastChannel(INVOICE_CHANNEL)
+    // Where the platform counts open channels as pending work (Node), this one never holds the process.
+    ;(invoiceChannel as { unref?: () => void }).unref?.()
     invoiceChannel.onmessage = (event: MessageEvent) => {
       const { database, invoice } = (event.data ?? {}) as { database?: unknown; invoice?: unknown }
       if (connection && connection.name === database && typeof invoice === 'string') invoiceRegistry(connection).numbers.add(invoice)
