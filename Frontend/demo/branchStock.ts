@@ -1,5 +1,6 @@
 import type { branch, branch_inventory, product } from './records'
 import { roundHalfUp } from './values'
+import { seedProducts } from './seed/catalogue'
 
 /**
  * The multi-branch demo keeps each product's stock per branch. A product's
@@ -34,7 +35,7 @@ function row(
 }
 
 /** Three rows per product over the demo's three branches (60 / 25 / 15 %). */
-export function splitBranchInventory(products: readonly product[]): branch_inventory[] {
+export function splitBranchInventory(products: readonly product[] = seedProducts): branch_inventory[] {
   return products.flatMap((p) => {
     const stock = Number(p.stock) || 50
     const min = Number(p.min_stock) || 10
