@@ -1,5 +1,5 @@
 import type { branch, branch_inventory, product } from './records'
-import { roundHalfUp } from './values'
+import { roundMoney } from '@/common/money'
 import { seedProducts } from './seed/catalogue'
 
 /**
@@ -30,7 +30,7 @@ function row(
     quantity_on_hand: quantity,
     minimum_stock: minimum,
     reorder_level: reorder,
-    valuation: roundHalfUp(quantity * (Number(productRecord.cost_price) || 0), 2),
+    valuation: roundMoney(quantity * (Number(productRecord.cost_price) || 0), 2),
   }
 }
 
@@ -44,9 +44,9 @@ export function splitBranchInventory(products: readonly product[] = seedProducts
         p,
         share.branch_id,
         share.branch_name,
-        roundHalfUp(stock * share.quantity, 3),
-        roundHalfUp(min * share.minimum, 0),
-        roundHalfUp(min * share.reorder, 0),
+        roundMoney(stock * share.quantity, 3),
+        roundMoney(min * share.minimum, 0),
+        roundMoney(min * share.reorder, 0),
       ),
     )
   })
@@ -60,17 +60,17 @@ export function rowsForNewProduct(p: product, branches: readonly branch[]): bran
       p,
       b.id,
       b.name,
-      roundHalfUp(p.stock * share, 3),
-      roundHalfUp(p.min_stock * share, 0),
-      roundHalfUp(p.min_stock * share * 1.5, 0),
+      roundMoney(p.stock * share, 3),
+      roundMoney(p.min_stock * share, 0),
+      roundMoney(p.min_stock * share * 1.5, 0),
     )
   })
 }
 
 /** Sets a row's quantity (never below 0) and values it at the given cost. */
 export function setRowQuantity(stockRow: branch_inventory, quantity: number, cost: number): void {
-  stockRow.quantity_on_hand = roundHalfUp(Math.max(0, quantity), 3)
-  stockRow.valuation = roundHalfUp(stockRow.quantity_on_hand * cost, 2)
+  stockRow.quantity_on_hand = roundMoney(Math.max(0, quantity), 3)
+  stockRow.valuation = roundMoney(stockRow.quantity_on_hand * cost, 2)
 }
 
 export function findStockRow(rows: readonly branch_inventory[] | undefined, productId: unknown, branchId: number) {

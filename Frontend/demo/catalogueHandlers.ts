@@ -4,7 +4,8 @@ import { addFirst, bodyFields, isMultipart, layOver, stampId } from './sandboxCo
 import { rowsForNewProduct } from './branchStock'
 import { copyData } from './plainData'
 import { DEFAULT_BRAND_IMAGE, DEFAULT_PRODUCT_IMAGE, seedBrands, seedCategories, seedProducts, seedSubcategories } from './seed/catalogue'
-import { firstGiven, flagValue, isGiven, numberOr, roundHalfUp, sameId, textOr } from './values'
+import { firstGiven, flagValue, isGiven, numberOr, sameId, textOr } from './values'
+import { roundMoney } from '@/common/money'
 
 /** Products, categories, subcategories and brands of the demo business. */
 
@@ -167,7 +168,7 @@ export function addProduct(ctx: SandboxContext, body: unknown): product {
     allow_fractional: flagValue(firstGiven(f.allow_fractional, f.allowFractional)) ?? false,
     cost_price: cost,
     selling_price: selling,
-    wholesale_price: numberOr(firstGiven(f.wholesale_price, f.wholesalePrice), roundHalfUp((cost + selling) / 2, 0)),
+    wholesale_price: numberOr(firstGiven(f.wholesale_price, f.wholesalePrice), roundMoney((cost + selling) / 2, 0)),
     stock: numberOr(firstGiven(f.stock, f.quantity), 0),
     min_stock: numberOr(firstGiven(f.min_stock, f.minStock), 10),
     image: textOr(text(f.image), DEFAULT_PRODUCT_IMAGE),
@@ -202,7 +203,7 @@ export function updateProduct(ctx: SandboxContext, id: string, body: unknown): p
   products[index] = copy
   if (ctx.mode === 'multi') {
     for (const row of ctx.state.branch_inventories) {
-      if (sameId(row.product_id, copy.id)) row.valuation = roundHalfUp(row.quantity_on_hand * copy.cost_price, 2)
+      if (sameId(row.product_id, copy.id)) row.valuation = roundMoney(row.quantity_on_hand * copy.cost_price, 2)
     }
   }
   ctx.save()

@@ -2,7 +2,8 @@ import type { customer, customer_payment } from './records'
 import type { SandboxContext } from './sandboxContext'
 import { addFirst, stampId } from './sandboxContext'
 import { utcDateText } from './localTime'
-import { firstGiven, isGiven, numberOr, roundHalfUp, sameId, textOr } from './values'
+import { firstGiven, isGiven, numberOr, sameId, textOr } from './values'
+import { roundMoney } from '@/common/money'
 
 /**
  * Customers and their credit accounts ("khata"): the list with its balance
@@ -87,14 +88,14 @@ export function recordCustomerPayment(ctx: SandboxContext, customerId: string, a
   let applied = 0
   if (c) {
     const before = balanceOf(c)
-    const after = roundHalfUp(Math.max(0, before - amount), 2)
-    applied = roundHalfUp(before - after, 2)
+    const after = roundMoney(Math.max(0, before - amount), 2)
+    applied = roundMoney(before - after, 2)
     setCustomerBalance(c, after)
-    c.received = roundHalfUp(numberOr(c.received, 0) + amount, 2)
-    c.total_paid = roundHalfUp(numberOr(c.total_paid, 0) + amount, 2)
+    c.received = roundMoney(numberOr(c.received, 0) + amount, 2)
+    c.total_paid = roundMoney(numberOr(c.total_paid, 0) + amount, 2)
     if (after === 0) c.status = 'active'
   }
-  if (paymentMethod.toLowerCase() === 'cash') state.drawer_cash = roundHalfUp(numberOr(state.drawer_cash, 0) + amount, 2)
+  if (paymentMethod.toLowerCase() === 'cash') state.drawer_cash = roundMoney(numberOr(state.drawer_cash, 0) + amount, 2)
   const payments = state.customer_payments
   const payment: recorded_payment = {
     id: stampId(ctx.now, payments.map((p) => p.id), (ms) => `demo_cust_pay_${ms}`),
@@ -129,13 +130,13 @@ export function reverseCustomerPayment(ctx: SandboxContext, paymentId: string, r
   if (c) {
     // Payments of the generated history carry no record of it: the seed balances already count them in full.
     const restored = numberOr(payment.applied_to_balance, amount)
-    const balance = roundHalfUp(numberOr(firstGiven(c.current_balance, c.balance), 0) + restored, 2)
+    const balance = roundMoney(numberOr(firstGiven(c.current_balance, c.balance), 0) + restored, 2)
     setCustomerBalance(c, balance)
-    c.received = roundHalfUp(Math.max(0, numberOr(c.received, 0) - amount), 2)
+    c.received = roundMoney(Math.max(0, numberOr(c.received, 0) - amount), 2)
     if (balance > 0) c.status = 'outstanding'
   }
   if (String(payment.payment_method).toLowerCase() === 'cash') {
-    state.drawer_cash = roundHalfUp(Math.max(0, numberOr(state.drawer_cash, 0) - amount), 2)
+    state.drawer_cash = roundMoney(Math.max(0, numberOr(state.drawer_cash, 0) - amount), 2)
   }
   ctx.save()
   return voided
@@ -214,7 +215,7 @@ export function getCustomerLedger(ctx: SandboxContext, customerId: string): cust
   let sum = 0
   for (const entry of entries) {
     sum += entry.debit - entry.credit
-    entry.running_balance = roundHalfUp(sum, 2)
+    entry.running_balance = roundMoney(sum, 2)
   }
-  return { customer: c, outstanding: Math.max(0, roundHalfUp(sum, 2)), credit: Math.max(0, roundHalfUp(-sum, 2)), ledger: entries }
+  return { customer: c, outstanding: Math.max(0, roundMoney(sum, 2)), credit: Math.max(0, roundMoney(-sum, 2)), ledger: entries }
 }

@@ -5,7 +5,8 @@ import { findStockRow, setRowQuantity } from './branchStock'
 import { setCustomerBalance } from './customerHandlers'
 import { pad2, utcDateText } from './localTime'
 import { inRange, resolvePeriodRange } from './periods'
-import { firstGiven, isGiven, nonZeroOr, numberOr, roundHalfUp, sameId, textOr } from './values'
+import { firstGiven, isGiven, nonZeroOr, numberOr, sameId, textOr } from './values'
+import { roundMoney } from '@/common/money'
 
 /**
  * The money side of the demo business: counter sales, the cash-register
@@ -88,9 +89,9 @@ export function recordSale(ctx: SandboxContext, body: unknown): sale {
     const quantity = nonZeroOr(line.quantity, 1)
     const unitPrice = nonZeroOr(line.unit_price, numberOr(p.selling_price, 0))
     const cost = numberOr(p.cost_price, 0)
-    const lineSubtotal = roundHalfUp(unitPrice * quantity, 2)
-    const lineCost = roundHalfUp(cost * quantity, 2)
-    p.stock = roundHalfUp(Math.max(0, numberOr(p.stock, 0) - quantity), 3)
+    const lineSubtotal = roundMoney(unitPrice * quantity, 2)
+    const lineCost = roundMoney(cost * quantity, 2)
+    p.stock = roundMoney(Math.max(0, numberOr(p.stock, 0) - quantity), 3)
     if (ctx.mode === 'multi') {
       const row = findStockRow(state.branch_inventories, p.id, branchId)
       if (row) setRowQuantity(row, row.quantity_on_hand - quantity, cost)
@@ -111,29 +112,29 @@ export function recordSale(ctx: SandboxContext, body: unknown): sale {
       returned_quantity: 0,
     })
   }
-  subtotal = roundHalfUp(subtotal, 2)
-  cogs = roundHalfUp(cogs, 2)
+  subtotal = roundMoney(subtotal, 2)
+  cogs = roundMoney(cogs, 2)
 
   // The bill's discount and tax come from the counter; the body's total stands unless lines were dropped.
   const discount = Math.max(0, numberOr(f.discount, 0))
   const tax = Math.max(0, numberOr(f.tax, 0))
   const bodyTotal = numberOr(f.total, NaN)
-  const total = !dropped && bodyTotal >= 0 ? bodyTotal : Math.max(0, roundHalfUp(subtotal - discount + tax, 2))
+  const total = !dropped && bodyTotal >= 0 ? bodyTotal : Math.max(0, roundMoney(subtotal - discount + tax, 2))
 
   const method = textOr(f.payment_method, 'cash').toLowerCase()
   const paid = isGiven(f.paid_amount) ? numberOr(f.paid_amount, 0) : method === 'khata' ? 0 : total
-  const due = Math.max(0, roundHalfUp(total - paid, 2))
+  const due = Math.max(0, roundMoney(total - paid, 2))
 
   const buyer = isGiven(f.customer_id) ? state.customers.find((c) => Number(c.id) === Number(f.customer_id)) : undefined
   const customerName = buyer ? buyer.name : textOr(f.customer_name, 'Walk-in Customer')
-  if (buyer && due > 0) setCustomerBalance(buyer, roundHalfUp(numberOr(buyer.current_balance, 0) + due, 2))
+  if (buyer && due > 0) setCustomerBalance(buyer, roundMoney(numberOr(buyer.current_balance, 0) + due, 2))
 
   if (method === 'cash') {
-    state.drawer_cash = roundHalfUp(numberOr(state.drawer_cash, 0) + paid, 2)
+    state.drawer_cash = roundMoney(numberOr(state.drawer_cash, 0) + paid, 2)
   } else if (method === 'split' && Array.isArray(f.payments)) {
     const cashLeg = (f.payments as tender_leg[]).find((leg) => String(leg?.payment_method ?? '').toLowerCase() === 'cash')
     const cash = numberOr(cashLeg?.amount, 0)
-    if (cash > 0) state.drawer_cash = roundHalfUp(numberOr(state.drawer_cash, 0) + cash, 2)
+    if (cash > 0) state.drawer_cash = roundMoney(numberOr(state.drawer_cash, 0) + cash, 2)
   }
 
   // Id and invoice number come from the moment; the moment moves on until neither is taken.
@@ -202,7 +203,7 @@ export function recordExpense(ctx: SandboxContext, body: unknown): expense {
   // The expense form sends `method` ("Cash"); other callers send `payment_method`.
   const method = firstGiven(f.payment_method, f.method)
   if (String(method ?? '').toLowerCase() === 'cash') {
-    state.drawer_cash = roundHalfUp(Math.max(0, numberOr(state.drawer_cash, 0) - amount), 2)
+    state.drawer_cash = roundMoney(Math.max(0, numberOr(state.drawer_cash, 0) - amount), 2)
   }
   const record: expense = {
     id: stampId(ctx.now, state.expenses.map((e) => e.id), (ms) => `demo_exp_${ms}`),
@@ -255,7 +256,7 @@ export function closeRegisterSession(ctx: SandboxContext, countedCash: unknown, 
     status: 'closed',
     closing_cash_expected: expected,
     closing_cash_counted: counted,
-    discrepancy: roundHalfUp(counted - expected, 2),
+    discrepancy: roundMoney(counted - expected, 2),
     closed_at: ctx.now.toISOString(),
     notes: textOr(notes, ''),
   } as register_session
@@ -277,8 +278,8 @@ export function recordSupplierPayment(ctx: SandboxContext, supplierId: string, a
   const amount = numberOr(amountValue, 0)
   const paymentMethod = textOr(method, 'cash')
   const payee = state.suppliers.find((s) => sameId(s.id, numberOr(supplierId, NaN)))
-  if (payee) payee.current_balance = roundHalfUp(Math.max(0, numberOr(payee.current_balance, 0) - amount), 2)
-  if (paymentMethod === 'cash') state.drawer_cash = roundHalfUp(numberOr(state.drawer_cash, 0) - amount, 2)
+  if (payee) payee.current_balance = roundMoney(Math.max(0, numberOr(payee.current_balance, 0) - amount), 2)
+  if (paymentMethod === 'cash') state.drawer_cash = roundMoney(numberOr(state.drawer_cash, 0) - amount, 2)
   const payment: supplier_payment = {
     id: stampId(ctx.now, state.supplier_payments.map((p) => p.id), (ms) => `demo_supp_pay_${ms}`),
     supplier_id: numberOr(supplierId, 0),

@@ -1,5 +1,5 @@
 import { DemoRequestError } from './requestError'
-import { roundHalfUp } from './values'
+import { roundMoney } from '@/common/money'
 
 /**
  * Named periods ("today", "last_30_days", ...) turned into a time range and
@@ -109,15 +109,15 @@ export function inRange(start: Date, end: Date): (record: { created_at?: unknown
 }
 
 export function compareMetric(current: unknown, previous: unknown): comparison {
-  const c = roundHalfUp(Number(current ?? 0) || 0, 2)
-  const p = roundHalfUp(Number(previous ?? 0) || 0, 2)
+  const c = roundMoney(Number(current ?? 0) || 0, 2)
+  const p = roundMoney(Number(previous ?? 0) || 0, 2)
   if (p === 0 && c === 0) return { current: c, previous: p, change_percentage: 0, state: 'neutral' }
   if (p === 0 && c > 0) return { current: c, previous: 0, change_percentage: null, state: 'new' }
   const change = ((c - p) / p) * 100
   return {
     current: c,
     previous: p,
-    change_percentage: roundHalfUp(change, 1),
+    change_percentage: roundMoney(change, 1),
     state: change > 0 ? 'increase' : change < 0 ? 'decrease' : 'neutral',
   }
 }

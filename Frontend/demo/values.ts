@@ -20,13 +20,6 @@ export function nonZeroOr(value: unknown, fallback: number): number {
   return n === 0 ? fallback : n
 }
 
-/** Rounds halves up; exact for the short decimals money and quantities are written with. */
-export function roundHalfUp(value: number, digits = 2): number {
-  const factor = 10 ** digits
-  // toPrecision removes the binary error of the multiplication (1.005 * 100 = 100.49999...).
-  return Math.round(Number((value * factor).toPrecision(15))) / factor + 0
-}
-
 /** True/1/"1"/"true" and false/0/"0"/"false"; anything else is undefined. */
 export function flagValue(value: unknown): boolean | undefined {
   if (value === true || value === 1 || value === '1' || value === 'true') return true
