@@ -1,13 +1,13 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { createPinia, defineStore, setActivePinia } from 'pinia'
+import { createPinia, setActivePinia } from 'pinia'
 import { setUpApiServer } from '@/e2e/support/apiServer'
 import type { FakeRegisterSession } from '@/e2e/fake-server/routes/register'
 import { dropLocalDatabase, outboxEntry, queue } from './outboxFixtures.testkit'
-import { ACTIVE_SESSION_KEY, QUEUED_CASH_REFUSAL, createRegisterSession } from './registerSession'
+import { ACTIVE_SESSION_KEY, QUEUED_CASH_REFUSAL } from './registerSession'
+import { useRetailStore } from './retailStore'
+import { resetDataStores } from '@/session/storeRegistry'
 import { SyncCoordinator } from './syncCoordinator'
 import type { outbox_entry } from './types'
-
-const useRegister = defineStore('registerUnderTest', createRegisterSession)
 
 const api = setUpApiServer({ id: 1, business_id: 1, branch_id: 2 })
 
@@ -30,7 +30,7 @@ const replyOf = (promise: Promise<unknown>) =>
   )
 
 async function openedRegister(float = 1000) {
-  const register = useRegister()
+  const register = useRetailStore()
   await register.openRegisterSession({ branch_id: 2, opening_float: float, notes: 'Morning' })
   return register
 }
@@ -55,7 +55,7 @@ describe('fetching the current session', () => {
     [[2, 5], '?branch_id=2&financial_account_id=5'],
     [[null, 1], '?financial_account_id=1'],
   ])('filters %j are sent as %s', async (args, query) => {
-    await useRegister().fetchActiveRegisterSession(...(args as [string, string]))
+    await useRetailStore().fetchActiveRegisterSession(...(args as [string, string]))
     expect(api.server.requestsTo('GET', '/cash-register-sessions/current')[0].query).toBe(query)
   })
 
@@ -68,7 +68,7 @@ describe('fetching the current session', () => {
   })
 
   it('is loading exactly while a request waits', async () => {
-    const register = useRegister()
+    const register = useRetailStore()
     let release!: () => void
     api.server.override('GET', '/cash-register-sessions/current', async () => {
       await new Promise<void>((ok) => (release = ok))
@@ -85,7 +85,7 @@ describe('fetching the current session', () => {
 
 describe('opening and closing', () => {
   it('opens with the given fields only and holds the session', async () => {
-    const register = useRegister()
+    const register = useRetailStore()
     const session = await register.openRegisterSession({ branch_id: 2, opening_float: 0, notes: undefined, financial_account_id: null })
     expect(sent('/cash-register-sessions/open')[0].body).toEqual({ branch_id: 2, opening_float: 0 })
     expect(session).toMatchObject({ status: 'open', opening_float: 0, branch_id: 2 })
@@ -116,6 +116,12 @@ describe('opening and closing', () => {
     expect(closed).toMatchObject({ status: 'closed', discrepancy: -100, closing_cash_expected: 1000 })
     expect(register.activeRegisterSession).toBeNull()
     expect(localStorage.getItem(ACTIVE_SESSION_KEY)).toBeNull()
+  })
+
+  it('outlives the logout reset of the retail store', async () => {
+    const register = await openedRegister()
+    await resetDataStores()
+    expect(register.hasActiveRegisterSession).toBe(true)
   })
 
   it('clears the held session also when the closing reply carries none', async () => {
