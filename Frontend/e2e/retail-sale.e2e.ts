@@ -5,13 +5,15 @@ import { launchBrowser, newPage } from './support/browser'
 import { buildPage } from './support/pageBuild'
 import { storeSession } from './support/pageSession'
 import { startFakeServer, type FakeServer } from './fake-server/server'
+import { syncReceipts } from './fake-server/routes/sync'
 import type { FakeUser } from './fake-server/types'
 
 /**
  * The retail data layer in Chromium, against the real IndexedDB and the fake
  * server: offline sales land atomically and survive a reload, a sale whose
- * reply is lost is queued once under the key it was posted with, and an
- * online receipt does not wait for the catalogue.
+ * reply is lost is queued once under the key it was posted with, an
+ * online receipt does not wait for the catalogue, and a queued sale is
+ * uploaded once when the connection comes back.
  */
 
 const PAGE_DIR = fileURLToPath(new URL('./pages/retail', import.meta.url))
@@ -142,5 +144,41 @@ describe('online sale', () => {
     release()
     await page.waitForFunction(() => window.__retail!.store.products.find((p) => p.id === 2)?.stock === 0)
     expect(await localRecords()).toMatchObject({ outbox: [], sales: [] })
+  })
+})
+
+describe('offline sale replayed when the connection comes back', () => {
+  const syncState = () => page.evaluate(() => window.__retail!.syncCoordinator.getState())
+
+  it('reaches the server once, in one bulk request, after a probe, and shows synced', async () => {
+    await openCounter()
+    await page.evaluate(() => window.__retail!.syncCoordinator.init())
+    await context.setOffline(true)
+    await page.waitForFunction(() => window.__retail!.syncCoordinator.getState().status === 'offline')
+    expect(await sellFromPage()).toMatchObject({ success: true, isOffline: true })
+    const [queued] = (await localRecords()).outbox
+    expect(queued).toMatchObject({ status: 'PENDING', type: 'sale' })
+
+    await context.setOffline(false)
+    await expect.poll(async () => (await localRecords()).outbox[0]?.status, { timeout: 15_000 }).toBe('SYNCED')
+
+    const uploads = server.requestsTo('POST', '/sync/bulk-transactions')
+    expect(uploads).toHaveLength(1)
+    expect(uploads[0].body.sales.map((s: { idempotency_key: string }) => s.idempotency_key)).toEqual([queued.idempotency_key])
+    expect(syncReceipts(server.db).get(queued.idempotency_key)).toBe(1)
+    expect(server.requestsTo('POST', '/sales')).toEqual([])
+    // Replay waited for the server's answer, not only for the browser's flag.
+    const syncPaths = server.requests.map((r) => r.path).filter((p) => p.startsWith('/sync/'))
+    expect(syncPaths.slice(-2)).toEqual(['/sync/status', '/sync/bulk-transactions'])
+    expect((server.db.sales as { idempotency_key?: string }[]).filter((s) => s.idempotency_key === queued.idempotency_key)).toHaveLength(1)
+
+    await expect.poll(async () => (await syncState()).status).toBe('synced')
+    expect(await syncState()).toMatchObject({ pendingCount: 0, isOnline: true, lastError: null })
+    const after = await localRecords()
+    expect(after.outbox[0]).toMatchObject({ status: 'SYNCED', synced_at: expect.any(String) })
+    expect(after.sales[0]).toMatchObject({ sync_status: 'SYNCED' })
+    expect(after.pending).toBe(0)
+    // The counter reads the same state through the retail store.
+    expect(await page.evaluate(() => ({ ...window.__retail!.store.syncState }))).toMatchObject({ status: 'synced', pendingCount: 0 })
   })
 })
