@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import type { AxiosAdapter } from 'axios'
 import { setUpApiServer } from '@/e2e/support/apiServer'
 import { setSandboxTransport } from '@/session/apiClient'
+import { bumpSessionGeneration } from '@/session/sessionGeneration'
 import type { FakeReply } from '@/e2e/fake-server/types'
 import { putStoreItem, getStoreItems, migrateLegacyPendingRows } from './localDb'
 import { dropLocalDatabase, outboxByKey, outboxEntry, queue } from './outboxFixtures.testkit'
@@ -97,6 +98,17 @@ describe('replay batches', () => {
     expect(keysOf(uploads()[0].body.sales)).toEqual(['key-0001', 'key-0003', 'key-0005'])
     expect(coordinator.getState().pendingCount).toBe(1) // the other business's entry stays in this database
     expect((await outboxByKey()).get('key-0002')!.status).toBe('PENDING')
+  })
+
+  it('stops between batches when the session changes hands', async () => {
+    await queue(...Array.from({ length: 60 }, (_, i) => outboxEntry(i)))
+    api.server.override('POST', '/sync/bulk-transactions', () => {
+      bumpSessionGeneration() // a logout while the first batch was out
+      return { body: { status: 'success' } }
+    })
+    await window_().triggerSync()
+    expect(uploads()).toHaveLength(1)
+    expect([...(await outboxByKey()).values()].filter((e) => e.status === 'SYNCED')).toHaveLength(25)
   })
 
   it('keeps entries of types the upload has no list for, rather than marking them synced unsent', async () => {

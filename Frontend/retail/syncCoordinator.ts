@@ -2,6 +2,7 @@ import { randomUuid } from '@/common/uuid'
 import { errorBody } from '@/common/errorMessage'
 import { apiClient } from '@/session/apiClient'
 import { isDemoMode } from '@/session/demoMode'
+import { captureSession } from '@/session/sessionGeneration'
 import { getDeviceId } from './deviceId'
 import { getOutboxPendingCount, migrateLegacyPendingRows } from './localDb'
 import {
@@ -383,11 +384,13 @@ export class SyncCoordinator {
     this.state.status = 'syncing'
     this.notifyListeners()
     try {
+      // Entries are uploaded only with the session of the user they were read for.
+      const sameSession = captureSession()
       const queue = await readReplayQueue(getTenantContext())
       // The stamp is renewed before every upload, so that it is never older than one upload's time-out.
       // Whole batches going through mean more is waiting: the next is sent at once, not at the next tick.
       let outcome: cycle_outcome = { sent: 0, full: true }
-      while (outcome.full && queue.length > 0 && this.renewLock()) outcome = await this.replayBatch(queue)
+      while (outcome.full && queue.length > 0 && sameSession() && this.renewLock()) outcome = await this.replayBatch(queue)
       this.state.lastSyncTime = new Date().toISOString()
       this.state.lastError = null
       await this.refreshPendingCount()
