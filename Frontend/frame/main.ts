@@ -31,12 +31,16 @@ import './styles/global.css'
 
 import Vue3Toastify from 'vue3-toastify'
 import { TOAST_OPTIONS } from '@/common/toast'
+import { setApplicationExit } from '@/session/sessionMode'
+import { exitApplication } from './desktopBridge'
 import App from './App.vue'
 import { createAppRouter } from './router'
 import { installToastDrag } from './toastDrag'
 
 // The demo sandbox answers demo requests before anything can send one.
 setSandboxTransport(demoSandboxTransport)
+// The welcome screen's "Exit App" leaves through the desktop bridge.
+setApplicationExit(exitApplication)
 
 const app = createApp(App)
 app.use(createPinia())
