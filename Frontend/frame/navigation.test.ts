@@ -160,20 +160,52 @@ describe('navigation store: pending action notes, preview, reset', () => {
     expect(navigation.actionNotesPendingCount).toBe(count)
   })
 
-  it('sends the preview headers while previewing and keeps the branch header after leaving', async () => {
+  /** The view-as and branch headers of the next request. */
+  async function headersOfNextRequest(): Promise<(string | undefined)[]> {
+    await useNavigationStore().fetchBranches()
+    const sent = api.server.requestsTo('GET', '/branches').at(-1)!.headers
+    return [sent['x-view-as-role'], sent['x-view-as-active'], sent['x-branch-id']] as (string | undefined)[]
+  }
+
+  it.each([
+    ['no branch chosen', null, undefined],
+    ['branch 1 chosen', 1, '1'],
+    ['"All Stores" chosen after branch 1', 'all', undefined],
+  ] as const)('sends the preview headers while previewing; leaving restores the branch header (%s)', async (_case, before, after) => {
     serverHasBranches(branch(1), branch(3))
     const navigation = useNavigationStore()
+    if (before === 'all') navigation.chooseBranchScope(1)
+    if (before !== null) navigation.chooseBranchScope(before)
     navigation.enterViewAs('Salesperson', 3, 'Tarsel Express')
     expect(navigation.isViewAsActive).toBe(true)
-    await navigation.fetchBranches()
-    const during = api.server.requestsTo('GET', '/branches')[0]!.headers
-    expect([during['x-view-as-role'], during['x-view-as-active'], during['x-branch-id']]).toEqual(['Salesperson', 'true', '3'])
+    expect(await headersOfNextRequest()).toEqual(['Salesperson', 'true', '3'])
 
     navigation.exitViewAs()
     expect([navigation.viewAsRole, navigation.viewAsBranchId, navigation.viewAsBranchName]).toEqual([null, null, null])
-    await navigation.fetchBranches()
-    const after = api.server.requestsTo('GET', '/branches')[1]!.headers
-    expect([after['x-view-as-role'], after['x-view-as-active'], after['x-branch-id']]).toEqual([undefined, undefined, '3'])
+    expect(await headersOfNextRequest()).toEqual([undefined, undefined, after])
+  })
+
+  it('"All Stores" drops the branch header but keeps the user\'s branch; a branch sets both', async () => {
+    serverHasBranches(branch(1), branch(2))
+    const navigation = useNavigationStore()
+    const auth = useAuthStore()
+    auth.user = { id: 5, role: 'Business Owner', branch_id: 1 }
+    navigation.chooseBranchScope(2)
+    expect([navigation.selectedBranchScope, auth.user.branch_id]).toEqual([2, 2])
+    expect((await headersOfNextRequest())[2]).toBe('2')
+    navigation.chooseBranchScope('all')
+    expect([navigation.selectedBranchScope, auth.user.branch_id]).toEqual(['all', 2])
+    expect((await headersOfNextRequest())[2]).toBeUndefined()
+  })
+
+  it('a branch chosen during a preview leaves the previewed branch in the header until the preview ends', async () => {
+    serverHasBranches(branch(1), branch(2), branch(3))
+    const navigation = useNavigationStore()
+    navigation.enterViewAs('Accountant', 3, 'Branch 3')
+    navigation.chooseBranchScope(2)
+    expect(await headersOfNextRequest()).toEqual(['Accountant', 'true', '3'])
+    navigation.exitViewAs()
+    expect(await headersOfNextRequest()).toEqual([undefined, undefined, '2'])
   })
 
   it('is emptied by logout', async () => {

@@ -7,6 +7,7 @@ import { replyList } from '@/session/replyEnvelope'
 import { captureSession } from '@/session/sessionGeneration'
 import { registerDataStoreReset } from '@/session/storeRegistry'
 import { userRole } from '@/session/user'
+import { readBranchHeader, writeBranchHeader } from './branchHeader'
 import { lowerMenu, mainMenu } from './navMenus'
 
 /**
@@ -58,6 +59,8 @@ export const useNavigationStore = defineStore('navigation', () => {
 
   // The one branch request under way; every caller meanwhile shares it.
   let runningFetch: Promise<branch[]> | null = null
+  // The branch header the preview replaced, given back when the preview ends.
+  let headerBeforePreview: string | null = null
 
   const isViewAsActive = computed(() => !!viewAsRole.value)
   const activeBranches = computed(() => branches.value.filter((record) => record.status === 'active'))
@@ -103,6 +106,22 @@ export const useNavigationStore = defineStore('navigation', () => {
     selectedBranchScope.value = scope
   }
 
+  /**
+   * The branch selector's choice: a branch becomes the user's branch (and the
+   * branch header); "all" sends no branch header, so that requests match what
+   * the selector shows. During a preview the previewed branch keeps the header
+   * and the choice takes effect when the preview ends.
+   */
+  function chooseBranchScope(scope: branch_scope): void {
+    setSelectedBranchScope(scope)
+    if (String(scope) === 'all') writeBranchHeader(null)
+    else auth.setActiveBranch(scope)
+    if (isViewAsActive.value) {
+      headerBeforePreview = readBranchHeader()
+      writeBranchHeader(viewAsBranchId.value === null ? null : String(viewAsBranchId.value))
+    }
+  }
+
   async function fetchActionNotesPendingCount(): Promise<number> {
     const stillCurrent = captureSession()
     let count = 0
@@ -118,18 +137,22 @@ export const useNavigationStore = defineStore('navigation', () => {
   }
 
   function enterViewAs(role: string, branchId: string | number | null, branchName: string | null): void {
+    if (!isViewAsActive.value) headerBeforePreview = readBranchHeader()
     viewAsRole.value = role
     viewAsBranchId.value = branchId
     viewAsBranchName.value = branchName
     auth.setViewAs(true, role, branchId)
   }
 
-  /** The branch header keeps the previewed branch until the next branch choice, page load or logout. */
+  /** The branch header goes back to what it was before the preview. */
   function exitViewAs(): void {
+    const wasActive = isViewAsActive.value
     viewAsRole.value = null
     viewAsBranchId.value = null
     viewAsBranchName.value = null
     auth.setViewAs(false)
+    if (wasActive) writeBranchHeader(headerBeforePreview)
+    headerBeforePreview = null
   }
 
   function reset(): void {
@@ -140,6 +163,7 @@ export const useNavigationStore = defineStore('navigation', () => {
     viewAsRole.value = null
     viewAsBranchId.value = null
     viewAsBranchName.value = null
+    headerBeforePreview = null
     actionNotesPendingCount.value = 0
   }
 
@@ -162,6 +186,7 @@ export const useNavigationStore = defineStore('navigation', () => {
     bottomNavItems,
     fetchBranches,
     setSelectedBranchScope,
+    chooseBranchScope,
     fetchActionNotesPendingCount,
     enterViewAs,
     exitViewAs,
