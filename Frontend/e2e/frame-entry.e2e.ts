@@ -122,6 +122,7 @@ describe('start-up and entry screens', () => {
     await page.getByLabel('Remember me').check()
     await signIn(page, SEED_EMAILS['Business Owner'], SEED_PASSWORD)
     await page.waitForURL((url) => url.pathname === '/')
+    await page.getByTitle('User Account Menu').click()
     await page.getByRole('button', { name: 'Log Out' }).click()
     await page.waitForURL((url) => url.pathname === '/login')
     await page.reload()
@@ -138,6 +139,7 @@ describe('start-up and entry screens', () => {
       await page.goto(server.url + '/sales')
       await page.getByText('Hina Qureshi').waitFor()
     }
+    await first.getByTitle('User Account Menu').click()
     await first.getByRole('button', { name: 'Log Out' }).click()
     await first.waitForURL((url) => url.pathname === '/login')
     await second.waitForURL((url) => url.pathname === '/login')

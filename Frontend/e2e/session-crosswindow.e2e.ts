@@ -45,13 +45,14 @@ describe('logout in another window', () => {
     await first.evaluate(() => new BroadcastChannel('qivo_auth_channel').postMessage({ type: 'LOGOUT' }))
     await second.waitForURL((url) => url.pathname === '/login')
     // the window that received it ended the session it held, keeping what outlives a session
-    expect(await storedKeys(second)).toEqual(['qivoRememberedEmail', 'qivo_business_name'])
+    // (the device's count of unsent offline sales is the device's, not the session's)
+    expect(await storedKeys(second)).toEqual(['qivoRememberedEmail', 'qivo_business_name', 'qivo_pending_sync_count'])
   })
 
   it('the token vanishing from storage does the same', async () => {
     await first.evaluate(() => localStorage.removeItem('qivo_token'))
     await second.waitForURL((url) => url.pathname === '/login')
-    expect(await storedKeys(second)).toEqual(['qivoRememberedEmail', 'qivo_business_name'])
+    expect(await storedKeys(second)).toEqual(['qivoRememberedEmail', 'qivo_business_name', 'qivo_pending_sync_count'])
   })
 
   it('another stored key changing leaves the other window signed in', async () => {
