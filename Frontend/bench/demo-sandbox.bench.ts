@@ -1,11 +1,6 @@
 import { it } from 'vitest'
-import { mkdtemp, rm } from 'node:fs/promises'
-import { tmpdir } from 'node:os'
-import { join } from 'node:path'
 import { fileURLToPath } from 'node:url'
-import { launchBrowser, newPage } from '../e2e/support/browser'
-import { buildPage } from '../e2e/support/pageBuild'
-import { startFakeServer } from '../e2e/fake-server/server'
+import { withBenchPage } from './support/benchPage'
 import { evaluateInWebKit } from './support/webkit'
 import type { demo_bench_options, demo_bench_result } from './pages/demo-sandbox/main'
 
@@ -45,12 +40,8 @@ function report(engine: string, r: demo_bench_result): string {
 }
 
 it('demo sandbox: generation, request latency and storage share in Chromium and WebKitGTK', async () => {
-  const outDir = await mkdtemp(join(tmpdir(), 'qivo-bench-'))
-  const server = await startFakeServer({ distDir: await buildPage(PAGE_DIR, outDir) })
-  const browser = await launchBrowser()
-  try {
-    const { page } = await newPage(browser)
-    await page.goto(`${server.url}/index.html`)
+  await withBenchPage(PAGE_DIR, async ({ server, page, url }) => {
+    await page.goto(url)
     await page.waitForFunction(() => !!window.__demoBench)
     const chromium = await page.evaluate((options) => window.__demoBench!.run(options), OPTIONS)
     console.log(report('Chromium', chromium))
@@ -58,7 +49,7 @@ it('demo sandbox: generation, request latency and storage share in Chromium and 
     console.log(`  API requests that reached the server during the run: ${apiRequests}`)
 
     const webkit = await evaluateInWebKit<demo_bench_result>(
-      `${server.url}/index.html`,
+      url,
       `return await window.__demoBench.run(${JSON.stringify(OPTIONS)})`,
     )
     if (webkit.ok) {
@@ -70,9 +61,5 @@ it('demo sandbox: generation, request latency and storage share in Chromium and 
       console.log(`WebKitGTK: not measured: ${webkit.reason}`)
       console.log(`  the Chromium documents as UTF-16 against WebKit's documented 5 MB: ${pct(chromium.storage.usedUtf16Bytes / WEBKIT_QUOTA_BYTES)}`)
     }
-  } finally {
-    await browser.close()
-    await server.close()
-    await rm(outDir, { recursive: true, force: true })
-  }
+  })
 }, 600_000)

@@ -1,11 +1,6 @@
 import { it } from 'vitest'
-import { mkdtemp, rm } from 'node:fs/promises'
-import { tmpdir } from 'node:os'
-import { join } from 'node:path'
 import { fileURLToPath } from 'node:url'
-import { launchBrowser, newPage } from '../e2e/support/browser'
-import { buildPage } from '../e2e/support/pageBuild'
-import { startFakeServer } from '../e2e/fake-server/server'
+import { withBenchPage } from './support/benchPage'
 import type { bench_options } from './pages/offline-commit/main'
 
 /**
@@ -21,12 +16,8 @@ const OPTIONS: bench_options = { products: 20_000, queuedSales: 5_000, warmup: 2
 const ms = (value: number) => `${value.toFixed(2)} ms`
 
 it('offline sale commit against a bare idb transaction', async () => {
-  const outDir = await mkdtemp(join(tmpdir(), 'qivo-bench-'))
-  const server = await startFakeServer({ distDir: await buildPage(PAGE_DIR, outDir) })
-  const browser = await launchBrowser()
-  try {
-    const { page } = await newPage(browser)
-    await page.goto(`${server.url}/index.html`)
+  await withBenchPage(PAGE_DIR, async ({ page, url }) => {
+    await page.goto(url)
     await page.waitForFunction(() => !!window.__bench)
     const result = await page.evaluate((options) => window.__bench!.run(options), OPTIONS)
     const { catalogue, firstCommitMs, commit, bare, ratio } = result
@@ -41,9 +32,5 @@ it('offline sale commit against a bare idb transaction', async () => {
         `  ratio           median ${ratio.median.toFixed(2)}x  p95 ${ratio.p95.toFixed(2)}x  (target: at most 2x)`,
       ].join('\n'),
     )
-  } finally {
-    await browser.close()
-    await server.close()
-    await rm(outDir, { recursive: true, force: true })
-  }
+  })
 }, 600_000)

@@ -1,12 +1,7 @@
 import { it } from 'vitest'
-import { mkdtemp, rm } from 'node:fs/promises'
-import { tmpdir } from 'node:os'
-import { join } from 'node:path'
 import { fileURLToPath } from 'node:url'
-import { launchBrowser, newPage } from '../e2e/support/browser'
-import { buildPage } from '../e2e/support/pageBuild'
+import { withBenchPage } from './support/benchPage'
 import { storeSession } from '../e2e/support/pageSession'
-import { startFakeServer } from '../e2e/fake-server/server'
 import { syncReceipts } from '../e2e/fake-server/routes/sync'
 import type { FakeUser } from '../e2e/fake-server/types'
 
@@ -21,13 +16,9 @@ const SALES = 5_000
 const CASHIER: FakeUser = { id: 1, name: 'Bench', email: 'bench@example.test', password: 'x', business_id: 1, branch_id: 1 }
 
 it('drains 5,000 queued sales to the server', async () => {
-  const outDir = await mkdtemp(join(tmpdir(), 'qivo-bench-'))
-  const server = await startFakeServer({ distDir: await buildPage(PAGE_DIR, outDir) })
-  const browser = await launchBrowser()
-  try {
-    const { context, page } = await newPage(browser)
+  await withBenchPage(PAGE_DIR, async ({ server, context, page, url }) => {
     await storeSession(context, server, CASHIER)
-    await page.goto(`${server.url}/index.html`)
+    await page.goto(url)
     await page.waitForFunction(() => !!window.__syncBench)
     const result = await page.evaluate((sales) => window.__syncBench!.run({ sales }), SALES)
     const uploads = server.requestsTo('POST', '/sync/bulk-transactions')
@@ -42,9 +33,5 @@ it('drains 5,000 queued sales to the server', async () => {
         `  after: ${result.entriesSynced} entries and ${result.saleRowsSynced} sale rows synced, ${result.pendingAfter} pending, status "${result.state.status}"`,
       ].join('\n'),
     )
-  } finally {
-    await browser.close()
-    await server.close()
-    await rm(outDir, { recursive: true, force: true })
-  }
+  })
 }, 600_000)

@@ -1,0 +1,35 @@
+import { mkdtemp, rm } from 'node:fs/promises'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import type { Browser, BrowserContext, Page } from 'playwright-core'
+import { launchBrowser, newPage } from '../../e2e/support/browser'
+import { buildPage } from '../../e2e/support/pageBuild'
+import { startFakeServer, type FakeServer } from '../../e2e/fake-server/server'
+
+export interface bench_page {
+  server: FakeServer
+  browser: Browser
+  context: BrowserContext
+  page: Page
+  /** the page's address on the fake server */
+  url: string
+}
+
+/**
+ * Builds a bench-only page (never part of dist), serves it from a fake REST
+ * server on one origin with the API, opens it in Chromium and hands it to
+ * `run`; everything is torn down afterwards, also when the run throws.
+ */
+export async function withBenchPage<T>(pageDir: string, run: (bench: bench_page) => Promise<T>): Promise<T> {
+  const outDir = await mkdtemp(join(tmpdir(), 'qivo-bench-'))
+  const server = await startFakeServer({ distDir: await buildPage(pageDir, outDir) })
+  const browser = await launchBrowser()
+  try {
+    const { context, page } = await newPage(browser)
+    return await run({ server, browser, context, page, url: `${server.url}/index.html` })
+  } finally {
+    await browser.close()
+    await server.close()
+    await rm(outDir, { recursive: true, force: true })
+  }
+}
