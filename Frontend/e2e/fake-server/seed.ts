@@ -3,6 +3,7 @@ import { seedUsers } from './routes/auth'
 import { seedNotifications } from './routes/notifications'
 import { defaultBranches } from './routes/branches'
 import { defaultFinancialAccounts } from './routes/register'
+import { seedActionNotes } from './routes/actionNotes'
 
 /** A fresh database for one test server: the Marlune Mart staff (business 7); tests add their own users. */
 export function seedDb(): FakeDb {
@@ -23,5 +24,6 @@ export function seedDb(): FakeDb {
     sync_accepted_keys: new Set<string>(),
     sync_receipts: new Map<string, number>(),
     branches: defaultBranches(),
+    action_notes: seedActionNotes(),
   }
 }

@@ -8,6 +8,8 @@ import { registerRoutes } from './register'
 import { syncRoutes } from './sync'
 import { catalogueRoutes } from './catalogue'
 import { salesRoutes } from './sales'
+import { actionNoteRoutes } from './actionNotes'
+import { viewAsRoutes } from './viewAs'
 
 /** Every route module of the fake server, in order of precedence. */
 export const defaultRoutes: FakeRoute[] = [
@@ -20,4 +22,6 @@ export const defaultRoutes: FakeRoute[] = [
   ...authRoutes,
   ...healthRoutes,
   ...notificationRoutes,
+  ...actionNoteRoutes,
+  ...viewAsRoutes,
 ]

@@ -1,0 +1,177 @@
+import { describe, expect, it } from 'vitest'
+import type { Page } from 'playwright-core'
+import { layoutSuite, makeMultiBranch, openSignedIn, remountLayout } from './support/layoutPage'
+
+// The frame around the screens in Chromium: each role's menus, groups and
+// their default children, the menu search, the sidebar at wide and narrow
+// windows, and what the layout starts when it mounts.
+
+const OWNER = 701
+const MANAGER = 702
+const SALESPERSON = 703
+const ACCOUNTANT = 704
+const STOCK_KEEPER = 705
+
+const suite = layoutSuite()
+const freshPage = (width?: number) => suite.freshPage(width)
+
+const labels = (page: Page, menu: 'main-menu' | 'lower-menu') =>
+  page.getByTestId(menu).locator('.menu-item .menu-label').allInnerTexts()
+const activeChild = (page: Page) => page.locator('.menu-child.active').innerText()
+const box = async (page: Page, selector: string) => (await page.locator(selector).boundingBox())!
+
+describe('sidebar menus', () => {
+  it.each([
+    [OWNER, ['Main Dashboard', 'Sales & POS', 'Sales History', 'Inventory', 'Customers & Khata', 'Suppliers', 'Expenses', 'Reports'], ['Settings', 'Help / Support']],
+    [MANAGER, ['Main Dashboard', 'Sales & POS', 'Sales History', 'Customers & Khata', 'Inventory', 'Suppliers', 'Expenses', 'Store Setup', 'Stock Transfers', 'Reports'], ['Help / Support']],
+    [SALESPERSON, ['Sales & POS', 'Sales History', 'Customers & Khata'], ['Help / Support']],
+    [ACCOUNTANT, ['Reports', 'Expenses', 'Sales History', 'Customers & Khata', 'Inventory', 'Suppliers'], ['Help / Support']],
+    [STOCK_KEEPER, ['Inventory', 'Suppliers'], ['Help / Support']],
+  ])('user %i sees their role\'s menus', async (userId, main, lower) => {
+    const page = await freshPage()
+    await openSignedIn(page, suite.server, userId, '/support')
+    expect(await labels(page, 'main-menu')).toEqual(main)
+    expect(await labels(page, 'lower-menu')).toEqual(lower)
+  })
+
+  it('a multi-branch owner also gets Stock Transfers and the Branches settings entry', async () => {
+    const original = suite.server.db.branches
+    makeMultiBranch(suite.server)
+    try {
+      const page = await freshPage()
+      await openSignedIn(page, suite.server, OWNER, '/settings?tab=branches')
+      await page.getByTestId('main-menu').getByText('Stock Transfers').waitFor()
+      expect(await activeChild(page)).toBe('Branches')
+    } finally {
+      suite.server.db.branches = original
+    }
+  })
+
+  it('groups open on their pages and highlight their default child when no tab is named', async () => {
+    const page = await freshPage()
+    await openSignedIn(page, suite.server, OWNER, '/inventry')
+    expect(await page.locator('.menu-group.open .menu-child').allInnerTexts()).toEqual(['All Products & Stock', 'Categories', 'Brands'])
+    expect(await activeChild(page)).toBe('All Products & Stock')
+
+    await page.locator('.menu-child', { hasText: 'Brands' }).click()
+    await page.waitForURL((url) => url.search === '?tab=brands')
+    expect(await activeChild(page)).toBe('Brands')
+
+    await page.goto(suite.server.url + '/settings')
+    await page.locator('.topbar').waitFor()
+    expect(await activeChild(page)).toBe('User Management')
+  })
+
+  it('choosing a group from the dashboard opens it on its first child; choosing it again closes it', async () => {
+    const page = await freshPage()
+    await openSignedIn(page, suite.server, OWNER, '/')
+    await page.getByTestId('lower-menu').getByRole('button', { name: 'Settings' }).click()
+    await page.waitForURL((url) => url.pathname === '/settings' && url.search === '?tab=profile')
+    expect(await activeChild(page)).toBe('My Profile')
+    await page.getByTestId('lower-menu').getByRole('button', { name: 'Settings' }).click()
+    expect(await page.locator('.menu-child').count()).toBe(0)
+    expect(new URL(page.url()).search).toBe('?tab=profile')
+  })
+})
+
+describe('menu search', () => {
+  it('"stock" finds the inventory child; choosing it opens the page and empties the field', async () => {
+    const page = await freshPage()
+    await openSignedIn(page, suite.server, OWNER, '/')
+    const field = page.locator('#globalSearch')
+    await field.fill('stock')
+    const results = page.getByTestId('search-results')
+    expect(await results.locator('.result-label').allInnerTexts()).toEqual(['All Products & Stock'])
+    expect(await results.locator('.result-subtitle').allInnerTexts()).toEqual(['Inventory → All Products & Stock'])
+    await results.locator('.search-result').first().click()
+    await page.waitForURL((url) => url.pathname === '/inventry' && url.search === '?tab=products')
+    expect(await field.inputValue()).toBe('')
+    expect(await results.count()).toBe(0)
+  })
+
+  it('a search without a hit says so with the text as typed; the field is hidden on the customer page', async () => {
+    const page = await freshPage()
+    await openSignedIn(page, suite.server, OWNER, '/')
+    await page.locator('#globalSearch').fill('Zebra crossing')
+    await page.getByText('No results found for "Zebra crossing"').waitFor()
+    await page.locator('.page').click()
+    expect(await page.getByTestId('search-results').count()).toBe(0)
+    await page.getByTestId('main-menu').getByText('Customers & Khata').click()
+    await page.waitForURL((url) => url.pathname === '/customer')
+    expect(await page.locator('#globalSearch').count()).toBe(0)
+  })
+})
+
+describe('sidebar and window width', () => {
+  it('901 px: the fixed sidebar beside the page, no compact header; the menu button collapses it to icons', async () => {
+    const page = await freshPage(901)
+    await openSignedIn(page, suite.server, OWNER, '/sales')
+    expect(await page.locator('.mobile-header').isVisible()).toBe(false)
+    expect(await box(page, '.sidebar')).toMatchObject({ x: 0, width: 235 })
+    expect((await box(page, '.main')).x).toBe(235)
+
+    await page.getByRole('button', { name: 'Toggle navigation menu' }).click()
+    await expect.poll(async () => (await box(page, '.sidebar')).width).toBe(88)
+    await expect.poll(async () => (await box(page, '.main')).x).toBe(88)
+    expect(await page.getByTestId('main-menu').locator('.menu-label').first().isVisible()).toBe(false)
+  })
+
+  it('900 px: the compact header, the sidebar off screen until its button opens the drawer, the overlay closes it', async () => {
+    const page = await freshPage(900)
+    await openSignedIn(page, suite.server, OWNER, '/sales')
+    expect(await page.locator('.mobile-header').isVisible()).toBe(true)
+    expect(await page.locator('.mobile-header').innerText()).toContain('QIVO')
+    await expect.poll(async () => (await box(page, '.sidebar')).x).toBe(-235)
+    expect((await box(page, '.main')).x).toBe(0)
+
+    await page.getByRole('button', { name: 'Open navigation' }).click()
+    await expect.poll(async () => (await box(page, '.sidebar')).x).toBe(0)
+    await page.locator('.sidebar-overlay.show').click({ position: { x: 700, y: 400 } })
+    await expect.poll(async () => (await box(page, '.sidebar')).x).toBe(-235)
+
+    // A link chosen in the drawer closes it.
+    await page.getByRole('button', { name: 'Toggle navigation menu' }).click()
+    await expect.poll(async () => (await box(page, '.sidebar')).x).toBe(0)
+    await page.getByTestId('main-menu').getByText('Expenses').click()
+    await page.waitForURL((url) => url.pathname === '/expenses')
+    await expect.poll(async () => (await box(page, '.sidebar')).x).toBe(-235)
+  })
+
+  it('768 px at mount: icons only, and the menu button still opens the drawer', async () => {
+    const page = await freshPage(768)
+    await openSignedIn(page, suite.server, OWNER, '/sales')
+    expect((await box(page, '.sidebar')).width).toBe(88)
+    await page.getByRole('button', { name: 'Toggle navigation menu' }).click()
+    await expect.poll(async () => (await box(page, '.sidebar')).x).toBe(0)
+    expect((await box(page, '.sidebar')).width).toBe(88)
+  })
+})
+
+describe('what the layout starts', () => {
+  it('mounted three times, it still answers one return of the connection with one probe', async () => {
+    const page = await freshPage()
+    await openSignedIn(page, suite.server, OWNER, '/sales')
+    await remountLayout(page)
+    await remountLayout(page)
+    expect(suite.server.requestsTo('GET', '/action-notes/pending-count').length).toBe(3)
+
+    const context = page.context()
+    suite.server.requests.length = 0
+    await context.setOffline(true)
+    await page.getByTestId('sync-badge').getByText('Offline').waitFor()
+    await context.setOffline(false)
+    await expect.poll(() => suite.server.requestsTo('GET', '/sync/status').length).toBe(1)
+    await page.waitForTimeout(800)
+    expect(suite.server.requestsTo('GET', '/sync/status')).toHaveLength(1)
+    await page.getByTestId('sync-badge').getByText('Online').waitFor()
+  })
+
+  it('the about page without a session shows the owner\'s frame and asks the server nothing', async () => {
+    const page = await freshPage()
+    await page.goto(suite.server.url + '/about')
+    await page.locator('.topbar').waitFor()
+    expect(await labels(page, 'main-menu')).toContain('Main Dashboard')
+    await page.waitForTimeout(500)
+    expect(suite.server.requests).toEqual([])
+  })
+})
