@@ -3,7 +3,7 @@ import type { Page } from 'playwright-core'
 import { decodeDocument } from '../demo/documentCodec'
 import type { demo_state } from '../demo/records'
 import { defaultBranches } from './fake-server/routes/branches'
-import { callStore, layoutSuite, makeMultiBranch, openSignedIn, queueOfflineSales, remountLayout } from './support/layoutPage'
+import { callStore, layoutSuite, makeMultiBranch, openSignedIn, queueOfflineSales, releaseSync, remountLayout } from './support/layoutPage'
 
 // The demo and preview banners and the sync badge in Chromium: the demo
 // banner against the sandbox in the page, the preview banner and the badge
@@ -178,8 +178,7 @@ describe('sync badge', () => {
 
   it('online with nothing queued, then a refused sale needs attention; a manual retry leaves it pending', async () => {
     const page = await suite.freshPage()
-    await openSignedIn(page, suite.server, OWNER, '/sales')
-    // (the first cycle at mount may still be running)
+    await openSignedIn(page, suite.server, OWNER, '/sales', { holdSync: true })
     await expect.poll(() => pill(page)).toEqual({ label: 'Online', tone: 'green', count: null, title: 'Online (0 pending on this device)' })
 
     const [refused] = await queueOfflineSales(page, 1)
@@ -187,7 +186,8 @@ describe('sync badge', () => {
       status: 422,
       body: { error_type: 'STOCK_CONFLICT', failed_item_key: refused, message: 'Only 2 left in stock.', error: 'SYNC_ITEM_REJECTED' },
     }))
-    // The layout's next mount starts the coordinator, whose first cycle uploads the queue.
+    // The layout's next mount starts the coordinator again, and its first cycle uploads the queue.
+    await releaseSync(page)
     await remountLayout(page)
     await badge(page).getByText('Needs Attention').waitFor()
     await badge(page).click()
@@ -214,12 +214,13 @@ describe('sync badge', () => {
 
   it('shows the upload while it runs, then everything synchronized', async () => {
     const page = await suite.freshPage()
-    await openSignedIn(page, suite.server, OWNER, '/sales')
+    await openSignedIn(page, suite.server, OWNER, '/sales', { holdSync: true })
     await queueOfflineSales(page, 2)
     suite.server.override('POST', '/sync/bulk-transactions', async () => {
       await delay(1200)
       return { body: { status: 'success' } }
     })
+    await releaseSync(page)
     await remountLayout(page)
     await badge(page).click()
     await badge(page).getByText('Syncing...').waitFor()
@@ -239,9 +240,10 @@ describe('sync badge', () => {
 
   it('a server that demands a newer client: update required, and no way to sync', async () => {
     const page = await suite.freshPage()
-    await openSignedIn(page, suite.server, OWNER, '/sales')
+    await openSignedIn(page, suite.server, OWNER, '/sales', { holdSync: true })
     await queueOfflineSales(page, 1)
     suite.server.override('POST', '/sync/bulk-transactions', () => ({ status: 426, body: { message: 'Upgrade required.' } }))
+    await releaseSync(page)
     await remountLayout(page)
     await badge(page).getByText('Update Required').waitFor()
     await badge(page).click()
@@ -254,7 +256,7 @@ describe('sync badge', () => {
 
   it('offline with two sales saved on the device', async () => {
     const page = await suite.freshPage()
-    await openSignedIn(page, suite.server, OWNER, '/sales')
+    await openSignedIn(page, suite.server, OWNER, '/sales', { holdSync: true })
     await remountLayout(page) // the welcome screen's code is loaded while there is a connection
     await queueOfflineSales(page, 2)
     await page.context().setOffline(true)

@@ -52,12 +52,34 @@ export function layoutSuite(restore: (server: FakeServer) => void = () => undefi
   }
 }
 
-/** Opens `path` signed in as the seeded user and waits until the frame shows. */
-export async function openSignedIn(page: Page, server: FakeServer, userId: number, path: string): Promise<void> {
+/** The replay lock the sync coordinator shares between windows. */
+const SYNC_LOCK_KEY = 'qivo_sync_lock'
+
+/**
+ * Opens `path` signed in as the seeded user and waits until the frame shows.
+ * With `holdSync`, another window of the application holds the replay lock,
+ * so that this page replays nothing until `releaseSync` (what the test queues
+ * meanwhile stays where it is).
+ */
+export async function openSignedIn(
+  page: Page,
+  server: FakeServer,
+  userId: number,
+  path: string,
+  options: { holdSync?: boolean } = {},
+): Promise<void> {
   await page.goto(server.url + '/welcome')
   await writeSessionOnce(page, server, userId)
+  if (options.holdSync) {
+    await page.evaluate((key) => localStorage.setItem(key, `${Date.now()}|another-window`), SYNC_LOCK_KEY)
+  }
   await page.goto(server.url + path)
   await page.locator('.topbar').waitFor()
+}
+
+/** The other window lets go of the replay lock. */
+export async function releaseSync(page: Page): Promise<void> {
+  await page.evaluate((key) => localStorage.removeItem(key), SYNC_LOCK_KEY)
 }
 
 export function branchOf(id: number, name: string, fields: Partial<FakeBranch> = {}): FakeBranch {
@@ -105,7 +127,8 @@ export const BUSINESS_DATABASE = 'QIVO_Store_Biz_7'
 
 /**
  * Queues sales completed offline in the outbox of the business's database,
- * after the interface has created that database in its own layout.
+ * after the interface has created that database in its own layout (open the
+ * page with `holdSync`, or the coordinator may replay them at once).
  * Returns their keys.
  */
 export async function queueOfflineSales(page: Page, count: number, firstNumber = 1): Promise<string[]> {
