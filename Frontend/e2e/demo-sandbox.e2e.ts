@@ -1,7 +1,5 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import type { Browser } from 'playwright-core'
-import { launchBrowser, newPage, startAppServer } from './support/browser'
-import type { FakeServer } from './fake-server/server'
+import { describe, expect, it } from 'vitest'
+import { browserSuite } from './support/browserSuite'
 import { decodeDocument } from '../demo/documentCodec'
 import type { demo_state } from '../demo/records'
 
@@ -10,20 +8,10 @@ import type { demo_state } from '../demo/records'
 // the sandbox in the page.
 
 describe('demo sandbox in the browser', () => {
-  let browser: Browser
-  let server: FakeServer
-
-  beforeAll(async () => {
-    server = await startAppServer()
-    browser = await launchBrowser()
-  })
-  afterAll(async () => {
-    await browser?.close()
-    await server?.close()
-  })
+  const suite = browserSuite()
 
   it('runs the single-store demo chosen on the welcome screen without any server', async () => {
-    const { context, page } = await newPage(browser)
+    const page = await suite.freshPage()
     const reachedApi: string[] = []
     await page.route('**/api/v1/**', (route) => {
       reachedApi.push(new URL(route.request().url()).pathname)
@@ -32,7 +20,7 @@ describe('demo sandbox in the browser', () => {
     const errors: string[] = []
     page.on('pageerror', (error) => errors.push(error.message))
 
-    await page.goto(server.url + '/welcome')
+    await page.goto(suite.server.url + '/welcome')
     await page.getByRole('button', { name: 'Try Demo' }).click()
     await page.getByRole('button', { name: 'Launch Single-Store Demo →' }).click()
     await page.waitForURL((url) => url.pathname === '/dashboard')
@@ -51,12 +39,11 @@ describe('demo sandbox in the browser', () => {
 
     // Only the welcome screen's health probe, which never goes through the client, may have tried the network.
     expect(reachedApi.filter((path) => !path.startsWith('/api/v1/health'))).toEqual([])
-    expect(server.requests.filter((r) => !r.path.startsWith('/health'))).toEqual([])
+    expect(suite.server.requests.filter((r) => !r.path.startsWith('/health'))).toEqual([])
     expect(errors).toEqual([])
 
     // A catalogue picture the seed names is served with the interface.
-    const picture = await page.request.get(server.url + doc.products[18].image)
+    const picture = await page.request.get(suite.server.url + doc.products[18].image)
     expect([picture.status(), picture.headers()['content-type']]).toEqual([200, 'image/webp'])
-    await context.close()
   })
 })

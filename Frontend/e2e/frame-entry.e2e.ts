@@ -1,58 +1,37 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest'
-import type { Browser, BrowserContext, Page } from 'playwright-core'
-import { launchBrowser, newPage, startAppServer } from './support/browser'
-import type { FakeServer } from './fake-server/server'
+import { describe, expect, it } from 'vitest'
+import type { Page } from 'playwright-core'
+import { browserSuite } from './support/browserSuite'
 import { SEED_EMAILS, SEED_PASSWORD, publicUser } from './fake-server/routes/auth'
 
 // Start-up, the guard's first navigation and the entry screens, in Chromium
 // against the built interface and the fake server on one origin.
 
 describe('start-up and entry screens', () => {
-  let browser: Browser
-  let server: FakeServer
-  const contexts: BrowserContext[] = []
-
-  beforeAll(async () => {
-    server = await startAppServer()
-    browser = await launchBrowser()
-  })
-  afterAll(async () => {
-    await browser?.close()
-    await server?.close()
-  })
-  afterEach(async () => {
-    await Promise.all(contexts.splice(0).map((context) => context.close()))
-    server.requests.length = 0
-  })
-
-  async function freshPage(): Promise<Page> {
-    const { context, page } = await newPage(browser)
-    contexts.push(context)
-    return page
-  }
+  const suite = browserSuite()
+  const freshPage = (width?: number) => suite.freshPage(width)
 
   /** Writes local storage on the app's origin without starting the interface (a plain file of the origin). */
   async function storeOnOrigin(page: Page, entries: Record<string, string>): Promise<void> {
-    await page.goto(server.url + '/favicon.ico')
+    await page.goto(suite.server.url + '/favicon.ico')
     await page.evaluate((values) => {
       for (const [key, value] of Object.entries(values)) localStorage.setItem(key, value)
     }, entries)
   }
 
   function storedSession(role: keyof typeof SEED_EMAILS): Record<string, string> {
-    const person = server.db.users.find((u) => u.email === SEED_EMAILS[role])!
+    const person = suite.server.db.users.find((u) => u.email === SEED_EMAILS[role])!
     return {
-      qivo_token: server.issueToken(person.id),
+      qivo_token: suite.server.issueToken(person.id),
       qivo_user: JSON.stringify(publicUser(person)),
       qivo_business_id: String(person.business_id),
     }
   }
 
   const path = (page: Page) => new URL(page.url()).pathname
-  const loginRequests = () => server.requestsTo('POST', '/auth/login')
+  const loginRequests = () => suite.server.requestsTo('POST', '/auth/login')
 
   async function openLogin(page: Page): Promise<void> {
-    await page.goto(server.url + '/login')
+    await page.goto(suite.server.url + '/login')
     await page.getByRole('heading', { name: 'Welcome back' }).waitFor()
   }
 
@@ -67,20 +46,20 @@ describe('start-up and entry screens', () => {
     await storeOnOrigin(page, { qivo_demo_mode: 'multi' })
     const fetched: string[] = []
     page.on('request', (request) => fetched.push(request.url()))
-    await page.goto(server.url + '/index.html')
+    await page.goto(suite.server.url + '/index.html')
     await page.getByRole('heading', { name: 'Welcome to Your Marlune' }).waitFor()
     expect(path(page)).toBe('/welcome')
     expect(await page.evaluate(() => localStorage.getItem('qivo_demo_mode'))).toBeNull()
     await page.getByText('System Connected').waitFor()
     // styles, icons and the font are shipped with the interface: nothing comes from another origin
-    expect(fetched.filter((url) => !url.startsWith(server.url + '/'))).toEqual([])
+    expect(fetched.filter((url) => !url.startsWith(suite.server.url + '/'))).toEqual([])
     expect(fetched.some((url) => url.endsWith('.woff2'))).toBe(true)
   })
 
   it('opened at /index.html with a stored salesperson session, lands on the counter', async () => {
     const page = await freshPage()
     await storeOnOrigin(page, storedSession('Salesperson'))
-    await page.goto(server.url + '/index.html')
+    await page.goto(suite.server.url + '/index.html')
     await page.waitForURL((url) => url.pathname === '/POS')
     await page.locator('[data-screen=PosSaleView]').waitFor()
     await page.getByText('Sana Iqbal').waitFor()
@@ -136,19 +115,19 @@ describe('start-up and entry screens', () => {
     await storeOnOrigin(first, storedSession('Business Owner'))
     const second = await first.context().newPage()
     for (const page of [first, second]) {
-      await page.goto(server.url + '/sales')
+      await page.goto(suite.server.url + '/sales')
       await page.getByText('Hina Qureshi').waitFor()
     }
     await first.getByTitle('User Account Menu').click()
     await first.getByRole('button', { name: 'Log Out' }).click()
     await first.waitForURL((url) => url.pathname === '/login')
     await second.waitForURL((url) => url.pathname === '/login')
-    expect(server.requestsTo('POST', '/auth/logout')).toHaveLength(1)
+    expect(suite.server.requestsTo('POST', '/auth/logout')).toHaveLength(1)
   })
 
   it('launches the multi-store demo from the welcome screen', async () => {
     const page = await freshPage()
-    await page.goto(server.url + '/welcome')
+    await page.goto(suite.server.url + '/welcome')
     await page.getByRole('button', { name: 'Try Demo' }).click()
     await page.getByRole('dialog').getByText('Choose Demonstration Experience').waitFor()
     await page.getByRole('button', { name: 'Launch Multi-Store Demo →' }).click()
@@ -158,6 +137,6 @@ describe('start-up and entry screens', () => {
     await page.getByTestId('main-menu').getByText('Main Dashboard').waitFor()
     // demo requests stay in the page: the real server hears nothing of them
     await page.waitForTimeout(300)
-    expect(server.requests.filter((r) => !r.path.startsWith('/health'))).toEqual([])
+    expect(suite.server.requests.filter((r) => !r.path.startsWith('/health'))).toEqual([])
   })
 })

@@ -1,7 +1,6 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest'
-import type { Browser, BrowserContext, Page } from 'playwright-core'
-import { launchBrowser, newPage, startAppServer } from './support/browser'
-import type { FakeServer } from './fake-server/server'
+import { describe, expect, it } from 'vitest'
+import type { Page } from 'playwright-core'
+import { browserSuite } from './support/browserSuite'
 import type { FakeReply } from './fake-server/types'
 import { writeSessionOnce } from './support/pageSessionOnce'
 
@@ -10,47 +9,31 @@ import { writeSessionOnce } from './support/pageSessionOnce'
 // update headers reach the page as window events.
 
 describe('shared client in the browser', () => {
-  let browser: Browser
-  let server: FakeServer
-  let context: BrowserContext
+  const suite = browserSuite()
   let page: Page
-
-  beforeAll(async () => {
-    server = await startAppServer()
-    browser = await launchBrowser()
-  })
-  afterAll(async () => {
-    await browser?.close()
-    await server?.close()
-  })
-  afterEach(async () => {
-    server.clearOverrides()
-    server.requests.length = 0
-    await context?.close()
-  })
 
   /** A page whose local storage holds the owner's session with the given token. */
   async function pageWithSession(token: string): Promise<void> {
-    ;({ context, page } = await newPage(browser))
-    await page.goto(server.url + '/welcome')
-    await writeSessionOnce(page, server, 701, { token, extra: { qivoRememberedEmail: 'owner@marlune.pk' } })
+    page = await suite.freshPage()
+    await page.goto(suite.server.url + '/welcome')
+    await writeSessionOnce(page, suite.server, 701, { token, extra: { qivoRememberedEmail: 'owner@marlune.pk' } })
   }
 
   it('a token the server no longer accepts ends the stored session and restarts on the welcome screen', async () => {
-    const token = server.issueToken(701)
-    server.db.tokens.delete(token) // ended on the server, e.g. by "log out all devices" elsewhere
+    const token = suite.server.issueToken(701)
+    suite.server.db.tokens.delete(token) // ended on the suite.server, e.g. by "log out all devices" elsewhere
     await pageWithSession(token)
-    await page.goto(server.url + '/dashboard')
+    await page.goto(suite.server.url + '/dashboard')
     await page.waitForURL((url) => url.pathname === '/welcome')
-    const rejected = server.requests.filter((r) => r.status === 401)
+    const rejected = suite.server.requests.filter((r) => r.status === 401)
     expect(rejected.length).toBeGreaterThan(0)
     expect(rejected[0].headers.authorization).toBe(`Bearer ${token}`)
     expect(await page.evaluate(() => Object.keys(localStorage).sort())).toEqual(['qivoRememberedEmail'])
   })
 
   it('an update header on a reply is announced to the page', async () => {
-    await pageWithSession(server.issueToken(701))
-    await context.addInitScript(() => {
+    await pageWithSession(suite.server.issueToken(701))
+    await page.context().addInitScript(() => {
       window.addEventListener('qivo:update-available', (event) => {
         const seen = JSON.parse(sessionStorage.getItem('qivo_test_updates') ?? '[]')
         seen.push((event as CustomEvent).detail)
@@ -61,9 +44,9 @@ describe('shared client in the browser', () => {
       body,
       headers: { 'x-qivo-update-status': 'UPDATE_AVAILABLE', 'x-qivo-latest-version': '1.4.0' },
     })
-    server.override('GET', '/branches', () => announcing({ data: [] }))
-    server.override('GET', '/notifications', () => announcing({ data: [] }))
-    await page.goto(server.url + '/dashboard')
+    suite.server.override('GET', '/branches', () => announcing({ data: [] }))
+    suite.server.override('GET', '/notifications', () => announcing({ data: [] }))
+    await page.goto(suite.server.url + '/dashboard')
     await page.waitForFunction(() => JSON.parse(sessionStorage.getItem('qivo_test_updates') ?? '[]').length > 0)
     const seen = await page.evaluate(() => JSON.parse(sessionStorage.getItem('qivo_test_updates')!))
     expect(seen[0]).toEqual({ latestVersion: '1.4.0', currentVersion: '1.0.0' })

@@ -1,7 +1,6 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
-import type { Browser, BrowserContext, Page } from 'playwright-core'
-import { launchBrowser, newPage, startAppServer } from './support/browser'
-import type { FakeServer } from './fake-server/server'
+import { beforeEach, describe, expect, it } from 'vitest'
+import type { Page } from 'playwright-core'
+import { browserSuite } from './support/browserSuite'
 import { writeSessionOnce } from './support/pageSessionOnce'
 
 // A logout in one window of the interface ends the session in every other
@@ -9,35 +8,23 @@ import { writeSessionOnce } from './support/pageSessionOnce'
 // through the storage event when the token disappears.
 
 describe('logout in another window', () => {
-  let browser: Browser
-  let server: FakeServer
-  let context: BrowserContext
+  const suite = browserSuite()
   let first: Page
   let second: Page
 
-  beforeAll(async () => {
-    server = await startAppServer()
-    browser = await launchBrowser()
-  })
-  afterAll(async () => {
-    await browser?.close()
-    await server?.close()
-  })
-
   /** Two windows of one profile, both showing the owner's dashboard of a stored session. */
   beforeEach(async () => {
-    ;({ context, page: first } = await newPage(browser))
-    second = await context.newPage()
-    await first.goto(server.url + '/welcome')
-    await writeSessionOnce(first, server, 701, {
+    first = await suite.freshPage()
+    second = await first.context().newPage()
+    await first.goto(suite.server.url + '/welcome')
+    await writeSessionOnce(first, suite.server, 701, {
       extra: { qivo_business_name: 'Marlune Mart', qivoRememberedEmail: 'owner@marlune.test' },
     })
     for (const page of [first, second]) {
-      await page.goto(server.url + '/dashboard')
+      await page.goto(suite.server.url + '/dashboard')
       await page.getByText('Hina Qureshi').first().waitFor()
     }
   })
-  afterEach(() => context?.close())
 
   const storedKeys = (page: Page) => page.evaluate(() => Object.keys(localStorage).sort())
 

@@ -1,8 +1,7 @@
-import { afterAll, afterEach, beforeAll } from 'vitest'
-import type { Browser, BrowserContext, Page } from 'playwright-core'
+import type { Page } from 'playwright-core'
 import type { FakeServer } from '../fake-server/server'
 import type { FakeBranch } from '../fake-server/routes/branches'
-import { launchBrowser, newPage, startAppServer } from './browser'
+import { browserSuite, type BrowserSuite } from './browserSuite'
 import { writeSessionOnce } from './pageSessionOnce'
 
 /**
@@ -11,46 +10,9 @@ import { writeSessionOnce } from './pageSessionOnce'
  * the interface's own local database.
  */
 
-export interface LayoutSuite {
-  readonly server: FakeServer
-  /** A page of its own browser context, closed after the test. */
-  freshPage(width?: number): Promise<Page>
-}
-
-/**
- * One fake server (serving the built interface) and one browser for a test
- * file; after each test its contexts close, overrides and the request log
- * are cleared and `restore` puts back what the test changed.
- */
-export function layoutSuite(restore: (server: FakeServer) => void = () => undefined): LayoutSuite {
-  let browser: Browser
-  let server: FakeServer
-  const contexts: BrowserContext[] = []
-  beforeAll(async () => {
-    server = await startAppServer()
-    browser = await launchBrowser()
-  })
-  afterAll(async () => {
-    await browser?.close()
-    await server?.close()
-  })
-  afterEach(async () => {
-    await Promise.all(contexts.splice(0).map((context) => context.close()))
-    server.clearOverrides()
-    server.requests.length = 0
-    restore(server)
-  })
-  return {
-    get server() {
-      return server
-    },
-    async freshPage(width = 1366) {
-      const { context, page } = await newPage(browser, { width })
-      contexts.push(context)
-      return page
-    },
-  }
-}
+/** One server and browser for a layout test file (see `browserSuite`). */
+export type LayoutSuite = BrowserSuite
+export const layoutSuite = browserSuite
 
 /** The replay lock the sync coordinator shares between windows. */
 const SYNC_LOCK_KEY = 'qivo_sync_lock'
