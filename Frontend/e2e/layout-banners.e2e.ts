@@ -103,7 +103,11 @@ describe('demo banner', () => {
 
 describe('view-as banner', () => {
   const previewBanner = (page: Page) => page.getByTestId('view-as-banner')
-  const lastHeaders = () => {
+  /** Mounts the layout again and gives the preview and branch headers of the branch list it fetched. */
+  async function headersAfterRemount(page: Page) {
+    suite.server.requests.length = 0
+    await remountLayout(page)
+    await expect.poll(() => suite.server.requestsTo('GET', '/branches').length).toBeGreaterThan(0)
     const sent = suite.server.requestsTo('GET', '/branches').at(-1)!.headers
     return [sent['x-view-as-role'], sent['x-view-as-active'], sent['x-branch-id']]
   }
@@ -123,8 +127,7 @@ describe('view-as banner', () => {
     expect(await previewBanner(page).locator('.preview-line').innerText()).toBe(
       'Viewing Clifton Outlet as Salesperson. All mutations are blocked server-side.',
     )
-    await remountLayout(page)
-    expect(lastHeaders()).toEqual(['Salesperson', 'true', '2'])
+    expect(await headersAfterRemount(page)).toEqual(['Salesperson', 'true', '2'])
 
     suite.server.override('POST', '/view-as/exit', async () => {
       await delay(600)
@@ -135,8 +138,7 @@ describe('view-as banner', () => {
     expect(await previewBanner(page).getByRole('button', { name: 'Exiting...' }).isDisabled()).toBe(true)
     await previewBanner(page).waitFor({ state: 'detached' })
     expect(suite.server.requestsTo('POST', '/view-as/exit')).toHaveLength(1)
-    await remountLayout(page)
-    expect(lastHeaders()).toEqual([undefined, undefined, '1'])
+    expect(await headersAfterRemount(page)).toEqual([undefined, undefined, '1'])
   })
 
   it('a refused exit still ends the preview here, with a console warning', async () => {
@@ -151,9 +153,8 @@ describe('view-as banner', () => {
     expect(await previewBanner(page).locator('.preview-line').innerText()).toContain('Viewing Branch #5 as Accountant.')
     await previewBanner(page).getByRole('button', { name: 'Exit Preview' }).click()
     await previewBanner(page).waitFor({ state: 'detached' })
-    expect(warnings.some((text) => text.startsWith('View-As exit API call completed with notice:'))).toBe(true)
-    await remountLayout(page)
-    expect(lastHeaders()).toEqual([undefined, undefined, '1'])
+    await expect.poll(() => warnings.some((text) => text.startsWith('View-As exit API call completed with notice:'))).toBe(true)
+    expect(await headersAfterRemount(page)).toEqual([undefined, undefined, '1'])
   })
 })
 

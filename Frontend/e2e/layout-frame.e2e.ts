@@ -153,7 +153,7 @@ describe('what the layout starts', () => {
     await openSignedIn(page, suite.server, OWNER, '/sales')
     await remountLayout(page)
     await remountLayout(page)
-    expect(suite.server.requestsTo('GET', '/action-notes/pending-count').length).toBe(3)
+    await expect.poll(() => suite.server.requestsTo('GET', '/action-notes/pending-count').length).toBe(3)
 
     const context = page.context()
     suite.server.requests.length = 0

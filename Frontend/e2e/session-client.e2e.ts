@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
+import { storedSessionKeys } from './support/storedKeys'
 import type { FakeReply } from './fake-server/types'
 import { writeSessionOnce } from './support/pageSessionOnce'
 
@@ -21,14 +22,14 @@ describe('shared client in the browser', () => {
 
   it('a token the server no longer accepts ends the stored session and restarts on the welcome screen', async () => {
     const token = suite.server.issueToken(701)
-    suite.server.db.tokens.delete(token) // ended on the suite.server, e.g. by "log out all devices" elsewhere
+    suite.server.db.tokens.delete(token) // ended on the server, e.g. by "log out all devices" elsewhere
     await pageWithSession(token)
     await page.goto(suite.server.url + '/dashboard')
     await page.waitForURL((url) => url.pathname === '/welcome')
     const rejected = suite.server.requests.filter((r) => r.status === 401)
     expect(rejected.length).toBeGreaterThan(0)
     expect(rejected[0].headers.authorization).toBe(`Bearer ${token}`)
-    expect(await page.evaluate(() => Object.keys(localStorage).sort())).toEqual(['qivoRememberedEmail'])
+    expect(await storedSessionKeys(page)).toEqual(['qivoRememberedEmail'])
   })
 
   it('an update header on a reply is announced to the page', async () => {

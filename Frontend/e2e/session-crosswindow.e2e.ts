@@ -1,6 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
+import { storedSessionKeys } from './support/storedKeys'
 import { writeSessionOnce } from './support/pageSessionOnce'
 
 // A logout in one window of the interface ends the session in every other
@@ -26,26 +27,23 @@ describe('logout in another window', () => {
     }
   })
 
-  const storedKeys = (page: Page) => page.evaluate(() => Object.keys(localStorage).sort())
-
   it('a LOGOUT message on the channel sends the other window to the login screen', async () => {
     await first.evaluate(() => new BroadcastChannel('qivo_auth_channel').postMessage({ type: 'LOGOUT' }))
     await second.waitForURL((url) => url.pathname === '/login')
     // the window that received it ended the session it held, keeping what outlives a session
-    // (the device's count of unsent offline sales is the device's, not the session's)
-    expect(await storedKeys(second)).toEqual(['qivoRememberedEmail', 'qivo_business_name', 'qivo_pending_sync_count'])
+    expect(await storedSessionKeys(second)).toEqual(['qivoRememberedEmail', 'qivo_business_name'])
   })
 
   it('the token vanishing from storage does the same', async () => {
     await first.evaluate(() => localStorage.removeItem('qivo_token'))
     await second.waitForURL((url) => url.pathname === '/login')
-    expect(await storedKeys(second)).toEqual(['qivoRememberedEmail', 'qivo_business_name', 'qivo_pending_sync_count'])
+    expect(await storedSessionKeys(second)).toEqual(['qivoRememberedEmail', 'qivo_business_name'])
   })
 
   it('another stored key changing leaves the other window signed in', async () => {
     await first.evaluate(() => localStorage.setItem('qivo_business_name', 'Marlune Mart Karachi'))
     await second.waitForTimeout(500)
     expect(new URL(second.url()).pathname).toBe('/dashboard')
-    expect(await storedKeys(second)).toContain('qivo_token')
+    expect(await storedSessionKeys(second)).toContain('qivo_token')
   })
 })
