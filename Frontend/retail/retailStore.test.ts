@@ -2,6 +2,7 @@ import { AxiosError, type AxiosResponse } from 'axios'
 import { IDBFactory } from 'fake-indexeddb'
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { bumpSessionGeneration } from '@/session/sessionGeneration'
 import { notifyBranchChange, resetDataStores } from '@/session/storeRegistry'
 import { bulkPutStoreItems, closeTenantDatabase, getStoreItems, putStoreItem } from './localDb'
 import { useRetailStore } from './retailStore'
@@ -348,5 +349,31 @@ describe('session changes', () => {
     fill([item(1, 100), 1])
     await resetDataStores()
     expect([store.products, store.categories, store.cart]).toEqual([[], [], []])
+  })
+
+  // A sale's reply (or its lack of one) that arrives after another user signed in belongs to the earlier session.
+  it.each([
+    ['got no reply', { reject: noReply() }, false],
+    ['was accepted', { resolve: { invoice_number: 'INV-7' } }, true],
+  ])('a sale that %s after the session changed hands is never queued for the new user and leaves their cart alone', async (_label, reply, success) => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    fill([item(1, 100), 2])
+    let settle!: () => void
+    postSale.mockReturnValue(
+      new Promise((resolve, reject) => (settle = () => ('reject' in reply ? reject(reply.reject) : resolve(reply.resolve)))),
+    )
+    const pending = store.completeSale('Cash')
+    // logout here, then another user of another business signs in (here or in another window)
+    bumpSessionGeneration()
+    closeTenantDatabase()
+    await resetDataStores()
+    signIn({ id: 8, name: 'Omar', business_id: 9, branch_id: 1 }, '9')
+    fill([item(5, 10), 1])
+    settle()
+    const result = await pending
+    expect(result.success).toBe(success)
+    if (!success) expect(result.message).toMatch(/session changed/)
+    expect(store.cart.map((l) => l.productId)).toEqual(['5'])
+    expect([...(await getStoreItems('outbox', 9)), ...(await getStoreItems('outbox', 4))]).toEqual([])
   })
 })

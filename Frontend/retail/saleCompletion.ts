@@ -4,6 +4,7 @@ import { plainCopy } from '@/common/plainCopy'
 import { randomUuid } from '@/common/uuid'
 import { isDemoMode } from '@/session/demoMode'
 import { logFailure } from '@/session/failureLog'
+import { captureSession } from '@/session/sessionGeneration'
 import { getDeviceId } from './deviceId'
 import { executeAtomicOfflineSaleCommit } from './localDb'
 import { buildOfflineSale, customerChargeOf, offlineInvoiceNumber, outboxEntryFor, stockDecrementsOf } from './offlineSale'
@@ -24,6 +25,8 @@ export const WALK_IN_CUSTOMER = 'Walk-in Customer'
 const FALLBACK_MESSAGE = 'Error completing sale'
 export const NO_TENANT_MESSAGE =
   'This sale cannot be saved offline: no business or user is signed in on this device. Reconnect and sign in again.'
+export const SESSION_CHANGED_MESSAGE =
+  'This sale got no reply from the server and was not saved on this device: the session changed while it was being sent. Check the sales history before selling it again.'
 
 interface sale_context {
   cart: Ref<cart_item[]>
@@ -123,6 +126,8 @@ export function createSaleCompletion(context: sale_context) {
       chosen = options
     }
 
+    // A reply that comes after a logout or another sign-in belongs to the earlier session.
+    const sameSession = captureSession()
     try {
       const now = new Date()
       const body = buildSaleBody({
@@ -142,10 +147,13 @@ export function createSaleCompletion(context: sale_context) {
         reply = (await salesService.postSale(body)) ?? {}
       } catch (error) {
         if (!gotNoReply(error) || !mayQueueOffline()) throw error
+        // Queued now, the sale would go under whoever signed in since, and it may have reached the server.
+        if (!sameSession()) return { success: false, message: SESSION_CHANGED_MESSAGE }
         logFailure('[RetailStore] Network unreachable during sale post, falling back to offline outbox queue:', error)
         return await queueOffline(body, items, customerName)
       }
-      context.clearCart()
+      // After a change of session the cart is the next user's.
+      if (sameSession()) context.clearCart()
       // The receipt does not wait for the catalogue: it reloads behind it.
       void context.refreshCatalogue().catch(() => undefined)
       const receipt: invoice = {
