@@ -236,6 +236,25 @@ describe('atomic offline sale commit', () => {
     expect(result.products).toHaveLength(3)
   })
 
+  it('lowers a product once by every line that sells it', async () => {
+    await bulkPutStoreItems('products', [cachedProduct(1, 10), cachedProduct('2', 4)])
+    const record = sale('k1', {
+      items: [
+        { product_id: 1, quantity: 2, unit_price: 50 },
+        { product_id: '2', quantity: 1, unit_price: 10 },
+        { product_id: 1, quantity: 3, unit_price: 50 },
+      ],
+    })
+    const result = await executeAtomicOfflineSaleCommit({
+      outboxEntry: outboxEntryFor(record),
+      saleRecord: record,
+      stockDecrements: record.items.map((l) => ({ productId: l.product_id, quantity: String(l.quantity) })),
+      businessId: 4,
+    })
+    expect((await getStoreItems('products')).map((p) => [p.id, p.stock])).toEqual([[1, '5.000'], ['2', '3.000']])
+    expect(result.products.map((p) => p.stock)).toEqual(['5.000', '3.000'])
+  })
+
   it('touches only outbox and sales without stock or customer changes', async () => {
     const db = await openLocalDb(4)
     const scopes: string[][] = []

@@ -474,17 +474,19 @@ export async function executeAtomicOfflineSaleCommit(commit: offline_sale_commit
     sales.put(sale as unknown as row).catch(ignore)
 
     const products: product[] = []
-    const lowered = new Map<product, product>()
+    // By the product's key: each line's read is its own copy, and two lines of one product lower it twice.
+    const lowered = new Map<string, product>()
     try {
       stockDecrements.forEach((line, i) => {
         const original = cached[i]
         if (!original) return
-        const current = lowered.get(original) ?? plainCopy(original)
+        const key = String(original.id)
+        const current = lowered.get(key) ?? plainCopy(original)
         const onHand = parseMilli(current.stock ?? 0, { allowNegative: true, minMilli: 0 })
         const sold = parseMilli(line.quantity)
         current.stock = formatMilli(Math.max(0, onHand - sold))
-        if (!lowered.has(original)) products.push(current)
-        lowered.set(original, current)
+        if (!lowered.has(key)) products.push(current)
+        lowered.set(key, current)
       })
     } catch (error) {
       // A cached stock that cannot be read stops the decrements there; the sale still goes on.
