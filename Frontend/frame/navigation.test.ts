@@ -1,3 +1,4 @@
+import { inspect } from 'node:util'
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createPinia, setActivePinia } from 'pinia'
 import { startApiServer, type ApiServer } from '@/e2e/support/apiServer'
@@ -97,6 +98,23 @@ describe('navigation store: branches', () => {
     expect(navigation.selectedBranchScope).toBe('all')
   })
 
+  it.each([
+    ['no preview', false, undefined],
+    ['a preview of branch 3, after it ends', true, undefined],
+  ])('drops the branch header when the chosen branch is no longer active (%s)', async (_case, previewing, header) => {
+    serverHasBranches(branch(1), branch(2), branch(3))
+    const navigation = useNavigationStore()
+    await navigation.fetchBranches()
+    navigation.chooseBranchScope(2)
+    if (previewing) navigation.enterViewAs('Accountant', 3, 'Branch 3')
+    serverHasBranches(branch(1), branch(2, { status: 'inactive' }), branch(3))
+    await navigation.fetchBranches()
+    expect(navigation.selectedBranchScope).toBe('all')
+    if (previewing) navigation.exitViewAs()
+    await navigation.fetchBranches()
+    expect(api.server.requestsTo('GET', '/branches').at(-1)!.headers['x-branch-id']).toBe(header)
+  })
+
   it('keeps the earlier list after a failed fetch, acts as one store and returns an empty list', async () => {
     serverHasBranches(branch(1), branch(2))
     const navigation = useNavigationStore()
@@ -107,6 +125,18 @@ describe('navigation store: branches', () => {
     expect(navigation.businessShape).toBe('CONTEXT_ERROR')
     expect(navigation.isMultiBranch).toBe(false)
     expect(console.warn).toHaveBeenCalledWith('[QIVO Navigation] Could not fetch branches:', expect.anything())
+  })
+
+  it.each([
+    ['the connection is cut', { drop: true as const }, 'GET /branches no reply'],
+    ['the server fails', { status: 500, body: { message: 'Server Error' } }, 'GET /branches 500 Server Error'],
+  ])('warns without the token when %s', async (_case, reply, described) => {
+    api.server.override('GET', '/branches', () => reply)
+    await useNavigationStore().fetchBranches()
+    const token = localStorage.getItem('qivo_token')!
+    const logged = vi.mocked(console.warn).mock.calls.flat().map((part) => inspect(part, { depth: 8 })).join(' ')
+    expect(logged).toContain(described)
+    expect(logged).not.toContain(token)
   })
 
   it('drops the reply of a request that was running when the session ended', async () => {

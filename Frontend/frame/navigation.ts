@@ -4,6 +4,7 @@ import { apiClient } from '@/session/apiClient'
 import { useAuthStore } from '@/session/auth'
 import { defaultLandingPath } from '@/session/permissions'
 import { replyList } from '@/session/replyEnvelope'
+import { describeFailure } from '@/session/failureLog'
 import { captureSession } from '@/session/sessionGeneration'
 import { registerDataStoreReset } from '@/session/storeRegistry'
 import { userRole } from '@/session/user'
@@ -85,13 +86,14 @@ export const useNavigationStore = defineStore('navigation', () => {
         fetchStatus.value = 'SUCCESS'
         const scope = String(selectedBranchScope.value)
         if (scope !== 'all' && !activeBranches.value.some((record) => String(record.id) === scope)) {
-          selectedBranchScope.value = 'all'
+          // The branch header follows the selector back to the whole chain.
+          chooseBranchScope('all')
         }
         return branches.value
       } catch (error) {
         if (current()) {
           fetchStatus.value = 'ERROR'
-          console.warn('[QIVO Navigation] Could not fetch branches:', error)
+          console.warn('[QIVO Navigation] Could not fetch branches:', describeFailure(error))
         }
         return []
       } finally {
