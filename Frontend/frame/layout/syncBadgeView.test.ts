@@ -38,6 +38,8 @@ describe('sync badge', () => {
   it.each([
     [{ isSyncing: true, status: 'syncing' }, 'Syncing...'],
     [{ status: 'update_required' }, 'App Update Required'],
+    // a 426 is reported while the refused upload still holds the lock
+    [{ status: 'update_required', isSyncing: true }, 'App Update Required'],
     [{ status: 'attention', lastError: stockConflict }, 'Sync Now'],
   ] as const)('the button for %j reads %s', (fields, text) => {
     expect(syncBadgeView(state(fields as Partial<sync_state>)).buttonText).toBe(text)

@@ -61,7 +61,8 @@ export function syncBadgeView(state: sync_state): SyncBadgeView {
     title: `${label} (${state.pendingCount} pending on this device)`,
     description: descriptionOf(state),
     errorTitle: state.lastError ? errorTitle(state.lastError.category) : null,
-    buttonText: state.isSyncing ? 'Syncing...' : updateRequired ? 'App Update Required' : 'Sync Now',
+    // A required update outranks everything else the state says.
+    buttonText: updateRequired ? 'App Update Required' : state.isSyncing ? 'Syncing...' : 'Sync Now',
     buttonDisabled: state.isSyncing || !state.isOnline || updateRequired,
   }
 }
