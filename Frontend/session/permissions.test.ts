@@ -34,6 +34,9 @@ describe('hasPermission', () => {
     ['names compare exactly', accountant, 'View Sales', false],
     ['a role named like an object member is no set', person({ role: 'constructor' }), 'view sales', false],
     ['no user', null, 'view sales', false],
+    // a stored user is read back from local storage as it was written: a list may not be one
+    ['`roles` that is not a list grants nothing', person({ roles: { name: 'Auditor' } as unknown as user['roles'] }), 'view sales', false],
+    ['`roles` that is a text grants nothing', person({ role: 'Clerk', roles: 'Auditor' as unknown as user['roles'] }), 'view sales', false],
   ])('%s', (_name, who, permission, expected) => {
     expect(hasPermission(who, permission)).toBe(expected)
   })

@@ -50,7 +50,7 @@ export function hasPermission(person: user | null | undefined, name: permission 
   const role = userRole(person)
   if (role === 'Business Owner') return true
   if (grants(person.permissions, name)) return true
-  if (person.roles?.some((entry) => grants(entry?.permissions, name))) return true
+  if (Array.isArray(person.roles) && person.roles.some((entry) => grants(entry?.permissions, name))) return true
   return role !== null && (BUILT_IN_PERMISSIONS.get(role)?.includes(name as permission) ?? false)
 }
 
