@@ -173,6 +173,21 @@ describe('a full storage', () => {
     const products = (await s.request('get', '/products')).data as { id: number; stock: number }[]
     expect(products.find((p) => p.id === 11)!.stock).toBe(150)
   })
+
+  it.each([
+    ['a later change', async (s: ReturnType<typeof testSandbox>) => s.settle('post', '/sales', { items: [{ product_id: 11, quantity: 1 }] })],
+    ['folding the journal', async (s: ReturnType<typeof testSandbox>) => s.runLater()],
+  ])('that refuses the whole document on %s keeps the changes already answered', async (_, trigger) => {
+    const s = testSandbox('single', NOW)
+    await s.request('post', '/categories', { name: 'Frozen Foods' })
+    for (let i = 0; i < 23; i++) await s.request('put', '/products/3', { stock: 40 - i })
+    s.storage.refuseWrites = true
+    await trigger(s)
+    s.storage.refuseWrites = false
+    const elsewhere = testSandbox('single', NOW, s.storage).state()
+    expect(elsewhere.categories.map((c) => c.name)).toContain('Frozen Foods')
+    expect(elsewhere.products.find((p) => p.id === 3)!.stock).toBe(18)
+  })
 })
 
 describe('changes between whole writes', () => {

@@ -289,8 +289,7 @@ export class DemoBackend {
       storage.setItem(key, text)
     } catch (firstError) {
       this.env.warn('Storage quota exceeded, defensively pruning historical sales older than 4 months:', firstError)
-      // A journal of the document being replaced only takes room.
-      storage.removeItem(journalKeyFor(key))
+      // The journal stays until a document holding its changes is stored: if none can be, the changes already answered survive.
       let lastError = firstError
       let stored = false
       while (!stored && doc.sales.length > 0) {

@@ -13,6 +13,8 @@ import { createSandboxTransport } from './sandboxTransport'
 export class MemoryStorage implements Storage {
   private readonly items = new Map<string, string>()
   writes = 0
+  /** when set, every write is refused, as by a browser whose store is full or broken */
+  refuseWrites = false
   constructor(public quota = Infinity) {}
   get length() {
     return this.items.size
@@ -24,6 +26,7 @@ export class MemoryStorage implements Storage {
     return this.items.get(key) ?? null
   }
   setItem(key: string, value: string) {
+    if (this.refuseWrites) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError')
     const others = [...this.items].reduce((n, [k, v]) => (k === key ? n : n + k.length + v.length), 0)
     if (others + key.length + value.length > this.quota) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError')
     this.writes++
