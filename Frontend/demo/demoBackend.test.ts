@@ -159,6 +159,21 @@ describe('a full storage', () => {
     expect(plainSize('single')).toBeGreaterThan(full)
   })
 
+  it('keeps a document pruned below 500 sales instead of rebuilding it, so the changes it holds survive', async () => {
+    const s = testSandbox('single', NOW, new MemoryStorage(Infinity))
+    await s.request('get', '/products')
+    const full = s.storage.getItem(SINGLE)!.length
+    // Room for about a tenth of the history only: pruning must go below 500 sales.
+    s.storage.quota = SINGLE.length + Math.floor(full * 0.1)
+    const sale = await s.settle('post', '/sales', { payment_method: 'Cash', items: [{ product_id: 11, quantity: 2 }] })
+    expect(sale.status).toBe(201)
+    expect(stored(s.storage).sales.length).toBeLessThan(500)
+    const elsewhere = testSandbox('single', NOW, s.storage)
+    expect((await elsewhere.request('get', '/sales')).data[0].id).toBe(sale.data.data.id)
+    const products = (await elsewhere.request('get', '/products')).data as { id: number; stock: number }[]
+    expect(products.find((p) => p.id === 11)!.stock).toBe(148)
+  })
+
   it('fails the request with a clear message when nothing makes the document fit, and keeps what was stored', async () => {
     const s = testSandbox('single', NOW)
     await s.request('get', '/products')

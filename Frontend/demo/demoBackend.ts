@@ -87,7 +87,7 @@ export function fitsInvariants(doc: unknown): doc is demo_state {
   return (
     d.is_7_month_dataset === true &&
     Array.isArray(d.sales) &&
-    d.sales.length >= 500 &&
+    (d.sales.length >= 500 || d.storage_pruned === true) &&
     d.catalog_version === DEMO_STATE_VERSION &&
     // A brand added or deleted in the demo must not throw the business away; an empty list is restored below.
     (d.brands === undefined || Array.isArray(d.brands)) &&
@@ -294,6 +294,7 @@ export class DemoBackend {
       let stored = false
       while (!stored && doc.sales.length > 0) {
         doc.sales = doc.sales.slice(0, doc.sales.length > 1000 ? 1000 : Math.floor(doc.sales.length / 2))
+        doc.storage_pruned = true
         text = entry.codec.encode(doc, nonce)
         try {
           storage.setItem(key, text)

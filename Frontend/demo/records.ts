@@ -276,6 +276,8 @@ export interface demo_state {
   anchor_year: number
   anchor_month: number
   is_7_month_dataset: boolean
+  /** set when a full storage made the sandbox drop old sales: a short history is then expected, not a sign of a broken document */
+  storage_pruned?: boolean
   notifications: notification[]
   created_at: string
 }

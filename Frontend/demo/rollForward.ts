@@ -173,7 +173,7 @@ function anchorOf(doc: demo_state, now: Date): [number, number] {
 export function rollForward(doc: demo_state, mode: DemoMode, now: Date): boolean {
   const Y = now.getFullYear()
   const M = now.getMonth()
-  if (!doc.is_7_month_dataset || !Array.isArray(doc.sales) || doc.sales.length < 500) {
+  if (!doc.is_7_month_dataset || !Array.isArray(doc.sales) || (doc.sales.length < 500 && doc.storage_pruned !== true)) {
     regenerate(doc, mode, now)
     return true
   }
