@@ -14,7 +14,12 @@ const OWNER = 701
 const suite = layoutSuite((server) => {
   server.db.branches = defaultBranches()
 })
-const delay = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms))
+/** A reply the server holds until the test has seen the page wait for it. */
+function heldReply(): { gate: Promise<void>; release: () => void } {
+  let release: () => void = () => undefined
+  const gate = new Promise<void>((resolve) => (release = resolve))
+  return { gate, release }
+}
 
 async function startDemo(page: Page, type: 'Single' | 'Multi'): Promise<void> {
   await page.goto(suite.server.url + '/welcome')
@@ -129,13 +134,15 @@ describe('view-as banner', () => {
     )
     expect(await headersAfterRemount(page)).toEqual(['Salesperson', 'true', '2'])
 
+    const exit = heldReply()
     suite.server.override('POST', '/view-as/exit', async () => {
-      await delay(600)
+      await exit.gate
       return { body: { message: 'Preview ended.' } }
     })
     await previewBanner(page).getByRole('button', { name: 'Exit Preview' }).click()
     await previewBanner(page).getByRole('button', { name: 'Exiting...' }).waitFor()
     expect(await previewBanner(page).getByRole('button', { name: 'Exiting...' }).isDisabled()).toBe(true)
+    exit.release()
     await previewBanner(page).waitFor({ state: 'detached' })
     expect(suite.server.requestsTo('POST', '/view-as/exit')).toHaveLength(1)
     expect(await headersAfterRemount(page)).toEqual([undefined, undefined, '1'])
@@ -217,8 +224,9 @@ describe('sync badge', () => {
     const page = await suite.freshPage()
     await openSignedIn(page, suite.server, OWNER, '/sales', { holdSync: true })
     await queueOfflineSales(page, 2)
+    const reply = heldReply()
     suite.server.override('POST', '/sync/bulk-transactions', async () => {
-      await delay(1200)
+      await reply.gate
       return { body: { status: 'success' } }
     })
     await releaseSync(page)
@@ -231,6 +239,7 @@ describe('sync badge', () => {
     expect(await syncNow(page).isDisabled()).toBe(true)
     expect(await popover(page).getByTestId('sync-description').innerText()).toBe('Uploading queued transactions for this device...')
 
+    reply.release()
     await badge(page).getByText('Online').waitFor()
     expect(await pill(page)).toEqual({ label: 'Online', tone: 'green', count: null, title: 'Online (0 pending on this device)' })
     expect(await popover(page).getByTestId('sync-description').innerText()).toBe('All transactions on this device are synchronized with the server.')
