@@ -115,6 +115,16 @@ describe('login and registration', () => {
     expect(log.mock.calls).toEqual([['Login failed:', logged]])
   })
 
+  it.each([
+    ['login', (auth: ReturnType<typeof useAuthStore>) => auth.login({ email: 'owner@marlune.pk', password: SECRET })],
+    ['registration', (auth: ReturnType<typeof useAuthStore>) => auth.register({ name: 'Hina' })],
+  ])('a %s empties the stores of whatever was shown before (a demo, another user) before the new session opens', async (_name, start) => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    serverReplies(200, { user: owner, access_token: 'a1', business: { id: 12 } })
+    await start(useAuthStore())
+    expect(journal).toEqual(['reset customers', 'reset notifications', 'reset retail', 'open 12'])
+  })
+
   it('registration sends a multipart form of every field that has a value, in order', async () => {
     serverReplies(201, { user: owner, access_token: 'r1', business: { id: 7 } })
     const auth = useAuthStore()

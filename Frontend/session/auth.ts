@@ -76,6 +76,8 @@ async function startSession(
   removeKeys(DEMO_FLAG_KEY)
   try {
     const { person, token, businessId } = sessionOf((await send()).data)
+    // Whatever the stores still hold (a demo, the account switched away from) is not this session's.
+    await resetDataStores()
     await store.setAuthData(person, token, businessId)
     return true
   } catch (error) {
