@@ -1,29 +1,20 @@
 import { inspect } from 'node:util'
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createPinia, setActivePinia } from 'pinia'
-import { startApiServer, type ApiServer } from '@/e2e/support/apiServer'
+import { setUpApiServer } from '@/e2e/support/apiServer'
 import type { FakeBranch } from '@/e2e/fake-server/routes/branches'
 import { apiClient } from '@/session/apiClient'
 import { useAuthStore } from '@/session/auth'
 import { resetDataStores } from '@/session/storeRegistry'
 import { useNavigationStore } from './navigation'
 
-let api: ApiServer
-
-beforeAll(async () => {
-  api = await startApiServer()
-})
-afterAll(() => api.close())
+const api = setUpApiServer({ business_id: 1, role: 'Business Owner' })
 
 beforeEach(() => {
-  localStorage.clear()
-  api.signIn({ business_id: 1, role: 'Business Owner' })
   setActivePinia(createPinia())
   vi.spyOn(console, 'warn').mockImplementation(() => undefined)
 })
 afterEach(() => {
-  api.server.clearOverrides()
-  api.server.requests.length = 0
   const headers = apiClient.defaults.headers.common as Record<string, unknown>
   for (const name of ['X-Branch-ID', 'X-View-As-Role', 'X-View-As-Active']) delete headers[name]
   vi.restoreAllMocks()

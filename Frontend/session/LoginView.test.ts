@@ -1,17 +1,12 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
-import { startApiServer, type ApiServer } from '@/e2e/support/apiServer'
+import { setUpApiServer } from '@/e2e/support/apiServer'
 import type { FakeReply } from '@/e2e/fake-server/types'
 import { testRouter } from '@/frame/routerHarness.testkit'
 import LoginView from './LoginView.vue'
 
-let api: ApiServer
-
-beforeAll(async () => {
-  api = await startApiServer()
-})
-afterAll(() => api.close())
+const api = setUpApiServer(null)
 
 const SALESPERSON = { id: 5, name: 'Sana', email: 'sana@shop.pk', role: 'Salesperson', business_id: 3 }
 
@@ -35,13 +30,10 @@ async function fill(wrapper: Awaited<ReturnType<typeof openLogin>>['wrapper'], e
 const text = (wrapper: Awaited<ReturnType<typeof openLogin>>['wrapper']) => wrapper.text()
 
 beforeEach(() => {
-  localStorage.clear()
   setActivePinia(createPinia())
   vi.spyOn(console, 'error').mockImplementation(() => undefined)
 })
 afterEach(() => {
-  api.server.clearOverrides()
-  api.server.requests.length = 0
   vi.useRealTimers()
   vi.restoreAllMocks()
   document.body.innerHTML = ''

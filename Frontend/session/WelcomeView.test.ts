@@ -1,18 +1,13 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
-import { startApiServer, type ApiServer } from '@/e2e/support/apiServer'
+import { setUpApiServer } from '@/e2e/support/apiServer'
 import type { FakeReply } from '@/e2e/fake-server/types'
 import { testRouter } from '@/frame/routerHarness.testkit'
 import { setApplicationExit } from './sessionMode'
 import WelcomeView from './WelcomeView.vue'
 
-let api: ApiServer
-
-beforeAll(async () => {
-  api = await startApiServer()
-})
-afterAll(() => api.close())
+const api = setUpApiServer(null)
 
 function healthAnswers(reply: FakeReply): void {
   api.server.override('GET', '/health', () => reply, true)
@@ -39,12 +34,10 @@ const button = (wrapper: VueWrapper, label: string) => {
 }
 
 beforeEach(() => {
-  localStorage.clear()
   setActivePinia(createPinia())
   healthAnswers({ body: { status: 'ok' } })
 })
 afterEach(() => {
-  api.server.clearOverrides()
   setApplicationExit(null)
   vi.restoreAllMocks()
   document.body.innerHTML = ''

@@ -1,7 +1,6 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createPinia, setActivePinia } from 'pinia'
-import { startApiServer, type ApiServer } from '@/e2e/support/apiServer'
-import { seedDb } from '@/e2e/fake-server/seed'
+import { setUpApiServer } from '@/e2e/support/apiServer'
 import { SEED_EMAILS, SEED_PASSWORD } from '@/e2e/fake-server/routes/auth'
 import { useNotificationsStore } from '@/frame/notifications'
 import { apiClient } from './apiClient'
@@ -14,19 +13,12 @@ import { useSessionModeStore } from './sessionMode'
 
 vi.mock('./pageNavigation', () => ({ currentPath: vi.fn(() => '/login'), loadPage: vi.fn() }))
 
-let api: ApiServer
-beforeAll(async () => {
-  api = await startApiServer()
-})
-afterAll(() => api.close())
+const api = setUpApiServer(null)
 beforeEach(() => {
-  localStorage.clear()
   setActivePinia(createPinia())
   vi.spyOn(console, 'error').mockImplementation(() => undefined)
 })
 afterEach(() => {
-  Object.assign(api.server.db, seedDb())
-  api.server.requests.length = 0
   vi.restoreAllMocks()
 })
 

@@ -49,10 +49,11 @@ export async function startApiServer(): Promise<ApiServer> {
 
 /**
  * The fake server for one test file: started before its tests, with the
- * storage cleared and `user` signed in before each test, and overrides and
- * the request log cleared and the data seeded afresh after each.
+ * storage cleared and `user` signed in before each test (none when `user` is
+ * null), and overrides and the request log cleared and the data seeded
+ * afresh after each.
  */
-export function setUpApiServer(user: Partial<FakeUser> = {}): ApiServer {
+export function setUpApiServer(user: Partial<FakeUser> | null = {}): ApiServer {
   const handle = {} as ApiServer
   beforeAll(async () => {
     Object.assign(handle, await startApiServer())
@@ -60,7 +61,7 @@ export function setUpApiServer(user: Partial<FakeUser> = {}): ApiServer {
   afterAll(() => handle.close())
   beforeEach(() => {
     localStorage.clear()
-    handle.signIn(user)
+    if (user) handle.signIn(user)
   })
   afterEach(() => {
     handle.server.clearOverrides()
