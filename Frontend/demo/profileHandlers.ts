@@ -1,11 +1,10 @@
+import { USER_KEY } from '@/session/localKeys'
 import { bodyFields, layOver } from './sandboxContext'
 
 /**
  * The signed-in demo user's profile, kept where the session keeps it
  * (`qivo_user`). Password changes check and store nothing.
  */
-
-const USER_KEY = 'qivo_user'
 
 const DEMO_ADMINISTRATOR = {
   id: 1,
