@@ -162,7 +162,16 @@ describe('completing a sale online', () => {
     const result = await store.completeSale({ paymentMethod: 'Online', customerId: 5, customerName: 'Zara', idempotency_key: 'given-key' }, 1, 'ignored')
     expect(postSale.mock.calls[0][0]).toMatchObject({ payment_method: 'Online', customer_id: 5, idempotency_key: 'given-key' })
     expect(result.invoice).toMatchObject({ customer: 'Zara', paymentMethod: 'Online' })
-    expect((result.invoice as { invoiceNumber: string }).invoiceNumber).toMatch(/^INV-\d{8}$/)
+  })
+
+  it.each([
+    ['a bare record', { invoice_number: 'INV-00000042', created_at: '2026-03-02T10:00:00Z' }],
+    ['a record wrapped in data', { message: 'Sale completed successfully', data: { invoice_number: 'INV-00000042', created_at: '2026-03-02T10:00:00Z' } }],
+  ])('shows the server\'s invoice number and time from %s', async (_shape, reply) => {
+    fill([item(1, 100), 1])
+    postSale.mockResolvedValue(reply)
+    const result = await store.completeSale('Cash')
+    expect(result.invoice).toMatchObject({ invoiceNumber: 'INV-00000042', date: '2026-03-02T10:00:00Z' })
   })
 })
 
@@ -222,6 +231,23 @@ describe('completing a sale offline', () => {
     expect(await store.completeSale('Cash')).toEqual({ success: false, message: 'Error completing sale' })
     expect(store.cart).toHaveLength(1)
     expect(await getStoreItems('outbox', 4)).toEqual([])
+  })
+
+  it.each([
+    ['while the browser is offline', () => vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false), /cannot be reached/, 0],
+    ['when the post gets no reply', () => postSale.mockRejectedValue(noReply()), /got no reply/, 1],
+  ])('never queues a sale that carries approver credentials %s', async (_when, arrange, message, posts) => {
+    arrange()
+    fill([item(1, 100), 1])
+    const approval = { approver_email: 'manager@shop.pk', approver_password: 'pin-4821', reason: 'Damaged box' }
+    const result = await store.completeSale('Cash', null, 'Walk-in Customer', { override_authorization: approval })
+    expect(result.success).toBe(false)
+    expect(result.message).toMatch(message)
+    expect(postSale).toHaveBeenCalledTimes(posts)
+    expect(store.cart).toHaveLength(1)
+    expect(await getStoreItems('outbox', 4)).toEqual([])
+    expect(await getStoreItems('sales', 4)).toEqual([])
+    expect(JSON.stringify(localStorage)).not.toContain('pin-4821')
   })
 
   it('keeps the cart when the local commit fails', async () => {

@@ -6,6 +6,7 @@ import { isDemoMode } from '@/session/demoMode'
 import { logFailure } from '@/session/failureLog'
 import { captureSession } from '@/session/sessionGeneration'
 import { getDeviceId } from './deviceId'
+import { replyRecord } from './productMapping'
 import { executeAtomicOfflineSaleCommit } from './localDb'
 import { buildOfflineSale, customerChargeOf, offlineInvoiceNumber, outboxEntryFor, stockDecrementsOf } from './offlineSale'
 import { buildSaleBody, type sale_options } from './saleBody'
@@ -25,6 +26,11 @@ export const WALK_IN_CUSTOMER = 'Walk-in Customer'
 const FALLBACK_MESSAGE = 'Error completing sale'
 export const NO_TENANT_MESSAGE =
   'This sale cannot be saved offline: no business or user is signed in on this device. Reconnect and sign in again.'
+/** Approver credentials are checked by the server only: such a sale is never queued on the device. */
+export const APPROVAL_NEEDS_SERVER_MESSAGE =
+  'This sale carries a price override that the server must approve, and the server cannot be reached. Reconnect and try again, or remove the override.'
+export const APPROVAL_NO_REPLY_MESSAGE =
+  'This sale carries a price override that the server must approve, and it got no reply from the server. It was not saved on this device: check the sales history before selling it again.'
 export const SESSION_CHANGED_MESSAGE =
   'This sale got no reply from the server and was not saved on this device: the session changed while it was being sent. Check the sales history before selling it again.'
 
@@ -140,13 +146,22 @@ export function createSaleCompletion(context: sale_context) {
         now,
       })
       const items = plainCopy(context.cart.value)
-      if (browserIsOffline() && mayQueueOffline()) return await queueOffline(body, items, customerName)
+      const needsApproval = body.override_authorization !== undefined
+      if (browserIsOffline() && mayQueueOffline()) {
+        if (needsApproval) return { success: false, message: APPROVAL_NEEDS_SERVER_MESSAGE }
+        return await queueOffline(body, items, customerName)
+      }
 
       let reply: sale
       try {
-        reply = (await salesService.postSale(body)) ?? {}
+        // The server may wrap the created sale in `data`.
+        reply = replyRecord<sale | undefined>(await salesService.postSale(body)) ?? {}
       } catch (error) {
         if (!gotNoReply(error) || !mayQueueOffline()) throw error
+        if (needsApproval) {
+          logFailure('[RetailStore] Sale with a price override got no reply; not queued offline:', error)
+          return { success: false, message: APPROVAL_NO_REPLY_MESSAGE }
+        }
         // Queued now, the sale would go under whoever signed in since, and it may have reached the server.
         if (!sameSession()) return { success: false, message: SESSION_CHANGED_MESSAGE }
         logFailure('[RetailStore] Network unreachable during sale post, falling back to offline outbox queue:', error)
