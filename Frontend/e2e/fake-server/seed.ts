@@ -4,6 +4,7 @@ import { seedNotifications } from './routes/notifications'
 import { defaultBranches } from './routes/branches'
 import { defaultFinancialAccounts } from './routes/register'
 import { seedActionNotes } from './routes/actionNotes'
+import { defaultSettings } from './routes/settings'
 
 /** A fresh database for one test server: the Marlune Mart staff (business 7); tests add their own users. */
 export function seedDb(): FakeDb {
@@ -25,5 +26,6 @@ export function seedDb(): FakeDb {
     sync_receipts: new Map<string, number>(),
     branches: defaultBranches(),
     action_notes: seedActionNotes(),
+    settings: defaultSettings(),
   }
 }

@@ -10,6 +10,7 @@ import { catalogueRoutes } from './catalogue'
 import { salesRoutes } from './sales'
 import { actionNoteRoutes } from './actionNotes'
 import { viewAsRoutes } from './viewAs'
+import { settingsRoutes } from './settings'
 
 /** Every route module of the fake server, in order of precedence. */
 export const defaultRoutes: FakeRoute[] = [
@@ -24,4 +25,5 @@ export const defaultRoutes: FakeRoute[] = [
   ...notificationRoutes,
   ...actionNoteRoutes,
   ...viewAsRoutes,
+  ...settingsRoutes,
 ]

@@ -1,0 +1,38 @@
+import { afterEach, describe, expect, it, vi } from 'vitest'
+import { setUpApiServer } from '@/e2e/support/apiServer'
+import { loadReturnPolicy, returnPolicyOf } from './receiptSettings'
+
+const api = setUpApiServer()
+
+afterEach(() => vi.restoreAllMocks())
+
+describe('returnPolicyOf', () => {
+  it.each([
+    ['the template policy first', { receipt_settings: { return_policy: 'No returns on sale items.' }, receipt_footer: 'Footer' }, 'No returns on sale items.'],
+    ['the footer when the template has none', { receipt_settings: { returnPolicy: 'camel case is not read' }, receipt_footer: 'Exchange in 3 days.' }, 'Exchange in 3 days.'],
+    ['the footer when the policy is blank', { receipt_settings: { return_policy: '  ' }, receipt_footer: 'Exchange in 3 days.' }, 'Exchange in 3 days.'],
+    ['the footer when the template is not an object', { receipt_settings: null, receipt_footer: 'Footer' }, 'Footer'],
+    ['nothing when neither is text', { receipt_settings: { return_policy: 7 }, receipt_footer: ['x'] }, ''],
+    ['nothing from an empty reply', '', ''],
+  ])('%s', (_case, body, policy) => {
+    expect(returnPolicyOf(body)).toBe(policy)
+  })
+})
+
+describe('loadReturnPolicy', () => {
+  it('reads the policy the server holds', async () => {
+    api.server.db.settings = { receipt_settings: { return_policy: 'Exchange within 7 days.' }, receipt_footer: 'Thanks!' }
+    expect(await loadReturnPolicy()).toBe('Exchange within 7 days.')
+    expect(api.server.requestsTo('GET', '/settings')).toHaveLength(1)
+  })
+
+  it.each([
+    ['refuses', { status: 500, body: { message: 'Server Error' } }],
+    ['cuts the connection', { drop: true as const }],
+  ])('prints no policy when the server %s, and says why in the console', async (_case, reply) => {
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    api.server.override('GET', '/settings', () => reply)
+    expect(await loadReturnPolicy()).toBe('')
+    expect(logged).toHaveBeenCalledWith('Failed to load canonical receipt settings:', expect.anything())
+  })
+})

@@ -1,0 +1,77 @@
+import type { invoice } from '@/retail/types'
+import { WALK_IN_CUSTOMER } from '@/retail/saleCompletion'
+import { amountOf, lineAmount } from '@/common/money'
+import { compare, decimal, decimalText, type Decimal } from '@/common/decimal'
+import { formatReceiptDate } from './receiptDate'
+
+/**
+ * What the receipt prints, worked out from the completed invoice: texts only,
+ * so the template holds no rules. Amounts are exact (price x quantity of
+ * 0.1 x 3 prints 0.3), grouped the en-PK way, without a currency sign.
+ */
+
+export interface receipt_line {
+  key: string
+  name: string
+  /** pack or variation under the name; null for a plain single item */
+  detail: string | null
+  quantity: string
+  amount: string
+}
+
+export interface receipt_view {
+  invoiceNumber: string
+  dateText: string
+  customer: string
+  offline: boolean
+  lines: receipt_line[]
+  subtotal: string
+  /** null when the sale had no discount */
+  discount: string | null
+  total: string
+}
+
+/** Pack labels that say nothing beyond the item itself. */
+const PLAIN_PACKS = new Set(['', 'Single Pack', 'Default'])
+
+const GROUPING = new Intl.NumberFormat('en-PK')
+
+/** An exact decimal with en-PK digit grouping and only the decimals it needs ("12,500", "0.3", "1,234.125"). */
+export function groupedAmount(value: number | Decimal): string {
+  const exact = decimalText(decimal(value))
+  const negative = exact.startsWith('-')
+  const [whole, fraction = ''] = (negative ? exact.slice(1) : exact).split('.')
+  const kept = fraction.replace(/0+$/, '')
+  const text = GROUPING.format(BigInt(whole)) + (kept ? '.' + kept : '')
+  return negative && text !== '0' ? '-' + text : text
+}
+
+export function packDetail(packType: unknown): string | null {
+  const label = typeof packType === 'string' ? packType.trim() : ''
+  return PLAIN_PACKS.has(label) ? null : label
+}
+
+export function receiptView(sale: invoice, now?: () => Date): receipt_view {
+  const lines = (sale.items ?? []).map((item, index) => {
+    const quantity = amountOf(item.quantity)
+    return {
+      key: String(item.cartItemId ?? index),
+      name: String(item.name ?? ''),
+      detail: packDetail(item.packType),
+      quantity: groupedAmount(quantity),
+      amount: groupedAmount(lineAmount(amountOf(item.price), quantity)),
+    }
+  })
+  const discount = amountOf(sale.discount)
+  const customer = typeof sale.customer === 'string' ? sale.customer.trim() : ''
+  return {
+    invoiceNumber: sale.invoiceNumber ?? '',
+    dateText: formatReceiptDate(sale.date, now),
+    customer: customer || WALK_IN_CUSTOMER,
+    offline: sale.is_offline_pending === true,
+    lines,
+    subtotal: groupedAmount(amountOf(sale.subtotal)),
+    discount: compare(discount, 0) > 0 ? groupedAmount(discount) : null,
+    total: groupedAmount(amountOf(sale.total)),
+  }
+}
