@@ -1,0 +1,229 @@
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest'
+import type { Browser, BrowserContext, Download, Page } from 'playwright-core'
+import { readFile } from 'node:fs/promises'
+import { fileURLToPath } from 'node:url'
+import { launchBrowser } from './support/browser'
+import { buildPage } from './support/pageBuild'
+import { storeSession } from './support/pageSession'
+import { startFakeServer, type FakeServer } from './fake-server/server'
+import type { FakeUser } from './fake-server/types'
+import type { invoice } from '@/retail/types'
+
+/**
+ * The receipt in Chromium: printed alone through a hidden frame 290 px wide,
+ * shared as a real PNG of the receipt's width when the device has no share
+ * sheet (copied, downloaded, WhatsApp Web opened), and printed alone when
+ * the page itself is printed.
+ */
+
+const PAGE_DIR = fileURLToPath(new URL('./pages/receipt', import.meta.url))
+const OUT_DIR = fileURLToPath(new URL('./.build/receipt', import.meta.url))
+const SHOTS_DIR = fileURLToPath(new URL('../test-results', import.meta.url))
+
+const CASHIER: FakeUser = {
+  id: 31, name: 'Sana Iqbal', email: 'sana.receipt@example.test', password: 'x', role: 'Cashier', business_id: 7, branch_id: 1,
+}
+
+const SALE: invoice = {
+  invoiceNumber: 'INV-00004821',
+  customer: 'Ayesha Khan',
+  date: '2026-12-05T16:07:00Z',
+  paymentMethod: 'Split',
+  subtotal: 7208.5,
+  discount: 50,
+  tax: 721,
+  total: 7879.5,
+  items: [
+    line('1_Default', 'Tapal Danedar 950g', 'Default', 1250, 2),
+    line('2_Red_/_L', 'Polo Shirt', 'Red / L', 1499.5, 3),
+    line('3_Carton', 'Olpers Milk 1L', 'Master Carton (12x1L)', 210, 1),
+  ],
+  payments: [],
+}
+
+function line(cartItemId: string, name: string, packType: string, price: number, quantity: number) {
+  return {
+    cartItemId, id: cartItemId, productId: cartItemId, name, sku: '', barcode: '', alternateBarcodes: [], allowFractional: false,
+    saleUnit: null, wholesalePrice: null, pricingMode: 'retail' as const, price, unitPrice: price, cost: 0, stock: 10, packType,
+    unit: 'pcs', image: '', quantity,
+  }
+}
+
+interface print_call {
+  inFrame: boolean
+  title: string
+  /** the receipt's width when the frame is given room to lay it out */
+  receiptWidth: number | null
+}
+
+let browser: Browser
+let server: FakeServer
+let context: BrowserContext
+let page: Page
+
+beforeAll(async () => {
+  await buildPage(PAGE_DIR, OUT_DIR)
+  browser = await launchBrowser()
+  server = await startFakeServer({ distDir: OUT_DIR })
+})
+afterAll(async () => {
+  await browser?.close()
+  await server?.close()
+})
+afterEach(async () => {
+  await context?.close()
+  server.clearOverrides()
+  server.requests.length = 0
+})
+
+/**
+ * Every window's print is replaced by a recorder (the page's and the print
+ * frame's), and the share sheet is taken away, as on a desktop browser.
+ */
+async function prepareContext(width = 1366, height = 768): Promise<void> {
+  context = await browser.newContext({ viewport: { width, height }, timezoneId: 'Asia/Karachi', locale: 'en-PK', acceptDownloads: true })
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url })
+  await context.route('https://web.whatsapp.com/**', (route) => route.fulfill({ contentType: 'text/html', body: '<title>WhatsApp</title>' }))
+  await storeSession(context, server, CASHIER)
+  await context.addInitScript(() => {
+    delete (Navigator.prototype as { share?: unknown }).share
+    delete (Navigator.prototype as { canShare?: unknown }).canShare
+    window.print = () => {
+      const frame = window.frameElement as HTMLIFrameElement | null
+      let receiptWidth: number | null = null
+      if (frame) {
+        frame.style.width = '800px'
+        frame.style.height = '1200px'
+        receiptWidth = document.getElementById('invoiceArea')?.getBoundingClientRect().width ?? null
+        frame.style.width = '0'
+        frame.style.height = '0'
+      }
+      const top = window.top as Window & { __prints?: unknown[] }
+      top.__prints = [...(top.__prints ?? []), { inFrame: window !== window.top, title: document.title, receiptWidth }]
+    }
+  })
+  page = await context.newPage()
+}
+
+async function showReceipt(sale: invoice = SALE, paperSize?: string): Promise<void> {
+  if (paperSize) await context.addInitScript((size) => localStorage.setItem('qivo_receipt_paper_size', size), paperSize)
+  await page.goto(`${server.url}/index.html`)
+  await page.waitForFunction(() => !!window.__receipt)
+  await page.evaluate((s) => window.__receipt!.show(s), sale)
+  await page.locator('#invoiceArea').waitFor()
+  // the return policy has arrived
+  await page.locator('.receipt-policy').waitFor()
+}
+
+const prints = () => page.evaluate(() => ((window as { __prints?: print_call[] }).__prints ?? []) as print_call[])
+const receiptWidth = () => page.locator('#invoiceArea').evaluate((el) => el.getBoundingClientRect().width)
+
+/** The signature and the IHDR size of a PNG file. */
+function pngSize(bytes: Uint8Array): { signature: string; width: number; height: number } {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength)
+  return {
+    signature: Buffer.from(bytes.subarray(0, 8)).toString('hex'),
+    width: view.getUint32(16),
+    height: view.getUint32(20),
+  }
+}
+const PNG_SIGNATURE = '89504e470d0a1a0a'
+
+describe('printing the receipt', () => {
+  it.each([['80mm'], ['58mm']])('on a %s roll: a hidden frame prints it 290 px wide, once, and goes away', async (roll) => {
+    await prepareContext()
+    await showReceipt(SALE, roll)
+    expect(await receiptWidth()).toBe(roll === '58mm' ? 220 : 290)
+
+    await page.getByRole('button', { name: 'Print Receipt' }).click()
+    const frame = page.locator('iframe')
+    await frame.waitFor({ state: 'attached' })
+    expect(
+      await frame.evaluate((el) => {
+        const s = getComputedStyle(el)
+        return [s.position, s.right, s.bottom, s.width, s.height, s.borderTopWidth]
+      }),
+    ).toEqual(['fixed', '0px', '0px', '0px', '0px', '0px'])
+    await expect.poll(prints).toHaveLength(1)
+    expect(await prints()).toEqual([{ inFrame: true, title: 'Receipt - INV-00004821', receiptWidth: 290 }])
+    await frame.waitFor({ state: 'detached', timeout: 5000 })
+    await page.waitForTimeout(300)
+    expect(await prints()).toHaveLength(1)
+  })
+
+  it('the page printed by the browser shows the receipt alone, top left, at its roll width', async () => {
+    await prepareContext()
+    await showReceipt(SALE, '58mm')
+    await page.emulateMedia({ media: 'print' })
+    const layout = await page.evaluate(() => {
+      const visible = (selector: string) => {
+        const el = document.querySelector(selector)
+        return !!el && el.getClientRects().length > 0
+      }
+      const box = document.getElementById('invoiceArea')!.getBoundingClientRect()
+      return {
+        box: [Math.round(box.left), Math.round(box.top), box.width],
+        shadow: getComputedStyle(document.getElementById('invoiceArea')!).filter,
+        edge: getComputedStyle(document.getElementById('invoiceArea')!, '::before').display,
+        counter: visible('#app > main > h1'),
+        summary: visible('.summary-column'),
+        buttons: visible('.done-actions'),
+        rollRow: visible('.roll-row'),
+      }
+    })
+    expect(layout).toEqual({ box: [0, 0, 220], shadow: 'none', edge: 'none', counter: false, summary: false, buttons: false, rollRow: false })
+  })
+})
+
+describe('sharing the receipt image without a share sheet', () => {
+  async function shareAndDownload(): Promise<{ download: Download; popupUrl: string }> {
+    const popup = context.waitForEvent('page')
+    const download = page.waitForEvent('download')
+    await page.getByRole('button', { name: 'Share on WhatsApp' }).click()
+    const opened = await popup
+    await opened.waitForLoadState('domcontentloaded')
+    return { download: await download, popupUrl: opened.url() }
+  }
+
+  it.each([
+    ['80mm', 1366],
+    ['58mm', 1366],
+    ['80mm', 900], // the receipt column is out of sight at this width, yet the image is still made
+  ])('on a %s roll at %i px: downloads a PNG of the receipt, copies it and opens WhatsApp Web', async (roll, width) => {
+    await prepareContext(width)
+    await showReceipt(SALE, roll)
+    const shownWidth = await receiptWidth()
+    expect(shownWidth).toBe(roll === '58mm' ? 220 : 290)
+    if (width < 992) expect(await page.locator('#invoiceArea').isVisible()).toBe(true) // laid out, but off screen
+    const { download, popupUrl } = await shareAndDownload()
+
+    expect(download.suggestedFilename()).toBe('QIVO-Invoice-INV00004821.png')
+    await download.saveAs(`${SHOTS_DIR}/pos-receipt-image-${roll}-${width}.png`)
+    const png = pngSize(await readFile((await download.path())!))
+    expect(png.signature).toBe(PNG_SIGNATURE)
+    expect(Math.abs(png.width - shownWidth * 2.5)).toBeLessThanOrEqual(1)
+    expect(png.height).toBeGreaterThan(png.width)
+    expect(popupUrl).toBe('https://web.whatsapp.com/')
+    await page.getByText('Invoice image copied & downloaded! Paste (Ctrl+V) directly into WhatsApp.').waitFor()
+    await expect.poll(() => page.getByRole('button', { name: 'Share on WhatsApp' }).isEnabled()).toBe(true)
+
+    // Chromium lets this page read back what it wrote.
+    const copied = await page.evaluate(async () => {
+      const [item] = await navigator.clipboard.read()
+      const blob = await item.getType('image/png')
+      return [...new Uint8Array(await blob.arrayBuffer())]
+    })
+    const clip = pngSize(Uint8Array.from(copied))
+    expect([clip.signature, clip.width, clip.height]).toEqual([PNG_SIGNATURE, png.width, png.height])
+  })
+})
+
+describe('look', () => {
+  it('overlay with the receipt at 1366x768', async () => {
+    await prepareContext()
+    await showReceipt({ ...SALE, is_offline_pending: true, invoiceNumber: 'INV-OFFLINE-482113' })
+    await page.screenshot({ path: `${SHOTS_DIR}/pos-receipt-overlay.png` })
+    await page.locator('#invoiceArea').screenshot({ path: `${SHOTS_DIR}/pos-receipt-paper.png` })
+    expect(await page.locator('[data-testid="receipt-offline"]').textContent()).toContain('*** OFFLINE RECEIPT — PENDING SERVER SYNC ***')
+  })
+})
