@@ -40,7 +40,7 @@ export const screens = {
   LoginView: () => import('@/session/LoginView.vue'),
   MainStoreSetupView: placeholderScreen('MainStoreSetupView'),
   NotificationsView: placeholderScreen('NotificationsView'),
-  PosSaleView: placeholderScreen('PosSaleView'),
+  PosSaleView: () => import('@/pos/PosSaleView.vue'),
   PreferencesView: placeholderScreen('PreferencesView'),
   ProfilecustomerView: placeholderScreen('ProfilecustomerView'),
   PurchaseView: placeholderScreen('PurchaseView'),

@@ -142,3 +142,84 @@ export const catalogueRoutes: FakeRoute[] = [
   ...namedList('subcategories', '/subcategories', 'Subcategory', ['name', 'category_id', 'code', 'description', 'is_active', 'status']),
   ...namedList('brands', '/brands', 'Brand', ['name', 'code', 'description', 'image', 'status']),
 ]
+
+/**
+ * A small shop's catalogue for counter tests (Marlune Mart, business 7):
+ * categories, plain products with the bundled demo pictures, a product sold
+ * by weight, one with a wholesale price, one with size and pack variations
+ * and an inactive one. Tests put it into `db` themselves.
+ */
+export function counterCatalogue(businessId = 7): { categories: Row[]; products: Row[] } {
+  const categories: Row[] = [
+    [1, 'Grocery'],
+    [2, 'Beverages'],
+    [3, 'Snacks'],
+    [4, 'Household'],
+  ].map(([id, name]) => ({ id: id as number, business_id: businessId, name, status: 'active', is_active: 1 }))
+  const plain: [number, string, number, number, number, number, number][] = [
+    // id, name, category, price, cost, stock, picture
+    [1, 'Super Basmati Rice 5 kg', 1, 2450, 2100, 40, 2],
+    [2, 'Gold Danedar Tea 900g', 2, 1390, 1180, 60, 15],
+    [3, 'Chakki Whole Wheat Atta 10 kg', 1, 1650, 1480, 25, 9],
+    [4, 'Refined White Sugar 1 kg', 1, 165, 150, 120, 11],
+    [5, 'UHT Full Cream Milk 1 Litre', 2, 290, 255, 80, 19],
+    [6, 'Rooh-e-Sharbat Syrup 800ml', 2, 520, 430, 4, 17],
+    [7, 'Canola Cooking Oil 1 Litre Pouch', 1, 560, 505, 50, 27],
+    [8, 'Hazelnut & Cocoa Spread 350g', 3, 650, 520, 15, 23],
+    [9, 'Bombay Biryani Masala 50g', 3, 130, 100, 200, 31],
+    [10, 'Ultra White Washing Powder 1 kg', 4, 480, 410, 35, 40],
+    [11, 'Lemon Dishwash Liquid 500ml', 4, 330, 270, 3, 43],
+    [12, 'Silky Shine Shampoo 360ml', 4, 899.5, 720, 18, 39],
+  ]
+  const categoryOf = (id: number) => categories.find((c) => c.id === id)!
+  const products: Row[] = plain.map(([id, name, category, price, cost, stock, picture]) => ({
+    id,
+    business_id: businessId,
+    name,
+    sku: `MM-${String(id).padStart(4, '0')}`,
+    barcode: String(8964000100000 + id),
+    category_id: category,
+    category: { id: category, name: categoryOf(category).name },
+    selling_price: price,
+    cost_price: cost,
+    stock,
+    min_stock: 5,
+    unit: 'pcs',
+    is_active: 1,
+    image: `/demo/products/prod_${String(picture).padStart(2, '0')}.webp`,
+    alternate_barcodes: id === 2 ? [{ barcode: '28964000100002', barcode_type: 'CARTON', multiplier: 12, label: 'Carton (12 packs)' }] : [],
+  }))
+  products.push(
+    {
+      id: 13, business_id: businessId, name: 'Premium Dal Chana (loose)', sku: 'MM-0013', barcode: '8964000100013',
+      category_id: 1, category: { id: 1, name: 'Grocery' }, selling_price: 380, cost_price: 330, stock: 75.5, min_stock: 5,
+      unit: 'kg', sale_unit: 'kg', allow_fractional: 1, is_active: 1, image: '/demo/products/prod_06.webp',
+    },
+    {
+      id: 14, business_id: businessId, name: 'Mango Nectar Juice 1 Litre', sku: 'MM-0014', barcode: '8964000100014',
+      category_id: 2, category: { id: 2, name: 'Beverages' }, selling_price: 120, cost_price: 85, wholesale_price: 100,
+      stock: 300, min_stock: 24, unit: 'pcs', is_active: 1, image: '/demo/products/prod_18.webp',
+    },
+    {
+      id: 15, business_id: businessId, name: 'Pure Desi Cow Ghee', sku: 'MM-0015', barcode: '8964000100015',
+      category_id: 1, category: { id: 1, name: 'Grocery' }, selling_price: 2400, cost_price: 2050, stock: 30, min_stock: 3,
+      unit: 'pcs', is_active: 1, has_variations: 1, image: '/demo/products/prod_26.webp',
+      attributes: [
+        { name: 'Size', values: ['500 g', '1 kg', '2.5 kg'] },
+        { name: 'Pack', values: ['Tin', 'Pouch'] },
+      ],
+      variations: [
+        { sku: 'MM-0015-1K-TN', attributes: { Size: '1 kg', Pack: 'Tin' }, price: 2400, stock: 6 },
+        { sku: 'MM-0015-1K-PC', attributes: { Size: '1 kg', Pack: 'Pouch' }, price: 2300, stock: 0 },
+        { sku: 'MM-0015-500-PC', attributes: { Size: '500 g', Pack: 'Pouch' }, price: 1200, stock: 4 },
+        { sku: 'MM-0015-2K-TN', attributes: { Size: '2.5 kg', Pack: 'Tin' }, price: 5800, stock: 2 },
+      ],
+    },
+    {
+      id: 16, business_id: businessId, name: 'Floral Glow Beauty Soap (old stock)', sku: 'MM-0016', barcode: '8964000100016',
+      category_id: 4, category: { id: 4, name: 'Household' }, selling_price: 90, cost_price: 60, stock: 10, min_stock: 1,
+      unit: 'pcs', is_active: 0, image: '/demo/products/prod_35.webp',
+    },
+  )
+  return { categories, products }
+}

@@ -1,0 +1,150 @@
+import { computed } from 'vue'
+import { useRouter } from 'vue-router'
+import { useToast } from '@/common/toast'
+import { useCustomersStore } from '@/retail/customersStore'
+import { useRetailStore } from '@/retail/retailStore'
+import type { action_result } from '@/retail/types'
+import { useCounterState, type CounterState, type payment_choice } from '../counterState'
+import { counterTotals, saleCustomerId, singleTenderOptions, splitFigures, splitSaleOptions, type single_method } from './tender'
+
+export const KHATA_WALK_IN_WARNING =
+  'Khata (Pay Later) is only available for Regular Customers. Please select or add a Regular Customer first.'
+export const KHATA_CONFIRM_WARNING =
+  'Khata (Pay Later) is only available for Regular Customers. Please select or add a Regular Customer.'
+
+/**
+ * Taking payment at the counter: the bill's totals, the payment choice, the
+ * split-tender figures, both completions and the reset that ends a sale.
+ * Must be called in a component's setup inside the counter screen (the
+ * screen itself passes the state it provides).
+ */
+export function useCounterSale(state: CounterState = useCounterState()) {
+  const retail = useRetailStore()
+  const customers = useCustomersStore()
+  const router = useRouter()
+  const toast = useToast()
+
+  const totals = computed(() => counterTotals(retail.cartSubtotal, retail.cartDiscount))
+  const grandTotal = computed(() => totals.value.total)
+  const split = computed(() => splitFigures(state.splitTender, grandTotal.value, state.isWalkIn.value))
+
+  function party() {
+    return {
+      customerId: saleCustomerId(state.isWalkIn.value, state.selectedCustomer.value, state.customerName.value, customers.customers),
+      customerName: state.customerName.value,
+      approval: state.pendingOverrideAuthorization.value,
+    }
+  }
+
+  function selectPaymentMethod(method: payment_choice): void {
+    if (method === 'Khata' && state.isWalkIn.value) {
+      toast.warning(KHATA_WALK_IN_WARNING)
+      return
+    }
+    if (method === 'Split') {
+      openSplitDialog()
+      return
+    }
+    state.paymentMethod.value = method
+  }
+
+  function openSplitDialog(): void {
+    const total = grandTotal.value
+    state.paymentMethod.value = 'Split'
+    Object.assign(state.splitTender, { cash_applied: total, cash_tendered: total, online: 0, khata: 0 })
+    state.splitDialogOpen.value = true
+  }
+
+  function closeSplitDialog(): void {
+    state.splitDialogOpen.value = false
+  }
+
+  /** Runs one completion; the approver's credentials go with this attempt only, whatever its outcome. */
+  async function complete(run: () => Promise<action_result>): Promise<action_result> {
+    state.saleInProgress.value = true
+    try {
+      return await run()
+    } catch (error) {
+      return { success: false, message: error instanceof Error ? error.message : undefined }
+    } finally {
+      state.saleInProgress.value = false
+      state.forgetApproval()
+    }
+  }
+
+  function showReceipt(result: action_result): void {
+    state.completedInvoice.value = (result.invoice as typeof state.completedInvoice.value) ?? null
+    state.successShown.value = true
+  }
+
+  async function completeSingleTenderSale(): Promise<void> {
+    if (state.saleInProgress.value) return
+    if (retail.cart.length === 0) {
+      toast.error('Please add at least one product to the cart.')
+      return
+    }
+    const method = state.paymentMethod.value as single_method
+    if (method === 'Khata' && state.isWalkIn.value) {
+      toast.warning(KHATA_CONFIRM_WARNING)
+      return
+    }
+    const who = party()
+    const options = singleTenderOptions(method, grandTotal.value, who)
+    const result = await complete(() => retail.completeSale(method, who.customerId, who.customerName, options))
+    if (result.success) {
+      showReceipt(result)
+      toast.success('Sale completed successfully!')
+    } else {
+      toast.error(result.message || 'Error completing sale')
+    }
+  }
+
+  async function completeSplitSale(): Promise<void> {
+    const figures = split.value
+    if (!figures.canComplete || state.saleInProgress.value) return
+    const who = party()
+    const options = splitSaleOptions(figures, who)
+    const result = await complete(() => retail.completeSale('Split', who.customerId, who.customerName, options))
+    if (result.success) {
+      closeSplitDialog()
+      showReceipt(result)
+      toast.success('Split tender sale completed successfully!')
+    } else {
+      toast.error(result.message || 'Split tender sale failed.')
+    }
+  }
+
+  function confirmOrder(): Promise<void> | void {
+    if (state.paymentMethod.value === 'Split') return openSplitDialog()
+    if (state.paymentMethod.value === 'Khata' && state.isWalkIn.value) {
+      toast.warning(KHATA_CONFIRM_WARNING)
+      return
+    }
+    return completeSingleTenderSale()
+  }
+
+  /** Ends the sale shown or abandons the one rung up: an empty cart for a walk-in paying cash. */
+  function startNewSale(): void {
+    state.successShown.value = false
+    state.completedInvoice.value = null
+    state.splitDialogOpen.value = false
+    retail.clearCart()
+    state.resetToWalkIn()
+    state.paymentMethod.value = 'Cash'
+    state.forgetApproval()
+    void router.push({ path: '/POS', query: { tab: 'sales' } })
+  }
+
+  return {
+    totals,
+    grandTotal,
+    split,
+    selectPaymentMethod,
+    openSplitDialog,
+    closeSplitDialog,
+    confirmOrder,
+    completeSingleTenderSale,
+    completeSplitSale,
+    startNewSale,
+  }
+}

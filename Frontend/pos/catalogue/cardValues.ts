@@ -1,0 +1,42 @@
+import { amountOf } from '@/common/money'
+import type { product } from '@/retail/types'
+import { findSelectedVariation, type attribute_choice } from './attributeChoice'
+import { hasVariations } from './productFlags'
+
+/** What a product card shows and adds for the chosen attributes: price, stock, SKU and pack label. */
+
+export const DEFAULT_LABEL = 'Default'
+
+type card_product = Pick<product, 'variations' | 'price' | 'stock' | 'sku'>
+
+export function getVariationPrice(p: card_product, chosen: attribute_choice = {}): number {
+  if (!hasVariations(p)) return amountOf(p.price)
+  const v = findSelectedVariation(p, chosen)
+  return v ? amountOf(v.price) : amountOf(p.price)
+}
+
+export function getVariationStock(p: card_product, chosen: attribute_choice = {}): number {
+  if (!hasVariations(p)) return amountOf(p.stock)
+  const v = findSelectedVariation(p, chosen)
+  return v ? amountOf(v.stock) : 0
+}
+
+export function getVariationSku(p: card_product, chosen: attribute_choice = {}): string {
+  if (!hasVariations(p)) return p.sku || 'PRD'
+  return findSelectedVariation(p, chosen)?.sku ?? p.sku
+}
+
+/** The pack label of the cart line: the chosen values joined by " / ", or "Default". */
+export function getVariationLabel(p: card_product, chosen: attribute_choice = {}): string {
+  if (!hasVariations(p)) return DEFAULT_LABEL
+  const values = Object.values(chosen).filter((value) => value !== undefined && value !== null && String(value) !== '')
+  return values.length > 0 ? values.join(' / ') : DEFAULT_LABEL
+}
+
+/** Gross margin in whole percent of the price, or null when the price or the cost is 0 or missing. */
+export function marginPercent(price: unknown, cost: unknown): number | null {
+  const p = amountOf(price)
+  const c = amountOf(cost)
+  if (p === 0 || c === 0) return null
+  return Math.round(((p - c) / p) * 100)
+}

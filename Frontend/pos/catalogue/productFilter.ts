@@ -1,0 +1,77 @@
+import type { category, product } from '@/retail/types'
+import { categoryNameOf, isInactive } from './productFlags'
+
+/**
+ * The products the grid shows for a category and a search text. The
+ * lower-cased texts a search looks at are prepared once per catalogue
+ * (`buildSearchIndex`), so a keystroke only scans prepared strings.
+ */
+
+export interface search_entry {
+  product: product
+  /** name, SKU, barcode and alternate barcodes, lower-cased, one per line */
+  haystack: string
+  /** the product's category name, trimmed and lower-cased */
+  category: string
+  categoryId: number | null
+}
+
+function alternateCode(entry: unknown): string {
+  if (entry && typeof entry === 'object') return String((entry as { barcode?: unknown }).barcode ?? '')
+  return String(entry ?? '')
+}
+
+/** Active products only, in catalogue order. */
+export function buildSearchIndex(products: readonly product[]): search_entry[] {
+  const index: search_entry[] = []
+  for (const p of products) {
+    if (isInactive(p)) continue
+    const texts = [p.name, p.sku, p.barcode].map((text) => String(text ?? ''))
+    if (Array.isArray(p.alternateBarcodes)) for (const entry of p.alternateBarcodes) texts.push(alternateCode(entry))
+    const id = p.categoryId === null || p.categoryId === undefined || p.categoryId === '' ? NaN : Number(p.categoryId)
+    index.push({
+      product: p,
+      // A typed search never holds a line break, so it cannot match across two fields.
+      haystack: texts.join('\n').toLowerCase(),
+      category: categoryNameOf(p.category).toLowerCase(),
+      categoryId: Number.isFinite(id) ? id : null,
+    })
+  }
+  return index
+}
+
+const singular = (name: string) => (name.endsWith('s') ? name.slice(0, -1) : name)
+
+/** Drinks matches Drink and the other way round. */
+function sameCategory(name: string, chosen: string): boolean {
+  return name !== '' && (name === chosen || singular(name) === singular(chosen))
+}
+
+function isAll(chosen: string): boolean {
+  const c = chosen.trim()
+  return c === '' || c === 'All' || c === 'All Products'
+}
+
+export function filterProducts(
+  index: readonly search_entry[],
+  categories: readonly (category | string)[],
+  chosenCategory: string,
+  searchText: string,
+): product[] {
+  const all = isAll(chosenCategory)
+  const chosen = chosenCategory.trim().toLowerCase()
+  let chosenId: number | null = null
+  if (!all) {
+    const record = categories.find((c) => sameCategory(categoryNameOf(c).toLowerCase(), chosen))
+    const id = record && typeof record === 'object' ? Number(record.id) : NaN
+    chosenId = Number.isFinite(id) ? id : null
+  }
+  const search = searchText.trim().toLowerCase()
+  const shown: product[] = []
+  for (const entry of index) {
+    if (!all && !sameCategory(entry.category, chosen) && (chosenId === null || entry.categoryId !== chosenId)) continue
+    if (search && !entry.haystack.includes(search)) continue
+    shown.push(entry.product)
+  }
+  return shown
+}
