@@ -2,7 +2,7 @@ import { useRouter } from 'vue-router'
 import { useToast } from '@/common/toast'
 import { DEFAULT_PACK } from '@/retail/cartRules'
 import { useRetailStore } from '@/retail/retailStore'
-import type { product } from '@/retail/types'
+import { isInactive } from '../catalogue/productFlags'
 import { useCounterState } from '../counterState'
 import { findByCode } from './barcodeMatch'
 
@@ -15,9 +15,6 @@ import { findByCode } from './barcodeMatch'
 export const SCAN_PROMPT = 'Scan or enter barcode / SKU:'
 export const INACTIVE_PRODUCT = 'Product is inactive and cannot be sold.'
 const ADD_FAILED = 'Could not add product to cart'
-
-/** The card refuses inactive products; a scan must not sell them behind its back. */
-const isInactive = (p: product) => p.active === false || p.is_active === false
 
 export function useBarcodeEntry() {
   const retail = useRetailStore()
@@ -36,6 +33,7 @@ export function useBarcodeEntry() {
     const found = findByCode(retail.products, String(code ?? ''))
     if (!found) return
     const { product, multiplier, label } = found
+    // The card refuses inactive products; a scan must not sell them behind its back.
     if (isInactive(product)) {
       toast.error(INACTIVE_PRODUCT)
       return

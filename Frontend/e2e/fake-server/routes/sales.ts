@@ -25,6 +25,28 @@ function invalid(errors: Record<string, string[]>): FakeReply {
   return { status: 422, body: { message: Object.values(errors)[0][0], errors } }
 }
 
+const APPROVER_ROLES = ['Business Owner', 'Branch Manager']
+
+/**
+ * A price override by someone who may not approve it names an approver: an
+ * owner or branch manager of the same business, checked by e-mail and
+ * password. Returns the approver's id, or a refusal.
+ */
+function checkApprover(req: FakeRequest, db: FakeDb, approval: unknown): number | FakeReply {
+  const { approver_email, approver_password } = (approval ?? {}) as Record<string, unknown>
+  const approver = db.users.find(
+    (u) =>
+      u.email.toLowerCase() === String(approver_email ?? '').trim().toLowerCase() &&
+      u.password === approver_password &&
+      u.business_id === businessOf(req),
+  )
+  const roles = [approver?.role, ...(approver?.roles ?? []).map((r) => r.name)]
+  if (!approver || !roles.some((role) => APPROVER_ROLES.includes(String(role)))) {
+    return invalid({ override_authorization: ['The approver credentials are not valid for a price override.'] })
+  }
+  return approver.id
+}
+
 function postSale(req: FakeRequest, db: FakeDb): FakeReply {
   const body = (req.body ?? {}) as Record<string, unknown>
   const business = businessOf(req)
@@ -46,6 +68,15 @@ function postSale(req: FakeRequest, db: FakeDb): FakeReply {
   })
   if (Object.keys(errors).length) return invalid(errors)
 
+  // The approval is checked, and the sale keeps who approved, never the password.
+  let approval: Record<string, unknown> = {}
+  if (body.override_authorization !== undefined) {
+    const approver = checkApprover(req, db, body.override_authorization)
+    if (typeof approver !== 'number') return approver
+    const { approver_password: _secret, ...kept } = body.override_authorization as Record<string, unknown>
+    approval = { override_authorization: kept, override_approved_by: approver }
+  }
+
   const total = Number(body.total)
   const paid = body.paid_amount === undefined ? total : Number(body.paid_amount)
   for (const line of items) {
@@ -63,6 +94,7 @@ function postSale(req: FakeRequest, db: FakeDb): FakeReply {
   const created_at = new Date().toISOString()
   const sale: Row = {
     ...body,
+    ...approval,
     id: sales.length + 1,
     business_id: business,
     branch_id: req.user?.branch_id ?? null,
