@@ -1,0 +1,185 @@
+import { describe, expect, it, vi } from 'vitest'
+import { addToCart as cartAdd } from '@/retail/cartRules'
+import type { cart_item, product } from '@/retail/types'
+import { addProductToCart } from './addProductToCart'
+import { findSelectedVariation, getAttributeOptions, initialChoice, selectAttributeValue } from './attributeChoice'
+import { getVariationLabel, getVariationPrice, getVariationSku, getVariationStock, marginPercent } from './cardValues'
+import { isInCart } from './cartMembership'
+import { createCatalogueBrowsing } from './catalogueBrowsing'
+import { productOf, shirt } from './catalogueRules.testkit'
+
+describe('attribute choice', () => {
+  it.each([
+    ['first variation’s values', shirt, { Size: 'M', Colour: 'Navy' }],
+    ['first value of each attribute', productOf({ id: 2, attributes: [{ name: 'Flavour', values: ['Mint', 'Lemon'] }, { name: 'Pack', values: [] }] }), { Flavour: 'Mint', Pack: '' }],
+    ['nothing to choose', productOf({ id: 3 }), null],
+  ])('starts with the %s', (_case, p, expected) => {
+    expect(initialChoice(p)).toEqual(expected)
+  })
+
+  it('offers each attribute’s values among the variations fitting the other choices', () => {
+    expect(getAttributeOptions(shirt, { Size: 'L', Colour: 'White' })).toEqual([
+      { name: 'Size', values: ['L', 'XL'] },
+      { name: 'Colour', values: ['Navy', 'White'] },
+    ])
+    expect(getAttributeOptions(shirt, { Size: 'M', Colour: '' })).toEqual([
+      { name: 'Size', values: ['M', 'L', 'XL'] },
+      { name: 'Colour', values: ['Navy'] },
+    ])
+  })
+
+  it('falls back to the attribute’s own values when no variation fits, and offers nothing without variations', () => {
+    expect(getAttributeOptions(shirt, { Size: 'XXL' })[1]).toEqual({ name: 'Colour', values: ['Navy', 'White'] })
+    expect(getAttributeOptions(productOf({ id: 2, attributes: [{ name: 'Flavour', values: ['Mint'] }] }))).toEqual([])
+  })
+
+  it.each([
+    ['keeps a combination that exists', { Size: 'M', Colour: 'Navy' }, 'Size', 'L', { Size: 'L', Colour: 'Navy' }],
+    ['snaps to the first variation with a value missing from the others', { Size: 'M', Colour: 'Navy' }, 'Size', 'XL', { Size: 'XL', Colour: 'White' }],
+    ['keeps a value no variation has', { Size: 'M', Colour: 'Navy' }, 'Size', 'XXL', { Size: 'XXL', Colour: 'Navy' }],
+  ])('a pick %s', (_case, chosen, name, value, expected) => {
+    expect(selectAttributeValue(shirt, chosen, name, value)).toEqual(expected)
+  })
+
+  it('names the variation whose attributes are all chosen', () => {
+    expect(findSelectedVariation(shirt, { Size: 'L', Colour: 'White' })?.sku).toBe('POLO-L-WH')
+    expect(findSelectedVariation(shirt, { Size: 'XXL', Colour: 'Navy' })).toBeUndefined()
+    expect(findSelectedVariation(productOf({ id: 1 }), {})).toBeUndefined()
+  })
+})
+
+describe('card values', () => {
+  const plain = productOf({ id: 1, price: 250, stock: 7, sku: '' })
+  it.each([
+    ['a plain product', plain, {}, 250, 7, 'PRD', 'Default'],
+    ['a chosen variation', shirt, { Size: 'XL', Colour: 'White' }, 1950, 2, 'POLO-XL-WH', 'XL / White'],
+    ['a choice no variation has', shirt, { Size: 'XXL', Colour: 'Navy' }, 1800, 0, 'POLO', 'XXL / Navy'],
+    ['empty chosen values', shirt, { Size: '', Colour: '' }, 1800, 0, 'POLO', 'Default'],
+  ])('%s: price, stock, SKU and label', (_case, p, chosen, price, stock, sku, label) => {
+    expect([getVariationPrice(p, chosen), getVariationStock(p, chosen), getVariationSku(p, chosen), getVariationLabel(p, chosen)]).toEqual([
+      price,
+      stock,
+      sku,
+      label,
+    ])
+  })
+
+  it.each([
+    [200, 150, 25],
+    [899.5, 720, 20],
+    [100, 0, null],
+    [0, 50, null],
+    [100, 120, -20],
+  ])('margin of price %s and cost %s is %s', (price, cost, margin) => {
+    expect(marginPercent(price, cost)).toBe(margin)
+  })
+})
+
+describe('isInCart', () => {
+  const cart = [{ cartItemId: '15_XL_/_White', id: '15_XL_/_White' }, { id: '3_Single_Pack' }] as cart_item[]
+  it.each([
+    [15, 'XL / White', true],
+    [15, 'XL  /  White', true],
+    [15, 'L / White', false],
+    ['3', undefined, true],
+    [3, 'Default', false],
+  ])('product %s with label %s: %s', (id, label, expected) => {
+    expect(isInCart(cart, id, label)).toBe(expected)
+  })
+})
+
+describe('adding from a card', () => {
+  function counter(lines: cart_item[] = []) {
+    const cart = lines
+    const toast = { error: vi.fn() }
+    const addToCart = vi.fn((p: product, pack?: string, quantity?: unknown, price?: unknown) => cartAdd(cart, p, pack, quantity, price))
+    return { cart, toast, target: { cart, addToCart } }
+  }
+
+  it.each([
+    ['an inactive product', productOf({ id: 1, active: false }), {}, 'Product is inactive and cannot be sold.'],
+    ['an inactive product by is_active', productOf({ id: 1, is_active: 0 }), {}, 'Product is inactive and cannot be sold.'],
+    ['a sold-out variation', shirt, { Size: 'L', Colour: 'Navy' }, 'Selected variation is out of stock.'],
+    ['a sold-out product', productOf({ id: 1, stock: 0 }), {}, 'Product is out of stock.'],
+  ])('refuses %s', (_case, p, chosen, message) => {
+    const { cart, toast, target } = counter()
+    expect(addProductToCart(p, chosen, 1, target, toast)).toBe(false)
+    expect(toast.error).toHaveBeenCalledWith(message)
+    expect(target.addToCart).not.toHaveBeenCalled()
+    expect(cart).toEqual([])
+  })
+
+  it('adds a variation under its label at its price and SKU', () => {
+    const { cart, toast, target } = counter()
+    expect(addProductToCart(shirt, { Size: 'XL', Colour: 'White' }, 2, target, toast)).toBe(true)
+    expect(cart).toMatchObject([{ cartItemId: '15_XL_/_White', packType: 'XL / White', quantity: 2, price: 1950, sku: 'POLO-XL-WH' }])
+  })
+
+  it('adds a product whose choice names no variation with its own price and stock limit', () => {
+    const { cart, toast, target } = counter()
+    expect(addProductToCart(shirt, { Size: 'XXL', Colour: 'Navy' }, 1, target, toast)).toBe(true)
+    expect(cart).toMatchObject([{ packType: 'XXL / Navy', price: 1800, stock: 30 }])
+  })
+
+  it('shows the store’s refusal', () => {
+    const { toast, target } = counter()
+    const few = productOf({ id: 4, stock: 2 })
+    expect(addProductToCart(few, {}, 3, target, toast)).toBe(true)
+    expect(addProductToCart(few, {}, 1, target, toast)).toBe(false)
+    expect(toast.error).toHaveBeenCalledWith('Only 2 units available.')
+  })
+})
+
+describe('card browsing state', () => {
+  function browsing() {
+    const cart: cart_item[] = []
+    const toast = { error: vi.fn() }
+    const state = createCatalogueBrowsing({ cart, addToCart: (...args) => cartAdd(cart, ...args) }, toast)
+    return { cart, toast, state }
+  }
+
+  it('a plain product is added as Default, reads Added, and a second add grows the same line by the card quantity', () => {
+    const { cart, state } = browsing()
+    const p = productOf({ id: 8, price: 60, stock: 10 })
+    state.addProductToCart(p)
+    expect(isInCart(cart, 8, getVariationLabel(p, state.choiceOf(p)))).toBe(true)
+    state.raiseCardQuantity(p)
+    state.raiseCardQuantity(p)
+    expect(state.getCardQuantity(8)).toBe(3)
+    state.addProductToCart(p)
+    expect(cart).toMatchObject([{ cartItemId: '8_Default', quantity: 4 }])
+    expect(state.getCardQuantity(8)).toBe(1)
+  })
+
+  it('the stepper stays between 1 and the stock, without a limit when no stock is kept', () => {
+    const { state } = browsing()
+    const two = productOf({ id: 1, stock: 2 })
+    state.lowerCardQuantity(two)
+    state.raiseCardQuantity(two)
+    state.raiseCardQuantity(two)
+    expect(state.getCardQuantity(1)).toBe(2)
+    const untracked = productOf({ id: 2, stock: 0 })
+    for (let i = 0; i < 5; i += 1) state.raiseCardQuantity(untracked)
+    expect(state.getCardQuantity(2)).toBe(6)
+  })
+
+  it('the card quantity goes back to 1 after a refused add too', () => {
+    const { state, toast } = browsing()
+    const soldOut = productOf({ id: 5, stock: 0 })
+    state.raiseCardQuantity(soldOut)
+    state.addProductToCart(soldOut)
+    expect(toast.error).toHaveBeenCalledWith('Product is out of stock.')
+    expect(state.getCardQuantity(5)).toBe(1)
+  })
+
+  it('one drop-down is open at a time and a pick closes it', () => {
+    const { state } = browsing()
+    state.toggleDropdown('15_Size')
+    state.toggleDropdown('15_Colour')
+    expect(state.openDropdown.value).toBe('15_Colour')
+    state.selectAttribute(shirt, 'Size', 'XL')
+    expect(state.openDropdown.value).toBeNull()
+    expect(state.choiceOf(shirt)).toEqual({ Size: 'XL', Colour: 'White' })
+    expect(getVariationStock(shirt, state.choiceOf(shirt))).toBe(2)
+  })
+})
