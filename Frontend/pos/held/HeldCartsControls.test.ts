@@ -153,6 +153,20 @@ describe('resume over a cart with lines', () => {
     expect(state.customerType.value).toBe('walk_in')
   })
 
+  it('Escape cancels the question alone and leaves the list open', async () => {
+    const { retail } = await controls()
+    retail.addToCart(item(1, 100))
+    retail.holdCart('', null, '')
+    retail.addToCart(item(2, 10))
+    await click(button('btn-held-carts'))
+    await click(dialog('held-carts-dialog')!.querySelector<HTMLButtonElement>('button[title="Resume Cart"]')!)
+    document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }))
+    await nextTick()
+    expect(dialog('resume-held-dialog')).toBeNull()
+    expect(dialog('held-carts-dialog')).not.toBeNull()
+    expect(retail.cart.map((line) => line.productId)).toEqual(['2'])
+  })
+
   it('a discard asks first and says so', async () => {
     const confirm = vi.spyOn(window, 'confirm').mockReturnValue(true)
     const { retail } = await controls()
