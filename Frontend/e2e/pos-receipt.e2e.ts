@@ -163,7 +163,7 @@ describe('printing the receipt', () => {
       const box = document.getElementById('invoiceArea')!.getBoundingClientRect()
       return {
         box: [Math.round(box.left), Math.round(box.top), box.width],
-        shadow: getComputedStyle(document.getElementById('invoiceArea')!).filter,
+        shadow: getComputedStyle(document.querySelector('.receipt-sheet')!).filter,
         edge: getComputedStyle(document.getElementById('invoiceArea')!, '::before').display,
         counter: visible('#app > main > h1'),
         summary: visible('.summary-column'),
@@ -192,6 +192,11 @@ describe('sharing the receipt image without a share sheet', () => {
   ])('on a %s roll at %i px: downloads a PNG of the receipt, copies it and opens WhatsApp Web', async (roll, width) => {
     await prepareContext(width)
     await showReceipt(SALE, roll)
+    // The image renderer copies the page, style sheets included; they may arrive after the copy has loaded.
+    await context.route(/\/assets\/.*\.css$/, async (route) => {
+      await new Promise((resolve) => setTimeout(resolve, 400))
+      await route.continue()
+    })
     const shownWidth = await receiptWidth()
     expect(shownWidth).toBe(roll === '58mm' ? 220 : 290)
     if (width < 992) expect(await page.locator('#invoiceArea').isVisible()).toBe(true) // laid out, but off screen
@@ -201,7 +206,7 @@ describe('sharing the receipt image without a share sheet', () => {
     await download.saveAs(`${SHOTS_DIR}/pos-receipt-image-${roll}-${width}.png`)
     const png = pngSize(await readFile((await download.path())!))
     expect(png.signature).toBe(PNG_SIGNATURE)
-    expect(Math.abs(png.width - shownWidth * 2.5)).toBeLessThanOrEqual(1)
+    expect(Math.abs(png.width - shownWidth * 2.5), `image ${png.width}x${png.height}`).toBeLessThanOrEqual(1)
     expect(png.height).toBeGreaterThan(png.width)
     expect(popupUrl).toBe('https://web.whatsapp.com/')
     await page.getByText('Invoice image copied & downloaded! Paste (Ctrl+V) directly into WhatsApp.').waitFor()
@@ -211,10 +216,20 @@ describe('sharing the receipt image without a share sheet', () => {
     const copied = await page.evaluate(async () => {
       const [item] = await navigator.clipboard.read()
       const blob = await item.getType('image/png')
-      return [...new Uint8Array(await blob.arrayBuffer())]
+      // The corners and edges are plain white paper: no shadow or backdrop drawn into the image.
+      const image = await createImageBitmap(blob)
+      const canvas = new OffscreenCanvas(image.width, image.height)
+      const g = canvas.getContext('2d')!
+      g.drawImage(image, 0, 0)
+      const at = (x: number, y: number) => [...g.getImageData(x, y, 1, 1).data].join(',')
+      const w = image.width - 1
+      const h = image.height - 1
+      const edges = [at(0, 0), at(w, 0), at(0, h), at(w, h), at(0, h >> 1), at(w, h >> 1)]
+      return { bytes: [...new Uint8Array(await blob.arrayBuffer())], edges }
     })
-    const clip = pngSize(Uint8Array.from(copied))
+    const clip = pngSize(Uint8Array.from(copied.bytes))
     expect([clip.signature, clip.width, clip.height]).toEqual([PNG_SIGNATURE, png.width, png.height])
+    expect(new Set(copied.edges)).toEqual(new Set(['255,255,255,255']))
   })
 })
 

@@ -39,7 +39,8 @@ body { background: #ffffff; color: #000000; display: flex; justify-content: cent
 .receipt-meta-row .receipt-label { color: #555555; }
 .receipt-meta-row .receipt-value { font-weight: 700; text-align: right; }
 .receipt-items { width: 100%; border-collapse: collapse; font-size: 11.5px; margin: 6px 0; }
-.receipt-items thead th { border-top: 1px dashed #000000; border-bottom: 1px dashed #000000; padding: 3px 0; text-align: left; }
+.receipt-items thead tr { border-top: 1px dashed #000000; border-bottom: 1px dashed #000000; }
+.receipt-items thead th { padding: 3px 0; text-align: left; }
 .receipt-items td { padding: 3px 0; vertical-align: top; }
 .receipt-items .receipt-qty { text-align: center; width: 34px; }
 .receipt-items .receipt-amount { text-align: right; white-space: nowrap; }
