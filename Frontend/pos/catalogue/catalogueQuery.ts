@@ -1,4 +1,4 @@
-import type { LocationQuery, LocationQueryRaw } from 'vue-router'
+import type { LocationQueryRaw } from 'vue-router'
 
 /** The counter's route query: `search` and `category` written from the search field and the chips. */
 
@@ -10,7 +10,7 @@ export function queryText(value: unknown): string | null {
 }
 
 /** The query with `key` set, or removed for an empty value. */
-export function withQueryValue(query: LocationQuery, key: string, value: string): LocationQueryRaw {
+export function withQueryValue(query: LocationQueryRaw, key: string, value: string): LocationQueryRaw {
   const next: LocationQueryRaw = { ...query }
   if (value) next[key] = value
   else delete next[key]

@@ -202,7 +202,7 @@ export function counterCatalogue(businessId = 7): { categories: Row[]; products:
     },
     {
       id: 15, business_id: businessId, name: 'Pure Desi Cow Ghee', sku: 'MM-0015', barcode: '8964000100015',
-      category_id: 1, category: { id: 1, name: 'Grocery' }, selling_price: 2400, cost_price: 2050, stock: 30, min_stock: 3,
+      category_id: 1, category: { id: 1, name: 'Grocery' }, selling_price: 1200, cost_price: 1000, stock: 30, min_stock: 3,
       unit: 'pcs', is_active: 1, has_variations: 1, image: '/demo/products/prod_26.webp',
       attributes: [
         { name: 'Size', values: ['500 g', '1 kg', '2.5 kg'] },
