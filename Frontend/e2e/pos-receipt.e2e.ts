@@ -1,19 +1,22 @@
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest'
-import type { Browser, BrowserContext, Download, Page } from 'playwright-core'
+import type { Browser, BrowserContext, Page } from 'playwright-core'
 import { readFile } from 'node:fs/promises'
 import { fileURLToPath } from 'node:url'
-import { launchBrowser } from './support/browser'
+import { launchBrowser, startAppServer } from './support/browser'
 import { buildPage } from './support/pageBuild'
 import { storeSession } from './support/pageSession'
 import { startFakeServer, type FakeServer } from './fake-server/server'
 import type { FakeUser } from './fake-server/types'
+import { counterCatalogue } from './fake-server/routes/catalogue'
+import { MARLUNE_BUSINESS_ID, seedUsers } from './fake-server/routes/auth'
 import type { invoice } from '@/retail/types'
 
 /**
  * The receipt in Chromium: printed alone through a hidden frame 290 px wide,
  * shared as a real PNG of the receipt's width when the device has no share
  * sheet (copied, downloaded, WhatsApp Web opened), and printed alone when
- * the page itself is printed.
+ * the page itself is printed. First on a test page that shows any sale,
+ * then after real sales at the counter, online and offline.
  */
 
 const PAGE_DIR = fileURLToPath(new URL('./pages/receipt', import.meta.url))
@@ -57,7 +60,10 @@ interface print_call {
 }
 
 let browser: Browser
+/** serves the test page */
 let server: FakeServer
+/** serves the built interface */
+let appServer: FakeServer
 let context: BrowserContext
 let page: Page
 
@@ -65,26 +71,30 @@ beforeAll(async () => {
   await buildPage(PAGE_DIR, OUT_DIR)
   browser = await launchBrowser()
   server = await startFakeServer({ distDir: OUT_DIR })
+  appServer = await startAppServer()
 })
 afterAll(async () => {
   await browser?.close()
   await server?.close()
+  await appServer?.close()
 })
 afterEach(async () => {
   await context?.close()
-  server.clearOverrides()
-  server.requests.length = 0
+  for (const s of [server, appServer]) {
+    s.clearOverrides()
+    s.requests.length = 0
+  }
 })
 
 /**
  * Every window's print is replaced by a recorder (the page's and the print
  * frame's), and the share sheet is taken away, as on a desktop browser.
  */
-async function prepareContext(width = 1366, height = 768): Promise<void> {
+async function prepareContext(width = 1366, height = 768, origin = server, user = CASHIER): Promise<void> {
   context = await browser.newContext({ viewport: { width, height }, timezoneId: 'Asia/Karachi', locale: 'en-PK', acceptDownloads: true })
-  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url })
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: origin.url })
   await context.route('https://web.whatsapp.com/**', (route) => route.fulfill({ contentType: 'text/html', body: '<title>WhatsApp</title>' }))
-  await storeSession(context, server, CASHIER)
+  await storeSession(context, origin, user)
   await context.addInitScript(() => {
     delete (Navigator.prototype as { share?: unknown }).share
     delete (Navigator.prototype as { canShare?: unknown }).canShare
@@ -129,28 +139,74 @@ function pngSize(bytes: Uint8Array): { signature: string; width: number; height:
 }
 const PNG_SIGNATURE = '89504e470d0a1a0a'
 
+/** Prints from the overlay and checks the frame: fixed, invisible, printed once 290 px wide with the title, then gone. */
+async function expectFramePrint(title: string): Promise<void> {
+  await page.getByRole('button', { name: 'Print Receipt' }).click()
+  const frame = page.locator('iframe')
+  await frame.waitFor({ state: 'attached' })
+  expect(
+    await frame.evaluate((el) => {
+      const s = getComputedStyle(el)
+      return [s.position, s.right, s.bottom, s.width, s.height, s.borderTopWidth]
+    }),
+  ).toEqual(['fixed', '0px', '0px', '0px', '0px', '0px'])
+  await expect.poll(prints).toHaveLength(1)
+  expect(await prints()).toEqual([{ inFrame: true, title, receiptWidth: 290 }])
+  await frame.waitFor({ state: 'detached', timeout: 5000 })
+  await page.waitForTimeout(300)
+  expect(await prints()).toHaveLength(1)
+}
+
+/**
+ * Shares from the overlay on a device without a share sheet and checks what
+ * comes out: the download's name, a real PNG 2.5 times the receipt's width,
+ * WhatsApp Web opened, the toast, and the same image on the clipboard with
+ * white paper at its edges (Chromium lets the page read back what it wrote).
+ */
+async function expectSharedImage(fileName: string, shotName: string): Promise<void> {
+  const shownWidth = await receiptWidth()
+  const popup = context.waitForEvent('page')
+  const downloaded = page.waitForEvent('download')
+  await page.getByRole('button', { name: 'Share on WhatsApp' }).click()
+  const opened = await popup
+  await opened.waitForLoadState('domcontentloaded')
+  expect(opened.url()).toBe('https://web.whatsapp.com/')
+  const download = await downloaded
+
+  expect(download.suggestedFilename()).toBe(fileName)
+  await download.saveAs(`${SHOTS_DIR}/${shotName}.png`)
+  const png = pngSize(await readFile((await download.path())!))
+  expect(png.signature).toBe(PNG_SIGNATURE)
+  expect(Math.abs(png.width - shownWidth * 2.5), `image ${png.width}x${png.height}`).toBeLessThanOrEqual(1)
+  expect(png.height).toBeGreaterThan(png.width)
+  await page.getByText('Invoice image copied & downloaded! Paste (Ctrl+V) directly into WhatsApp.').waitFor()
+  await expect.poll(() => page.getByRole('button', { name: 'Share on WhatsApp' }).isEnabled()).toBe(true)
+
+  const copied = await page.evaluate(async () => {
+    const [item] = await navigator.clipboard.read()
+    const blob = await item.getType('image/png')
+    const image = await createImageBitmap(blob)
+    const canvas = new OffscreenCanvas(image.width, image.height)
+    const g = canvas.getContext('2d')!
+    g.drawImage(image, 0, 0)
+    const at = (x: number, y: number) => [...g.getImageData(x, y, 1, 1).data].join(',')
+    const w = image.width - 1
+    const h = image.height - 1
+    const edges = [at(0, 0), at(w, 0), at(0, h), at(w, h), at(0, h >> 1), at(w, h >> 1)]
+    return { bytes: [...new Uint8Array(await blob.arrayBuffer())], edges }
+  })
+  const clip = pngSize(Uint8Array.from(copied.bytes))
+  expect([clip.signature, clip.width, clip.height]).toEqual([PNG_SIGNATURE, png.width, png.height])
+  expect(new Set(copied.edges)).toEqual(new Set(['255,255,255,255']))
+}
+
 describe('printing the receipt', () => {
   it.each([['80mm'], ['58mm']])('on a %s roll: a hidden frame prints it 290 px wide, once, and goes away', async (roll) => {
     await prepareContext()
     await showReceipt(SALE, roll)
     expect(await receiptWidth()).toBe(roll === '58mm' ? 220 : 290)
-
-    await page.getByRole('button', { name: 'Print Receipt' }).click()
-    const frame = page.locator('iframe')
-    await frame.waitFor({ state: 'attached' })
-    expect(
-      await frame.evaluate((el) => {
-        const s = getComputedStyle(el)
-        return [s.position, s.right, s.bottom, s.width, s.height, s.borderTopWidth]
-      }),
-    ).toEqual(['fixed', '0px', '0px', '0px', '0px', '0px'])
-    await expect.poll(prints).toHaveLength(1)
-    expect(await prints()).toEqual([{ inFrame: true, title: 'Receipt - INV-00004821', receiptWidth: 290 }])
-    await frame.waitFor({ state: 'detached', timeout: 5000 })
-    await page.waitForTimeout(300)
-    expect(await prints()).toHaveLength(1)
+    await expectFramePrint('Receipt - INV-00004821')
   })
-
   it('the page printed by the browser shows the receipt alone, top left, at its roll width', async () => {
     await prepareContext()
     await showReceipt(SALE, '58mm')
@@ -176,15 +232,6 @@ describe('printing the receipt', () => {
 })
 
 describe('sharing the receipt image without a share sheet', () => {
-  async function shareAndDownload(): Promise<{ download: Download; popupUrl: string }> {
-    const popup = context.waitForEvent('page')
-    const download = page.waitForEvent('download')
-    await page.getByRole('button', { name: 'Share on WhatsApp' }).click()
-    const opened = await popup
-    await opened.waitForLoadState('domcontentloaded')
-    return { download: await download, popupUrl: opened.url() }
-  }
-
   it.each([
     ['80mm', 1366],
     ['58mm', 1366],
@@ -197,39 +244,62 @@ describe('sharing the receipt image without a share sheet', () => {
       await new Promise((resolve) => setTimeout(resolve, 400))
       await route.continue()
     })
-    const shownWidth = await receiptWidth()
-    expect(shownWidth).toBe(roll === '58mm' ? 220 : 290)
+    expect(await receiptWidth()).toBe(roll === '58mm' ? 220 : 290)
     if (width < 992) expect(await page.locator('#invoiceArea').isVisible()).toBe(true) // laid out, but off screen
-    const { download, popupUrl } = await shareAndDownload()
+    await expectSharedImage('QIVO-Invoice-INV00004821.png', `pos-receipt-image-${roll}-${width}`)
+  })
+})
 
-    expect(download.suggestedFilename()).toBe('QIVO-Invoice-INV00004821.png')
-    await download.saveAs(`${SHOTS_DIR}/pos-receipt-image-${roll}-${width}.png`)
-    const png = pngSize(await readFile((await download.path())!))
-    expect(png.signature).toBe(PNG_SIGNATURE)
-    expect(Math.abs(png.width - shownWidth * 2.5), `image ${png.width}x${png.height}`).toBeLessThanOrEqual(1)
-    expect(png.height).toBeGreaterThan(png.width)
-    expect(popupUrl).toBe('https://web.whatsapp.com/')
-    await page.getByText('Invoice image copied & downloaded! Paste (Ctrl+V) directly into WhatsApp.').waitFor()
-    await expect.poll(() => page.getByRole('button', { name: 'Share on WhatsApp' }).isEnabled()).toBe(true)
+describe('after a sale at the counter', () => {
+  const SALESPERSON = seedUsers().find((u) => u.role === 'Salesperson')!
 
-    // Chromium lets this page read back what it wrote.
-    const copied = await page.evaluate(async () => {
-      const [item] = await navigator.clipboard.read()
-      const blob = await item.getType('image/png')
-      // The corners and edges are plain white paper: no shadow or backdrop drawn into the image.
-      const image = await createImageBitmap(blob)
-      const canvas = new OffscreenCanvas(image.width, image.height)
-      const g = canvas.getContext('2d')!
-      g.drawImage(image, 0, 0)
-      const at = (x: number, y: number) => [...g.getImageData(x, y, 1, 1).data].join(',')
-      const w = image.width - 1
-      const h = image.height - 1
-      const edges = [at(0, 0), at(w, 0), at(0, h), at(w, h), at(0, h >> 1), at(w, h >> 1)]
-      return { bytes: [...new Uint8Array(await blob.arrayBuffer())], edges }
-    })
-    const clip = pngSize(Uint8Array.from(copied.bytes))
-    expect([clip.signature, clip.width, clip.height]).toEqual([PNG_SIGNATURE, png.width, png.height])
-    expect(new Set(copied.edges)).toEqual(new Set(['255,255,255,255']))
+  async function sellTea(offline: boolean): Promise<void> {
+    const { categories, products } = counterCatalogue(MARLUNE_BUSINESS_ID)
+    appServer.db.categories = categories
+    appServer.db.products = products
+    await prepareContext(1366, 768, appServer, SALESPERSON)
+    await page.goto(`${appServer.url}/POS`)
+    await page.locator('.product-card', { hasText: 'Gold Danedar Tea' }).click()
+    await page.locator('[data-testid="cart-lines"] > li', { hasText: 'Gold Danedar Tea' }).waitFor()
+    if (offline) {
+      await context.setOffline(true)
+      await page.getByTestId('badge-offline').waitFor()
+    }
+    await page.getByTestId('confirm-order').click()
+    await page.getByTestId('success-overlay').waitFor()
+    await page.locator('.receipt-policy').waitFor()
+  }
+
+  it('a cash sale: the receipt shows the server\'s number, prints through the frame, shares as an image, and the next sale starts', async () => {
+    await sellTea(false)
+    const [sale] = appServer.db.sales as { invoice_number: string; total: number }[]
+    const invoiceNumber = String(sale.invoice_number)
+    expect(invoiceNumber).toMatch(/^INV-\d{8}$/)
+    const overlay = page.getByTestId('success-overlay')
+    await expect(overlay.locator('[data-fact="invoice"]').textContent()).resolves.toBe(invoiceNumber)
+    await expect(overlay.locator('[data-fact="method"]').textContent()).resolves.toBe('Cash')
+    const receipt = (await page.locator('#invoiceArea').innerText()).replace(/\s+/g, ' ')
+    expect(receipt).toContain('Gold Danedar Tea')
+    expect(receipt).toContain(`Invoice No: ${invoiceNumber}`)
+    expect(receipt).toContain('Exchange within 7 days with the original receipt.')
+    expect(receipt).not.toContain('OFFLINE RECEIPT')
+    await page.screenshot({ path: `${SHOTS_DIR}/pos-receipt-counter.png` })
+
+    await expectFramePrint(`Receipt - ${invoiceNumber}`)
+    await expectSharedImage(`QIVO-Invoice-${invoiceNumber.replace('-', '')}.png`, 'pos-receipt-counter-image')
+
+    await page.getByRole('button', { name: 'Start New Sale' }).click()
+    await page.getByTestId('success-overlay').waitFor({ state: 'detached' })
+    await page.waitForURL((url) => url.pathname === '/POS' && url.search === '?tab=sales')
+    expect(await page.locator('[data-testid="cart-lines"] > li').count()).toBe(0)
+  })
+
+  it('offline: the receipt says it waits for the server', async () => {
+    await sellTea(true)
+    const banner = page.getByTestId('receipt-offline')
+    await expect(banner.textContent()).resolves.toContain('*** OFFLINE RECEIPT — PENDING SERVER SYNC ***')
+    await expect(page.locator('[data-fact="invoice"]').textContent()).resolves.toMatch(/^INV-OFFLINE-\d{6}$/)
+    expect(appServer.requestsTo('POST', '/sales')).toEqual([])
   })
 })
 
