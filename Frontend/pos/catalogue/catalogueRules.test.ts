@@ -4,7 +4,7 @@ import { categoryChips, categoryOfChip, isChipActive } from './categoryChips'
 import { productOf } from './catalogueRules.testkit'
 import { gridColumns } from './gridColumns'
 import { DEFAULT_PRODUCT_IMAGE, MEDIA_ORIGIN, resolveImageUrl } from './imageUrl'
-import { buildSearchIndex, filterProducts } from './productFilter'
+import { buildSearchIndex, createNarrowingFilter, filterProducts } from './productFilter'
 
 const record = (id: number | string, name: string): category => ({ id, name })
 
@@ -70,6 +70,21 @@ describe('filtered products', () => {
     ['nothing found', 'All', 'zzz', []],
   ])('%s', (_case, chosen, search, expected) => {
     expect(ids(chosen, search)).toEqual(expected)
+  })
+
+  it('typed letter by letter, by chips and backwards, narrowing gives what a full filter gives', () => {
+    const narrowing = createNarrowingFilter()
+    const steps: [string, string][] = [
+      ['All', 'c'], ['All', 'co'], ['All', 'col'], ['All', 'cola'], ['Drinks', 'cola'], ['Drinks', 'col'],
+      ['All', 'col'], ['All', ''], ['All', 'm'], ['All', 'mi'], ['All', 'min'], ['All', 'carton'], ['All', 'carton-w'],
+    ]
+    for (const [chosen, search] of steps) {
+      expect(narrowing(index, categories, chosen, search).map((p) => p.id)).toEqual(ids(chosen, search))
+    }
+    // A new catalogue is searched whole, even for a text that extends the last one.
+    const restocked = buildSearchIndex([...catalogue, productOf({ id: 10, name: 'Cola Zero', category: 'Drinks' })])
+    expect(narrowing(restocked, categories, 'All', 'carton-w2').map((p) => p.id)).toEqual([])
+    expect(narrowing(restocked, categories, 'All', 'cola').map((p) => p.id)).toEqual([1, 7, 10])
   })
 
   it('never matches a text that runs across two fields', () => {

@@ -52,26 +52,59 @@ function isAll(chosen: string): boolean {
   return c === '' || c === 'All' || c === 'All Products'
 }
 
+function chosenCategoryId(categories: readonly (category | string)[], chosen: string): number | null {
+  const record = categories.find((c) => sameCategory(categoryNameOf(c).toLowerCase(), chosen))
+  const id = record && typeof record === 'object' ? Number(record.id) : NaN
+  return Number.isFinite(id) ? id : null
+}
+
+function matchingEntries(
+  entries: readonly search_entry[],
+  categories: readonly (category | string)[],
+  chosenCategory: string,
+  search: string,
+): search_entry[] {
+  const all = isAll(chosenCategory)
+  const chosen = chosenCategory.trim().toLowerCase()
+  const chosenId = all ? null : chosenCategoryId(categories, chosen)
+  const shown: search_entry[] = []
+  for (const entry of entries) {
+    if (!all && !sameCategory(entry.category, chosen) && (chosenId === null || entry.categoryId !== chosenId)) continue
+    if (search && !entry.haystack.includes(search)) continue
+    shown.push(entry)
+  }
+  return shown
+}
+
+const searchOf = (text: string) => text.trim().toLowerCase()
+
 export function filterProducts(
   index: readonly search_entry[],
   categories: readonly (category | string)[],
   chosenCategory: string,
   searchText: string,
 ): product[] {
-  const all = isAll(chosenCategory)
-  const chosen = chosenCategory.trim().toLowerCase()
-  let chosenId: number | null = null
-  if (!all) {
-    const record = categories.find((c) => sameCategory(categoryNameOf(c).toLowerCase(), chosen))
-    const id = record && typeof record === 'object' ? Number(record.id) : NaN
-    chosenId = Number.isFinite(id) ? id : null
+  return matchingEntries(index, categories, chosenCategory, searchOf(searchText)).map((entry) => entry.product)
+}
+
+/**
+ * `filterProducts` for a search typed letter by letter: a text that extends
+ * the previous one only has to look through the previous matches.
+ */
+export function createNarrowingFilter() {
+  let last: { index: readonly search_entry[]; categories: readonly unknown[]; category: string; search: string; entries: search_entry[] } | null =
+    null
+  return (index: readonly search_entry[], categories: readonly (category | string)[], chosenCategory: string, searchText: string): product[] => {
+    const search = searchOf(searchText)
+    const narrows =
+      last !== null &&
+      last.index === index &&
+      last.categories === categories &&
+      last.category === chosenCategory &&
+      last.search !== '' &&
+      search.startsWith(last.search)
+    const entries = matchingEntries(narrows ? last!.entries : index, categories, chosenCategory, search)
+    last = { index, categories, category: chosenCategory, search, entries }
+    return entries.map((entry) => entry.product)
   }
-  const search = searchText.trim().toLowerCase()
-  const shown: product[] = []
-  for (const entry of index) {
-    if (!all && !sameCategory(entry.category, chosen) && (chosenId === null || entry.categoryId !== chosenId)) continue
-    if (search && !entry.haystack.includes(search)) continue
-    shown.push(entry.product)
-  }
-  return shown
 }

@@ -1,0 +1,166 @@
+import { createApp, nextTick } from 'vue'
+import { createPinia } from 'pinia'
+import { createMemoryHistory, createRouter } from 'vue-router'
+import 'bootstrap/dist/css/bootstrap.min.css'
+import 'bootstrap-icons/font/bootstrap-icons.min.css'
+import '@/frame/styles/global.css'
+import { buildSearchIndex, filterProducts } from '@/pos/catalogue/productFilter'
+import { productsFromWire } from '@/retail/productMapping'
+import { useRetailStore } from '@/retail/retailStore'
+import type { product_wire } from '@/retail/types'
+import CounterBench from './CounterBench.vue'
+
+/**
+ * Bench-only page: the counter's catalogue and order summary with a large
+ * catalogue. Times a keystroke in the search field until the grid is laid
+ * out again, counts the cards in the page, and times adding a product until
+ * the totals show it.
+ */
+
+export interface pos_bench_options {
+  products: number
+  keystrokes: number
+  adds: number
+}
+
+export interface timing {
+  median: number
+  p95: number
+  max: number
+}
+
+function stats(samples: number[]): timing {
+  const sorted = [...samples].sort((a, b) => a - b)
+  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]
+  return { median: at(0.5), p95: at(0.95), max: sorted[sorted.length - 1] }
+}
+
+const WORDS = ['Basmati', 'Danedar', 'Atta', 'Sugar', 'Milk', 'Ghee', 'Masala', 'Soap', 'Shampoo', 'Detergent']
+
+function wireProducts(count: number): product_wire[] {
+  return Array.from({ length: count }, (_, i) => ({
+    id: i + 1,
+    name: `${WORDS[i % WORDS.length]} ${['Gold', 'Super', 'Classic', 'Family'][i % 4]} Pack ${i + 1}`,
+    sku: `SKU-${i + 1}`,
+    barcode: String(8964000000000 + i),
+    category: { id: (i % 40) + 1, name: `Category ${(i % 40) + 1}` },
+    category_id: (i % 40) + 1,
+    selling_price: 50 + (i % 500) + 0.25,
+    cost_price: 30 + (i % 300),
+    stock: 1_000_000,
+    min_stock: 5,
+    unit: 'pcs',
+    is_active: 1,
+    image: `/demo/products/prod_${String((i % 44) + 1).padStart(2, '0')}.webp`,
+    alternate_barcodes: i % 10 === 0 ? [{ barcode: `ALT-${i}`, barcode_type: 'CARTON', multiplier: 12, label: 'Carton (12)' }] : [],
+  }))
+}
+
+/** What a cashier types: names, SKUs and barcodes, letter by letter, then cleared. */
+const QUERIES = ['basmati gold', 'sku-1234', 'milk fam', '89640000123', 'ghee', 'shampoo classic pack 19', 'alt-50', 'xyz']
+
+const frame = () => new Promise<number>((resolve) => requestAnimationFrame(() => resolve(performance.now())))
+
+async function run(options: pos_bench_options) {
+  const pinia = createPinia()
+  const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:rest(.*)*', component: { render: () => null } }] })
+  await router.push('/POS?tab=sales')
+  const app = createApp(CounterBench).use(pinia).use(router)
+  const retail = useRetailStore(pinia)
+  let started = performance.now()
+  const products = productsFromWire(wireProducts(options.products))
+  const mapMs = performance.now() - started
+
+  started = performance.now()
+  retail.products = products
+  app.mount('#app')
+  await nextTick()
+  await frame()
+  const mountMs = performance.now() - started
+
+  const input = document.querySelector<HTMLInputElement>('[data-testid="pos-search"]')!
+  const grid = document.querySelector<HTMLElement>('[data-testid="product-grid"]')!
+  const cardsInPage = () => document.querySelectorAll('.product-card').length
+  const cardsAtStart = cardsInPage()
+  grid.scrollTop = grid.scrollHeight / 2
+  await frame()
+  await frame()
+  const cardsMidway = cardsInPage()
+  grid.scrollTop = 0
+  await frame()
+
+  // One keystroke: the input event, Vue's update of the grid, and the layout the browser must do before painting.
+  const domSamples: number[] = []
+  const frameSamples: number[] = []
+  async function keystroke(value: string): Promise<void> {
+    await frame()
+    const t0 = performance.now()
+    input.value = value
+    input.dispatchEvent(new Event('input', { bubbles: true }))
+    await nextTick()
+    void grid.getBoundingClientRect()
+    void document.body.offsetHeight
+    domSamples.push(performance.now() - t0)
+    frameSamples.push((await frame()) - t0)
+  }
+  // The search itself, without the page: one full pass over the prepared catalogue per text.
+  started = performance.now()
+  const index = buildSearchIndex(products)
+  const indexMs = performance.now() - started
+  const filterSamples: number[] = []
+  for (let i = 0; i < 50; i += 1) {
+    const t0 = performance.now()
+    filterProducts(index, [], 'All', QUERIES[i % QUERIES.length].slice(0, 1 + (i % 4)))
+    filterSamples.push(performance.now() - t0)
+  }
+
+  let typed = 0
+  while (typed < options.keystrokes) {
+    for (const query of QUERIES) {
+      for (let n = 1; n <= query.length && typed < options.keystrokes; n += 1, typed += 1) await keystroke(query.slice(0, n))
+      await keystroke('')
+    }
+  }
+  const visibleAfterSearch = cardsInPage()
+
+  // Adding from a card until the total shows the new figure.
+  const total = () => document.querySelector('[data-testid="total-grand"]')!.textContent
+  const addSamples: number[] = []
+  for (let i = 0; i < options.adds; i += 1) {
+    if (i % 25 === 0) {
+      retail.clearCart()
+      await nextTick()
+    }
+    const buttons = document.querySelectorAll<HTMLButtonElement>('.product-card .add-button')
+    const button = buttons[i % buttons.length]
+    await frame()
+    const before = total()
+    const t0 = performance.now()
+    button.click()
+    await nextTick()
+    const after = total()
+    addSamples.push(performance.now() - t0)
+    if (after === before) throw new Error('The total did not change after adding a product.')
+  }
+
+  return {
+    products: options.products,
+    mapMs,
+    indexMs,
+    filter: stats(filterSamples),
+    mountMs,
+    cards: { atStart: cardsAtStart, midway: cardsMidway, afterSearch: visibleAfterSearch },
+    keystroke: { dom: stats(domSamples), frame: stats(frameSamples), samples: domSamples.length },
+    add: { ...stats(addSamples), samples: addSamples.length },
+  }
+}
+
+export type pos_bench_result = Awaited<ReturnType<typeof run>>
+
+declare global {
+  interface Window {
+    __posBench?: { run: (options: pos_bench_options) => Promise<pos_bench_result> }
+  }
+}
+
+window.__posBench = { run }
