@@ -3,7 +3,9 @@ import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
 import { storeSession } from './support/pageSession'
 import type { FakeServer } from './fake-server/server'
+import { seedDb } from './fake-server/seed'
 import type { FakeCustomer } from './fake-server/routes/customers'
+import type { FakeUser } from './fake-server/types'
 import { MARLUNE_BUSINESS_ID, SEED_EMAILS, SEED_PASSWORD, seedUsers } from './fake-server/routes/auth'
 
 /**
@@ -13,7 +15,8 @@ import { MARLUNE_BUSINESS_ID, SEED_EMAILS, SEED_PASSWORD, seedUsers } from './fa
  * finish that cart on khata, and close the drawer with a count that differs.
  */
 
-const suite = browserSuite()
+// Each test starts from a fresh shop: no sales, no register sessions.
+const suite = browserSuite((server) => Object.assign(server.db, seedDb()))
 const SCREENSHOTS = process.env.POS_DAY_SCREENSHOTS
 
 const SALESPERSON = seedUsers().find((u) => u.role === 'Salesperson')!
@@ -39,6 +42,18 @@ function seedShop(server: FakeServer): void {
     created_at: '2026-01-05T10:00:00Z',
   }
   server.db.customers = [customer]
+}
+
+/** The counter of a fresh shop, signed in as `user`, with its catalogue shown. */
+async function openCounter(user: FakeUser): Promise<{ server: FakeServer; page: Page }> {
+  const { server } = suite
+  seedShop(server)
+  const page = await suite.freshPage(1366)
+  page.setDefaultTimeout(15_000)
+  await storeSession(page.context(), server, user)
+  await page.goto(`${server.url}/POS`)
+  await page.locator('.product-card').first().waitFor()
+  return { server, page }
 }
 
 async function shot(page: Page, name: string): Promise<void> {
@@ -89,12 +104,7 @@ async function confirmAndStartNew(page: Page, toastText: string): Promise<void> 
 
 describe('a day at the counter', () => {
   it('opens, sells, overrides, holds, resumes, splits with khata and closes with a reason', async () => {
-    const { server } = suite
-    seedShop(server)
-    const page = await suite.freshPage(1366)
-    page.setDefaultTimeout(10_000)
-    await storeSession(page.context(), server, SALESPERSON)
-    await page.goto(`${server.url}/POS`)
+    const { server, page } = await openCounter(SALESPERSON)
 
     // Day open with a float.
     await eventually(() => badge(page).textContent()).toContain('Register Closed')
@@ -109,7 +119,6 @@ describe('a day at the counter', () => {
     expect(await page.locator('#day-open-dialog').count()).toBe(0)
 
     // Scans: a SKU typed loosely, a carton code, a primary barcode.
-    await page.locator('.product-card, [data-testid="product-card"]').first().waitFor()
     await scan(page, '  milk-1l ')
     await toast(page, 'Scanned: Added Olpers Milk 1L to cart')
     expect(await page.getByTestId('pos-search').inputValue()).toBe('')
@@ -222,5 +231,76 @@ describe('a day at the counter', () => {
     await eventually(() => badge(page).textContent()).toContain('Register Closed')
     await page.locator('#btn-day-open').waitFor()
     await shot(page, 'day-closed')
+  })
+})
+
+describe('an approval the server refuses', () => {
+  it('keeps the cart and the new price, and the retry carries no approval until the override is applied again', async () => {
+    const { server, page } = await openCounter(SALESPERSON)
+
+    await scan(page, '8964000222')
+    await toast(page, 'Scanned: Added Tapal Danedar 950g to cart')
+    await lineOf(page, 'Tapal Danedar').getByTitle('Override selling price').press('Enter')
+    const dialog = page.locator('#price-override-dialog')
+    await dialog.locator('#override-new-price').fill('1200')
+    await dialog.locator('#override-approver-email').fill(APPROVER)
+    await dialog.locator('#override-approver-password').fill('a-wrong-guess')
+    await dialog.getByRole('button', { name: 'Apply Price Override' }).click()
+
+    await page.getByTestId('confirm-order').press('Enter')
+    await toast(page, 'The approver credentials are not valid for a price override.')
+    await page.getByTestId('confirm-order').press('Enter')
+    await toast(page, "A price below the catalogue price needs a manager's approval.")
+    const [first, retry] = posts(server, '/sales')
+    expect(first.override_authorization).toEqual({ approver_email: APPROVER, approver_password: 'a-wrong-guess', reason: 'Cashier counter override' })
+    expect(retry).not.toHaveProperty('override_authorization')
+    await eventually(() => lineOf(page, 'Tapal Danedar').textContent()).toMatch(/Rs 1,200[\s\S]*Overridden/)
+
+    await overrideTea(page, '1200', 'Dented tin')
+    await page.getByTestId('confirm-order').press('Enter')
+    await confirmAndStartNew(page, 'Sale completed successfully!')
+    expect(posts(server, '/sales')[2].override_authorization).toEqual({ approver_email: APPROVER, approver_password: SEED_PASSWORD, reason: 'Dented tin' })
+    expect(server.db.sales).toEqual([expect.objectContaining({ override_authorization: { approver_email: APPROVER, reason: 'Dented tin' }, override_approved_by: 702 })])
+  })
+})
+
+describe('offline and the manager', () => {
+  it("refuses a salesperson's override while offline and keeps the catalogue price", async () => {
+    const { server, page } = await openCounter(SALESPERSON)
+    await scan(page, 'TEA-950')
+    await toast(page, 'Scanned: Added Tapal Danedar 950g to cart')
+
+    await page.context().setOffline(true)
+    await lineOf(page, 'Tapal Danedar').getByTitle('Override selling price').press('Enter')
+    const dialog = page.locator('#price-override-dialog')
+    await dialog.getByText('Offline: an approver cannot be checked').waitFor()
+    await dialog.locator('#override-new-price').fill('999')
+    await dialog.locator('#override-approver-email').fill(APPROVER)
+    await dialog.locator('#override-approver-password').fill(SEED_PASSWORD)
+    await dialog.getByRole('button', { name: 'Apply Price Override' }).click()
+    await toast(page, 'Price overrides that need an approver cannot be approved offline')
+    await shot(page, 'price-override-offline')
+    expect(await dialog.locator('#override-approver-password').inputValue()).toBe('')
+    await dialog.getByRole('button', { name: 'Cancel' }).click()
+    await eventually(() => lineOf(page, 'Tapal Danedar').textContent()).toContain('Rs 1,450')
+    expect(await lineOf(page, 'Tapal Danedar').textContent()).not.toContain('Overridden')
+    await page.context().setOffline(false)
+  })
+
+  it('shows a branch manager the float and, once the server has counted it, the expected cash', async () => {
+    const manager = seedUsers().find((u) => u.role === 'Branch Manager')!
+    const { server, page } = await openCounter(manager)
+    await page.locator('#btn-day-open').click()
+    await page.locator('#input-day-open-float').fill('2000')
+    await page.locator('#btn-confirm-day-open').press('Enter')
+    await toast(page, 'Cash register session opened successfully!')
+    await sellBiscuits(page)
+
+    await page.reload()
+    await eventually(() => badge(page).textContent()).toContain('Register Open (Session #1)')
+    await page.locator('#btn-day-close').click()
+    const figures = page.locator('#day-close-dialog dl')
+    await eventually(() => figures.innerText()).toMatch(/Starting Float:\s*Rs\. 2,000\.00\s*System Expected Cash:\s*Rs\. 2,066\.00/)
+    await shot(page, 'day-close-manager')
   })
 })

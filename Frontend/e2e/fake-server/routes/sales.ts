@@ -47,6 +47,22 @@ function checkApprover(req: FakeRequest, db: FakeDb, approval: unknown): number 
   return approver.id
 }
 
+/** Owners, admins and managers set prices themselves. */
+const approvesOwnPrices = (req: FakeRequest) => /owner|admin|manager/i.test(String(req.user?.role ?? ''))
+
+/** A line sold below every catalogue price of its product (retail, wholesale, variations) by someone else needs an approver's authorization. */
+function unapprovedPrice(req: FakeRequest, items: Record<string, unknown>[], products: Row[]): FakeReply | null {
+  if (approvesOwnPrices(req)) return null
+  const below = items.find((line) => {
+    const product = products.find((p) => String(p.id) === String(line.product_id))!
+    const variations = Array.isArray(product.variations) ? (product.variations as { price?: unknown }[]) : []
+    const prices = [product.selling_price, product.wholesale_price, ...variations.map((v) => v?.price)]
+    const floor = Math.min(...prices.filter((v) => v !== null && v !== undefined && v !== '').map(Number))
+    return Number.isFinite(floor) && Number(line.unit_price) < floor
+  })
+  return below ? invalid({ override_authorization: ["A price below the catalogue price needs a manager's approval."] }) : null
+}
+
 function postSale(req: FakeRequest, db: FakeDb): FakeReply {
   const body = (req.body ?? {}) as Record<string, unknown>
   const business = businessOf(req)
@@ -70,7 +86,10 @@ function postSale(req: FakeRequest, db: FakeDb): FakeReply {
 
   // The approval is checked, and the sale keeps who approved, never the password.
   let approval: Record<string, unknown> = {}
-  if (body.override_authorization !== undefined) {
+  if (body.override_authorization === undefined) {
+    const refused = unapprovedPrice(req, items, products)
+    if (refused) return refused
+  } else {
     const approver = checkApprover(req, db, body.override_authorization)
     if (typeof approver !== 'number') return approver
     const { approver_password: _secret, ...kept } = body.override_authorization as Record<string, unknown>
