@@ -8,6 +8,7 @@ import { buildSearchIndex, filterProducts } from '@/pos/catalogue/productFilter'
 import { productsFromWire } from '@/retail/productMapping'
 import { useRetailStore } from '@/retail/retailStore'
 import type { product_wire } from '@/retail/types'
+import { stats } from '../../support/timing'
 import CounterBench from './CounterBench.vue'
 
 /**
@@ -21,18 +22,6 @@ export interface pos_bench_options {
   products: number
   keystrokes: number
   adds: number
-}
-
-export interface timing {
-  median: number
-  p95: number
-  max: number
-}
-
-function stats(samples: number[]): timing {
-  const sorted = [...samples].sort((a, b) => a - b)
-  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]
-  return { median: at(0.5), p95: at(0.95), max: sorted[sorted.length - 1] }
 }
 
 const WORDS = ['Basmati', 'Danedar', 'Atta', 'Sugar', 'Milk', 'Ghee', 'Masala', 'Soap', 'Shampoo', 'Detergent']

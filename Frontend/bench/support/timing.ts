@@ -1,0 +1,13 @@
+/** Summary figures of timed samples, for bench pages. */
+
+export interface timing {
+  median: number
+  p95: number
+  max: number
+}
+
+export function stats(samples: readonly number[]): timing {
+  const sorted = [...samples].sort((a, b) => a - b)
+  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]
+  return { median: at(0.5), p95: at(0.95), max: sorted[sorted.length - 1] }
+}
