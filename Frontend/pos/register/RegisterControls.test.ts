@@ -72,6 +72,7 @@ describe('the day open dialog', () => {
     byId('btn-day-open')!.click()
     await nextTick()
     expect(byId('input-day-open-float')!.value).toBe('0')
+    expect(document.activeElement?.id).toBe('input-day-open-float')
     const float = byId('input-day-open-float')!
     float.value = '2500'
     float.dispatchEvent(new Event('input'))
