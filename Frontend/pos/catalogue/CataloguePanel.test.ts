@@ -1,0 +1,79 @@
+import { afterEach, describe, expect, it, vi } from 'vitest'
+import { flushPromises } from '@vue/test-utils'
+import { mountInCounter } from '../override/counterHarness.testkit'
+import CataloguePanel from './CataloguePanel.vue'
+
+/** The search field and the chips against the address: typing is never undone by the address catching up. */
+
+afterEach(() => {
+  vi.useRealTimers()
+  document.body.innerHTML = ''
+})
+
+async function panel(path = '/POS?tab=sales') {
+  const mounted = await mountInCounter(CataloguePanel, { productsLoading: false, showMargin: false }, path)
+  const input = mounted.wrapper.get<HTMLInputElement>('[data-testid="pos-search"]')
+  return { ...mounted, input }
+}
+
+describe('search and the address', () => {
+  it('reads the search and category from the address on mount', async () => {
+    const { input, wrapper } = await panel('/POS?tab=sales&search=tea&category=drinks')
+    expect(input.element.value).toBe('tea')
+    expect(wrapper.get('.category-chip').classes()).not.toContain('active')
+  })
+
+  it('writes the trimmed text 250 ms after the last keystroke, replacing the entry', async () => {
+    const { input, router } = await panel()
+    vi.useFakeTimers()
+    const replace = vi.spyOn(router, 'replace')
+    await input.setValue('te')
+    vi.advanceTimersByTime(200)
+    await input.setValue(' tea ')
+    vi.advanceTimersByTime(249)
+    expect(replace).not.toHaveBeenCalled()
+    vi.advanceTimersByTime(1)
+    vi.useRealTimers()
+    await flushPromises()
+    expect(replace).toHaveBeenCalledTimes(1)
+    expect(router.currentRoute.value.fullPath).toBe('/POS?tab=sales&search=tea')
+    expect(input.element.value).toBe(' tea ')
+  })
+
+  it('keeps what was typed while the address was catching up', async () => {
+    const { input, router } = await panel()
+    vi.useFakeTimers()
+    await input.setValue('te')
+    vi.advanceTimersByTime(250)
+    // The replace for "te" is under way when the next letters come.
+    await input.setValue('tea ')
+    vi.useRealTimers()
+    await flushPromises()
+    expect(router.currentRoute.value.query.search).toBe('te')
+    expect(input.element.value).toBe('tea ')
+  })
+
+  it('an address changed from outside sets the text, and an address without search leaves it', async () => {
+    const { input, router } = await panel('/POS?tab=sales&search=tea')
+    await router.push('/POS?tab=sales&search=milk')
+    await flushPromises()
+    expect(input.element.value).toBe('milk')
+    await router.push('/POS?tab=sales')
+    await flushPromises()
+    expect(input.element.value).toBe('milk')
+  })
+
+  it('a chip pushes a new entry with the text as typed, and All Products removes the category', async () => {
+    const { input, router, wrapper } = await panel()
+    await router.replace('/POS?tab=sales&search=old')
+    await flushPromises()
+    await input.setValue('sugar')
+    const push = vi.spyOn(router, 'push')
+    // Chips come from the catalogue: none is loaded, so only All Products stands.
+    await wrapper.get('.category-chip').trigger('click')
+    await flushPromises()
+    expect(push).toHaveBeenCalledTimes(1)
+    expect(router.currentRoute.value.fullPath).toBe('/POS?tab=sales&search=sugar')
+    expect(input.element.value).toBe('sugar')
+  })
+})
