@@ -1,9 +1,13 @@
-import { amountOf, lineTotal } from '@/common/money'
-import { roundMoney } from '@/common/money'
+import { amountOf, lineTotal, roundMoney, sumMoney } from '@/common/money'
 import { DEFAULT_PACK } from '@/retail/cartRules'
 import type { cart_item } from '@/retail/types'
 
 /** What a cart line shows and asks for: its sub-line, amount, the quantity steps and retail/wholesale pricing. */
+
+/** The items in a cart: the sum of the lines' quantities (lines of 3 and 2 count 5). */
+export function cartItemCount(cart: readonly Pick<cart_item, 'quantity'>[]): number {
+  return sumMoney(cart.map((line) => amountOf(line.quantity)))
+}
 
 export function lineKey(line: Pick<cart_item, 'cartItemId' | 'id'>): string {
   return String(line.cartItemId ?? line.id)

@@ -6,7 +6,8 @@ import { useRetailStore } from '@/retail/retailStore'
 import type { held_cart, product } from '@/retail/types'
 import { createCounterState } from '../counterState'
 import { pickCustomer } from '../customer/customerChoice'
-import { AUTO_HOLD_NOTE, HOLD_NOTE_QUESTION, cartItemCount, createHeldCartFlow, restoredCustomer } from './heldCartFlow'
+import { AUTO_HOLD_NOTE, HOLD_NOTE_QUESTION, createHeldCartFlow, restoredCustomer } from './heldCartFlow'
+import { cartItemCount } from '../cart/cartLineRules'
 
 const ALI_SADDAR: customer = { id: 11, name: 'Ali Khan', phone: '0300-1111111' }
 const ALI_GULBERG: customer = { id: 12, name: 'Ali Khan', phone: '0321-2222222' }

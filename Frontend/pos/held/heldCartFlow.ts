@@ -1,9 +1,9 @@
 import { ref } from 'vue'
-import { amountOf, sumMoney } from '@/common/money'
 import type { ToastService } from '@/common/toast'
 import type { customer } from '@/retail/customerRecords'
 import { WALK_IN_CUSTOMER } from '@/retail/saleCompletion'
 import type { action_result, cart_item, held_cart } from '@/retail/types'
+import { cartItemCount } from '../cart/cartLineRules'
 import type { CounterState } from '../counterState'
 import { nameCustomer, pickCustomer } from '../customer/customerChoice'
 
@@ -49,10 +49,6 @@ export function restoredCustomer(held: held_cart, list: readonly customer[] | nu
 }
 
 /** Items in the cart: quantities summed, not lines (3 + 2 is 5). */
-export function cartItemCount(cart: readonly cart_item[]): number {
-  return sumMoney(cart.map((line) => amountOf(line.quantity)))
-}
-
 /** The counter's hold, resume and discard, with the list and resume dialog they open. */
 export function createHeldCartFlow(deps: held_cart_deps) {
   const { retail, state, toast } = deps

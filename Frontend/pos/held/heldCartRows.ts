@@ -1,4 +1,4 @@
-import { amountOf } from '@/common/money'
+import { rupees } from '@/common/amountText'
 import { WALK_IN_CUSTOMER } from '@/retail/saleCompletion'
 import type { held_cart } from '@/retail/types'
 import { formatReceiptDate } from '../receipt/receiptDate'
@@ -22,7 +22,7 @@ export function heldCartRow(record: held_cart): held_cart_row {
     customer: record.customer_name || WALK_IN_CUSTOMER,
     note: record.customer_note || '',
     operator: record.held_by_user_name || 'Cashier',
-    total: `Rs ${amountOf(record.total).toLocaleString('en-PK')}`,
+    total: `Rs ${rupees(record.total)}`,
     items: `${record.items.length} items`,
   }
 }

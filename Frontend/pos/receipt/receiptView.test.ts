@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import { groupedAmount, packDetail, receiptView } from './receiptView'
+import { groupedAmount } from '@/common/amountText'
+import { packDetail, receiptView } from './receiptView'
 import { line, sale } from './receiptFixtures.testkit'
 
 const now = () => new Date('2026-03-14T04:05:00Z')

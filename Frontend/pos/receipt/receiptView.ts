@@ -1,7 +1,8 @@
 import type { invoice } from '@/retail/types'
 import { WALK_IN_CUSTOMER } from '@/retail/saleCompletion'
 import { amountOf, lineAmount } from '@/common/money'
-import { compare, decimal, decimalText, type Decimal } from '@/common/decimal'
+import { groupedAmount } from '@/common/amountText'
+import { compare } from '@/common/decimal'
 import { formatReceiptDate } from './receiptDate'
 
 /**
@@ -33,18 +34,6 @@ export interface receipt_view {
 
 /** Pack labels that say nothing beyond the item itself. */
 const PLAIN_PACKS = new Set(['', 'Single Pack', 'Default'])
-
-const GROUPING = new Intl.NumberFormat('en-PK')
-
-/** An exact decimal with en-PK digit grouping and only the decimals it needs ("12,500", "0.3", "1,234.125"). */
-export function groupedAmount(value: number | Decimal): string {
-  const exact = decimalText(decimal(value))
-  const negative = exact.startsWith('-')
-  const [whole, fraction = ''] = (negative ? exact.slice(1) : exact).split('.')
-  const kept = fraction.replace(/0+$/, '')
-  const text = GROUPING.format(BigInt(whole)) + (kept ? '.' + kept : '')
-  return negative && text !== '0' ? '-' + text : text
-}
 
 export function packDetail(packType: unknown): string | null {
   const label = typeof packType === 'string' ? packType.trim() : ''
