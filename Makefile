@@ -12,7 +12,7 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libbrotli-dev \
                 nlohmann-json3-dev libgtest-dev googletest xvfb xauth chromium \
-                webp librsvg2-bin openbox python3 ca-certificates
+                webp librsvg2-bin openbox python3 ca-certificates fonts-noto-color-emoji
 
 # Sources of the interface: any change rebuilds Frontend/dist (and so the asset table).
 FRONTEND_SRC := $(shell find $(FRONTEND) \( -path $(FRONTEND)/node_modules -o -path $(FRONTEND)/dist \) -prune -o -type f -print 2>/dev/null)
