@@ -61,8 +61,8 @@ describe('start-up and entry screens', () => {
     await storeOnOrigin(page, storedSession('Salesperson'))
     await page.goto(suite.server.url + '/index.html')
     await page.waitForURL((url) => url.pathname === '/POS')
-    await page.locator('[data-screen=PosSaleView]').waitFor()
-    await page.getByText('Sana Iqbal').waitFor()
+    // The counter greets its cashier from the stored session.
+    await page.locator('[data-screen=PosSaleView] .cashier', { hasText: 'Sana Iqbal' }).waitFor()
   })
 
   it('signs a salesperson in and lands on the counter', async () => {

@@ -195,9 +195,18 @@ describe('a sale at the counter', () => {
 })
 
 describe('the single-store demo', () => {
-  it('sells for cash from the welcome screen to the receipt, with no server', async () => {
+  it('sells from the welcome screen to a printed and shared receipt, with no server', async () => {
     const page = await suite.freshPage()
+    await page.context().route('https://web.whatsapp.com/**', (route) => route.fulfill({ contentType: 'text/html', body: '<title>WhatsApp</title>' }))
     await page.route('**/api/v1/**', (route) => route.abort('connectionrefused'))
+    // No share sheet, as on a desktop browser; every print is counted instead of opening a dialog.
+    await page.addInitScript(() => {
+      delete (Navigator.prototype as { share?: unknown }).share
+      window.print = () => {
+        const top = window.top as Window & { __prints?: boolean[] }
+        top.__prints = [...(top.__prints ?? []), window !== window.top]
+      }
+    })
     const errors: string[] = []
     page.on('pageerror', (error) => errors.push(error.message))
     await page.goto(suite.server.url + '/welcome')
@@ -207,13 +216,47 @@ describe('the single-store demo', () => {
     await page.goto(suite.server.url + '/POS')
     await page.locator('.product-card').first().waitFor()
 
+    // One item by search, one by a category chip.
     await page.getByTestId('pos-search').fill('danedar tea 450')
     await page.locator('.product-card', { hasText: 'Danedar Tea 450g' }).click()
     await lineOf(page, 'Danedar Tea 450g').waitFor()
-    await page.getByRole('button', { name: 'Cash', exact: true }).click()
-    await page.getByTestId('confirm-order').click()
-    await page.getByTestId('success-overlay').waitFor()
-    await page.locator('.Toastify__toast', { hasText: 'Sale completed successfully!' }).first().waitFor()
+    await page.getByTestId('pos-search').fill('')
+    const chip = page.locator('.category-chip').nth(1)
+    const category = (await chip.innerText()).trim()
+    await chip.click()
+    await page.waitForURL((url) => url.searchParams.get('category') === category)
+    const picked = page.locator('.product-card:not(:has(button:disabled))').first()
+    const pickedName = (await picked.locator('h6').innerText()).trim()
+    await picked.click()
+    await lineOf(page, pickedName).waitFor()
+
+    // Split: part cash, the rest online.
+    const total = Number((await page.getByTestId('total-grand').innerText()).replace(/[^0-9.]/g, ''))
+    await page.getByRole('button', { name: 'Split', exact: true }).click()
+    const dialog = page.locator('#split-tender-dialog')
+    await dialog.locator('#split-cash-applied').fill('100')
+    await dialog.getByRole('button', { name: /Pay Remaining/ }).click()
+    await expect(dialog.locator('#split-online').inputValue()).resolves.toBe(String(total - 100))
+    await dialog.getByRole('button', { name: 'Complete Split Sale' }).click()
+
+    // The sandbox wraps the sale it records; the receipt shows the sandbox's own invoice number.
+    const overlay = page.getByTestId('success-overlay')
+    await overlay.waitFor()
+    const receipt = page.locator('#invoiceArea')
+    await expect(receipt.innerText()).resolves.toMatch(/INV-DEMO-/)
+    const invoiceNumber = /INV-DEMO-[\w-]+/.exec(await receipt.innerText())![0]
+    await expect(receipt.innerText()).resolves.toContain('SARVENDI GENERAL STORE')
+
+    await overlay.getByRole('button', { name: 'Print Receipt' }).click()
+    await expect.poll(() => page.evaluate(() => (window as { __prints?: boolean[] }).__prints ?? [])).toEqual([true])
+    await expect.poll(() => page.locator('iframe').count(), { timeout: 10_000 }).toBe(0)
+
+    const download = page.waitForEvent('download')
+    await overlay.getByRole('button', { name: 'Share on WhatsApp' }).click()
+    expect((await download).suggestedFilename()).toBe(`QIVO-Invoice-${invoiceNumber.replace(/[^A-Za-z0-9]/g, '')}.png`)
+
+    await overlay.getByRole('button', { name: 'Start New Sale' }).click()
+    await page.getByText('Select products to add them to the cart.').waitFor()
     expect(errors).toEqual([])
   })
 })
