@@ -8,6 +8,9 @@ import { putStoreItem, getStoreItems, migrateLegacyPendingRows } from './localDb
 import { dropLocalDatabase, outboxByKey, outboxEntry, queue } from './outboxFixtures.testkit'
 import { LOCK_TIMEOUT_MS, MESSAGES, PENDING_COUNT_KEY, SYNC_LOCK_KEY, SyncCoordinator, type sync_state } from './syncCoordinator'
 
+// Requests reach a real local server: on a loaded machine a reply can take longer than vitest's 1 s default.
+const eventually = <T>(check: () => T | Promise<T>) => vi.waitFor(check, { timeout: 5000, interval: 20 })
+
 const api = setUpApiServer({ id: 1, business_id: 1, branch_id: 1 })
 const coordinators: SyncCoordinator[] = []
 
@@ -311,14 +314,14 @@ describe('connection and timers', () => {
 
     api.server.override('GET', '/sync/status', () => ({ status: 503 }))
     window.dispatchEvent(new Event('online'))
-    await vi.waitFor(() => expect(probes()).toHaveLength(1))
-    await vi.waitFor(() => expect(coordinator.getState().status).toBe('offline'))
+    await eventually(() => expect(probes()).toHaveLength(1))
+    await eventually(() => expect(coordinator.getState().status).toBe('offline'))
     expect(uploads()).toHaveLength(0)
 
     api.server.clearOverrides()
     window.dispatchEvent(new Event('online'))
-    await vi.waitFor(() => expect(uploads()).toHaveLength(1))
-    await vi.waitFor(() => expect(coordinator.getState()).toMatchObject({ status: 'synced', isSyncing: false }))
+    await eventually(() => expect(uploads()).toHaveLength(1))
+    await eventually(() => expect(coordinator.getState()).toMatchObject({ status: 'synced', isSyncing: false }))
     expect(api.server.requests.map((r) => r.path)).toEqual(['/sync/status', '/sync/status', '/sync/bulk-transactions'])
     expect(states.map((s) => s.status)).toContain('syncing')
   })
@@ -329,16 +332,16 @@ describe('connection and timers', () => {
     await coordinator.init()
     api.server.override('GET', '/sync/status', () => ({ drop: true }))
     await vi.advanceTimersByTimeAsync(30_000)
-    await vi.waitFor(() => expect(coordinator.getState()).toMatchObject({ isOnline: false, status: 'offline' }))
+    await eventually(() => expect(coordinator.getState()).toMatchObject({ isOnline: false, status: 'offline' }))
     await queue(outboxEntry(1))
     await vi.advanceTimersByTimeAsync(30_000) // still unreachable: probed again, nothing sent
-    await vi.waitFor(() => expect(probes()).toHaveLength(2))
+    await eventually(() => expect(probes()).toHaveLength(2))
     expect(uploads()).toHaveLength(0)
     api.server.clearOverrides()
     await vi.advanceTimersByTimeAsync(30_000)
-    await vi.waitFor(() => expect(uploads()).toHaveLength(1))
+    await eventually(() => expect(uploads()).toHaveLength(1))
     expect(probes()).toHaveLength(3)
-    await vi.waitFor(() => expect(coordinator.getState()).toMatchObject({ isOnline: true, status: 'synced', pendingCount: 0 }))
+    await eventually(() => expect(coordinator.getState()).toMatchObject({ isOnline: true, status: 'synced', pendingCount: 0 }))
   })
 
   it('replays on the 20 s timer while online, and a probe answered 426 requires an update', async () => {
@@ -347,11 +350,11 @@ describe('connection and timers', () => {
     await coordinator.init()
     await queue(outboxEntry(1))
     await vi.advanceTimersByTimeAsync(20_000)
-    await vi.waitFor(() => expect(uploads()).toHaveLength(1))
-    await vi.waitFor(() => expect(coordinator.getState().isSyncing).toBe(false))
+    await eventually(() => expect(uploads()).toHaveLength(1))
+    await eventually(() => expect(coordinator.getState().isSyncing).toBe(false))
     api.server.override('GET', '/sync/status', () => ({ status: 426, body: {} }))
     await vi.advanceTimersByTimeAsync(10_000)
-    await vi.waitFor(() => expect(probes()).toHaveLength(1))
+    await eventually(() => expect(probes()).toHaveLength(1))
     expect(coordinator.getState()).toMatchObject({ status: 'update_required', lastError: { category: 'UPDATE_REQUIRED', message: MESSAGES.probeUpdateRequired } })
     await queue(outboxEntry(2))
     await vi.advanceTimersByTimeAsync(40_000)
