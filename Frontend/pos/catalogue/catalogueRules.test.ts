@@ -85,6 +85,9 @@ describe('filtered products', () => {
     const restocked = buildSearchIndex([...catalogue, productOf({ id: 10, name: 'Cola Zero', category: 'Drinks' })])
     expect(narrowing(restocked, categories, 'All', 'carton-w2').map((p) => p.id)).toEqual([])
     expect(narrowing(restocked, categories, 'All', 'cola').map((p) => p.id)).toEqual([1, 7, 10])
+    // The whole list is kept per catalogue: a restocked one shows its new product.
+    expect(narrowing(restocked, categories, 'All', ' ').map((p) => p.id)).toEqual(filterProducts(restocked, categories, 'All', '').map((p) => p.id))
+    expect(narrowing(restocked, categories, 'All', '').map((p) => p.id)).toContain(10)
   })
 
   it('never matches a text that runs across two fields', () => {

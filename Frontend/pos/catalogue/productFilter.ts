@@ -92,10 +92,17 @@ export function filterProducts(
  * the previous one only has to look through the previous matches.
  */
 export function createNarrowingFilter() {
+  // The whole catalogue is what the grid shows most often (after every sale and every cleared search).
+  let everything: { index: readonly search_entry[]; products: product[] } | null = null
   let last: { index: readonly search_entry[]; categories: readonly unknown[]; category: string; search: string; entries: search_entry[] } | null =
     null
   return (index: readonly search_entry[], categories: readonly (category | string)[], chosenCategory: string, searchText: string): product[] => {
     const search = searchOf(searchText)
+    if (search === '' && isAll(chosenCategory)) {
+      if (everything?.index !== index) everything = { index, products: index.map((entry) => entry.product) }
+      last = null
+      return everything.products
+    }
     const narrows =
       last !== null &&
       last.index === index &&
