@@ -76,6 +76,11 @@ describe('customer pick and held carts at the counter', () => {
     await page.locator('#customer-search-input').fill('0321 555')
     const rows = page.locator('#customer-search-list [role="option"]')
     expect(await rows.count()).toBe(1)
+    // The list stays inside the order summary, which scrolls and so cuts off whatever sticks out.
+    const panel = (await page.locator('aside.order-summary').boundingBox())!
+    const dropdown = (await page.locator('#customer-search-list').boundingBox())!
+    expect(dropdown.x).toBeGreaterThanOrEqual(panel.x)
+    expect(dropdown.x + dropdown.width).toBeLessThanOrEqual(panel.x + panel.width)
     await rows.first().click()
     expect(await text(page, '#customer-selected')).toBe('Ali Khan (0321-5556667)')
 
