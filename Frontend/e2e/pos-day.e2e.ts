@@ -242,7 +242,10 @@ describe('an approval the server refuses', () => {
     await toast(page, 'Scanned: Added Tapal Danedar 950g to cart')
     await lineOf(page, 'Tapal Danedar').getByTitle('Override selling price').press('Enter')
     const dialog = page.locator('#price-override-dialog')
-    await dialog.locator('#override-new-price').fill('1200')
+    // The cashier types the new price at once: it replaces the old one rather than follow it.
+    await dialog.waitFor()
+    await page.keyboard.type('1200')
+    expect(await dialog.locator('#override-new-price').inputValue()).toBe('1200')
     await dialog.locator('#override-approver-email').fill(APPROVER)
     await dialog.locator('#override-approver-password').fill('a-wrong-guess')
     await dialog.getByRole('button', { name: 'Apply Price Override' }).click()

@@ -66,7 +66,8 @@ describe('the dialog', () => {
     await nextTick()
     expect(document.querySelector('#price-override-dialog')?.textContent).toContain('Catalog Unit Price:Rs 1,200')
     expect(field('override-new-price')!.value).toBe('1200')
-    expect(document.activeElement?.id).toBe('override-new-price')
+    // focused once v-model has filled it, so that the old price is selected, not followed
+    await vi.waitFor(() => expect(document.activeElement?.id).toBe('override-new-price'))
     expect(document.body.textContent).toContain('Manager / Owner Approval Required')
     await fill({ 'override-new-price': '999', 'override-approver-email': 'manager@marlune.test', 'override-approver-password': SECRET })
     ;[...document.querySelectorAll('button')].find((b) => b.textContent?.trim() === 'Cancel')!.click()
