@@ -194,6 +194,36 @@ describe('a sale at the counter', () => {
   })
 })
 
+describe('a small screen', () => {
+  it('at 1024x600 every card button and cart price reads in full', async () => {
+    stockShop(suite.server)
+    const page = await suite.freshPage(1024, { height: 600 })
+    await storeSession(page.context(), suite.server, SALESPERSON)
+    await page.goto(suite.server.url + '/POS')
+    await page.locator('.product-card').first().waitFor()
+    await page.locator('.product-card', { hasText: 'Basmati' }).click()
+    await page.getByTestId('pos-search').fill('dal chana')
+    await page.locator('.product-card', { hasText: 'Dal Chana' }).click()
+    await page.getByTestId('pos-search').fill('')
+    await page.locator('.product-card', { hasText: 'Atta' }).waitFor()
+
+    // Cut texts: a label wider than its button ("Add t…"), a price broken over two lines.
+    const cut = await page.evaluate(() => {
+      const found: string[] = []
+      for (const button of document.querySelectorAll<HTMLElement>('.add-button')) {
+        if (button.scrollWidth > button.clientWidth) found.push(button.innerText)
+      }
+      for (const button of document.querySelectorAll<HTMLElement>('.price-button')) {
+        if (button.getClientRects().length > 0 && button.getBoundingClientRect().height > 2 * parseFloat(getComputedStyle(button).fontSize)) {
+          found.push(button.innerText)
+        }
+      }
+      return found
+    })
+    expect(cut).toEqual([])
+  })
+})
+
 describe('the single-store demo', () => {
   it('sells from the welcome screen to a printed and shared receipt, with no server', async () => {
     const page = await suite.freshPage()
