@@ -205,6 +205,8 @@ describe('printing the receipt', () => {
     await prepareContext()
     await showReceipt(SALE, roll)
     expect(await receiptWidth()).toBe(roll === '58mm' ? 220 : 290)
+    // Only the width and the type size follow the roll; the paper's margins stay.
+    expect(await page.locator('#invoiceArea').evaluate((el) => getComputedStyle(el).padding)).toBe('30px 25px')
     await expectFramePrint('Receipt - INV-00004821')
   })
   it('the page printed by the browser shows the receipt alone, top left, at its roll width', async () => {
