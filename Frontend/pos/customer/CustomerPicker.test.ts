@@ -92,6 +92,13 @@ describe('customer type', () => {
     expect(state.splitTender.khata).toBe(0)
   })
 
+  it("choosing regular from the select's list opens the customer list, though the browser then clicks the select", async () => {
+    const { state } = await picker()
+    await chooseType('regular')
+    el('customer-type-select')!.click()
+    expect(state.customerListOpen.value).toBe(true)
+  })
+
   it('regular again brings back the name of a customer still selected', async () => {
     const { state } = await picker()
     state.selectedCustomer.value = SHOP[2]!
