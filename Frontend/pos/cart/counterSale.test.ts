@@ -196,6 +196,21 @@ describe('split tender', () => {
     expect([state.splitDialogOpen.value, retail.cart.length, state.successShown.value]).toEqual([true, 1, false])
   })
 
+  it('while the sale is being posted, neither closing the dialog nor Cancel drops it; the refusal finds both', async () => {
+    const { state, retail, toasts } = await splitOf1000()
+    let answer!: () => void
+    api.server.override('POST', '/sales', () => new Promise((resolve) => (answer = () => resolve({ status: 422, body: { message: 'Approver not valid.' } }))))
+    const posting = sale.completeSplitSale()
+    await vi.waitFor(() => expect(answer).toBeTypeOf('function'))
+    sale.closeSplitDialog()
+    sale.startNewSale()
+    expect([state.splitDialogOpen.value, retail.cart.length]).toEqual([true, 1])
+    answer()
+    await posting
+    expect([state.splitDialogOpen.value, retail.cart.length, state.paymentMethod.value]).toEqual([true, 1, 'Split'])
+    expect(toasts.at(-1)).toEqual(['error', 'Approver not valid.'])
+  })
+
   it('with an empty cart the dialog shows a settled 0 and completing ends with the store’s message', async () => {
     const { state, toasts } = await counter()
     sale.openSplitDialog()

@@ -55,7 +55,9 @@ export function useCounterSale(state: CounterState = useCounterState()) {
     state.splitDialogOpen.value = true
   }
 
+  /** While the split sale is being posted the dialog stays: a refusal must find it open with its amounts. */
   function closeSplitDialog(): void {
+    if (state.saleInProgress.value) return
     state.splitDialogOpen.value = false
   }
 
@@ -125,6 +127,8 @@ export function useCounterSale(state: CounterState = useCounterState()) {
 
   /** Ends the sale shown or abandons the one rung up: an empty cart for a walk-in paying cash. */
   function startNewSale(): void {
+    // A sale being posted is not abandoned: its outcome decides whether the cart goes.
+    if (state.saleInProgress.value) return
     state.successShown.value = false
     state.completedInvoice.value = null
     state.splitDialogOpen.value = false
