@@ -72,7 +72,9 @@ export function createCart(findProduct: (id: string) => product | undefined) {
   }
 
   function discardCart(heldId: string | number): action_result {
-    saveHeldCarts(loadHeldCarts().filter((held) => held.held_id !== String(heldId)))
+    if (!saveHeldCarts(loadHeldCarts().filter((held) => held.held_id !== String(heldId)))) {
+      return { success: false, message: 'Could not discard the held cart: this device refused to store the list. The held cart is kept.' }
+    }
     return { success: true }
   }
 

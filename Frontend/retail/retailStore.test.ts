@@ -87,6 +87,18 @@ describe('held carts', () => {
     expect(error).toHaveBeenCalledWith('Failed to save held carts to localStorage:', expect.anything())
   })
 
+  it('reports a discard the device refused to store, and the held cart stays', () => {
+    fill([item(1, 100), 2])
+    const { held_id } = store.holdCart()
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    const setItem = vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError')
+    })
+    expect(store.discardCart(held_id as string)).toMatchObject({ success: false, message: expect.stringMatching(/held cart is kept/) })
+    setItem.mockRestore()
+    expect(store.loadHeldCarts().map((held) => held.held_id)).toEqual([held_id])
+  })
+
   it('resumes by replacing the current cart, and removes the held entry', () => {
     fill([item(1, 100), 2])
     const { held_id } = store.holdCart()

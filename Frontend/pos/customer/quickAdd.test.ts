@@ -109,12 +109,13 @@ describe('saveQuickAddCustomer', () => {
 
   it('a call that throws is logged and reported as a network error', async () => {
     const log = vi.spyOn(console, 'error').mockImplementation(() => undefined)
-    const failure = new Error('socket hang up')
+    // A request error carries the typed body in its config: only method, path and message reach the log.
+    const failure = Object.assign(new Error('socket hang up'), { isAxiosError: true, config: { method: 'post', url: '/customers', data: '{"phone":"0300"}' } })
     const { toasts, deps } = setUp(async () => {
       throw failure
     })
     expect(await saveQuickAddCustomer(filled, deps)).toBe(false)
-    expect(log).toHaveBeenCalledWith('Error creating customer:', failure)
+    expect(log).toHaveBeenCalledWith('Error creating customer:', 'POST /customers no reply socket hang up')
     expect(toasts).toEqual([['error', 'Network error creating customer.']])
     log.mockRestore()
   })

@@ -1,3 +1,4 @@
+import { logFailure } from '@/session/failureLog'
 import type { ToastService } from '@/common/toast'
 import type { action_result } from '@/retail/types'
 import type { CounterState } from '../counterState'
@@ -21,7 +22,7 @@ export async function saveQuickAddCustomer(form: quick_add_form, deps: quick_add
   try {
     result = await deps.addCustomer({ ...body })
   } catch (error) {
-    console.error('Error creating customer:', error)
+    logFailure('Error creating customer:', error)
     deps.toast.error('Network error creating customer.')
     return false
   }

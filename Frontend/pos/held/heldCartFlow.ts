@@ -3,7 +3,6 @@ import type { ToastService } from '@/common/toast'
 import type { customer } from '@/retail/customerRecords'
 import { WALK_IN_CUSTOMER } from '@/retail/saleCompletion'
 import type { action_result, cart_item, held_cart } from '@/retail/types'
-import { cartItemCount } from '../cart/cartLineRules'
 import type { CounterState } from '../counterState'
 import { nameCustomer, pickCustomer } from '../customer/customerChoice'
 
@@ -151,8 +150,9 @@ export function createHeldCartFlow(deps: held_cart_deps) {
 
   function discardHeldCart(heldId: string): void {
     if (!deps.confirm('Are you sure you want to discard this held cart?')) return
-    retail.discardCart(heldId)
-    toast.info('Held cart discarded.')
+    const result = retail.discardCart(heldId)
+    if (result.success) toast.info('Held cart discarded.')
+    else toast.error(result.message || 'Could not discard the held cart.')
   }
 
   return {

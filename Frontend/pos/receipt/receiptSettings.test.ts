@@ -33,6 +33,8 @@ describe('loadReturnPolicy', () => {
     const logged = vi.spyOn(console, 'error').mockImplementation(() => undefined)
     api.server.override('GET', '/settings', () => reply)
     expect(await loadReturnPolicy()).toBe('')
-    expect(logged).toHaveBeenCalledWith('Failed to load canonical receipt settings:', expect.anything())
+    expect(logged).toHaveBeenCalledWith('Failed to load canonical receipt settings:', expect.stringMatching(/^GET \/settings /))
+    // The request's headers carry the token: they never reach the console.
+    expect(JSON.stringify(logged.mock.calls)).not.toMatch(/Bearer|Authorization/)
   })
 })

@@ -1,4 +1,5 @@
 import { apiClient } from '@/session/apiClient'
+import { logFailure } from '@/session/failureLog'
 
 /** The business settings as GET "/settings" answers them (a bare body, not wrapped in `data`). */
 export interface receipt_settings {
@@ -28,7 +29,7 @@ export async function loadReturnPolicy(): Promise<string> {
     const reply = await apiClient.get('/settings')
     return returnPolicyOf(reply.data)
   } catch (error) {
-    console.error('Failed to load canonical receipt settings:', error)
+    logFailure('Failed to load canonical receipt settings:', error)
     return ''
   }
 }
