@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { defineComponent } from 'vue'
 import { useRetailStore } from '@/retail/retailStore'
 import type { alternate_barcode, product } from '@/retail/types'
-import { mountInCounter, recordToasts } from '../override/counterHarness.testkit'
+import { mountInCounter, recordToasts } from '../counterHarness.testkit'
 import { INACTIVE_PRODUCT, SCAN_PROMPT, useBarcodeEntry } from './barcodeEntry'
 
 function item(id: number, name: string, fields: Partial<product> = {}): product {

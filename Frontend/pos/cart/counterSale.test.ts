@@ -5,7 +5,7 @@ import { setUpApiServer } from '@/e2e/support/apiServer'
 import { counterCatalogue } from '@/e2e/fake-server/routes/catalogue'
 import { useCustomersStore } from '@/retail/customersStore'
 import { useRetailStore } from '@/retail/retailStore'
-import { mountInCounter, recordToasts } from '../override/counterHarness.testkit'
+import { mountInCounter, recordToasts } from '../counterHarness.testkit'
 import { useCounterSale } from './counterSale'
 
 /**

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises } from '@vue/test-utils'
-import { mountInCounter } from '../override/counterHarness.testkit'
+import { mountInCounter } from '../counterHarness.testkit'
 import CataloguePanel from './CataloguePanel.vue'
 
 /** The search field and the chips against the address: typing is never undone by the address catching up. */

@@ -4,7 +4,7 @@ import { nextTick } from 'vue'
 import { setUpApiServer } from '@/e2e/support/apiServer'
 import type { customer } from '@/retail/customerRecords'
 import { useCustomersStore } from '@/retail/customersStore'
-import { mountInCounter, recordToasts, type mounted_in_counter } from '../override/counterHarness.testkit'
+import { mountInCounter, recordToasts, type mounted_in_counter } from '../counterHarness.testkit'
 import CustomerPicker from './CustomerPicker.vue'
 
 const api = setUpApiServer({ business_id: 7, branch_id: 1 })

@@ -3,7 +3,7 @@ import { nextTick } from 'vue'
 import { useNavigationStore, type branch } from '@/frame/navigation'
 import { useRetailStore } from '@/retail/retailStore'
 import type { product } from '@/retail/types'
-import { mountInCounter, recordToasts, type mounted_in_counter } from '../override/counterHarness.testkit'
+import { mountInCounter, recordToasts, type mounted_in_counter } from '../counterHarness.testkit'
 import HeldCartsControls from './HeldCartsControls.vue'
 
 const item = (id: number, price: number) => ({ id, name: `Item ${id}`, price, stock: 100 }) as unknown as product

@@ -4,7 +4,7 @@ import { useRetailStore } from '@/retail/retailStore'
 import type { product } from '@/retail/types'
 import { useAuthStore } from '@/session/auth'
 import type { user } from '@/session/user'
-import { mountInCounter, recordToasts } from './counterHarness.testkit'
+import { mountInCounter, recordToasts } from '../counterHarness.testkit'
 import { OFFLINE_APPROVAL_REFUSAL } from './overrideRules'
 import PriceOverrideDialog from './PriceOverrideDialog.vue'
 

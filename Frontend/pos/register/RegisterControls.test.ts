@@ -4,7 +4,7 @@ import type { register_session } from '@/retail/registerRecords'
 import { useRetailStore } from '@/retail/retailStore'
 import { useAuthStore } from '@/session/auth'
 import type { user } from '@/session/user'
-import { mountInCounter, recordToasts } from '../override/counterHarness.testkit'
+import { mountInCounter, recordToasts } from '../counterHarness.testkit'
 import RegisterControls from './RegisterControls.vue'
 
 const SALESPERSON: user = { id: 703, name: 'Sana Iqbal', role: 'Salesperson', branch_id: 1 }

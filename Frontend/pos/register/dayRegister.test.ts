@@ -6,7 +6,7 @@ import { dropLocalDatabase, outboxEntry, queue } from '@/retail/outboxFixtures.t
 import { QUEUED_CASH_REFUSAL } from '@/retail/registerSession'
 import { useRetailStore } from '@/retail/retailStore'
 import type { user } from '@/session/user'
-import { recordToasts } from '../override/counterHarness.testkit'
+import { recordToasts } from '../counterHarness.testkit'
 import {
   CLOSED,
   COUNTED_CASH_INVALID,

@@ -4,7 +4,7 @@ import { mount, type VueWrapper } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { createMemoryHistory, createRouter, type Router } from 'vue-router'
 import { useToast, type ToastService } from '@/common/toast'
-import { provideCounterState, type CounterState } from '../counterState'
+import { provideCounterState, type CounterState } from './counterState'
 
 /** Test set-up of the counter's panels: a store container, a router at /POS and the screen's state. */
 
