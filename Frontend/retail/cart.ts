@@ -65,9 +65,12 @@ export function createCart(findProduct: (id: string) => product | undefined) {
         message: `Held cart contains item with quantity '${over.quantity}' exceeding maximum allowed scale of 3 decimal places.`,
       }
     }
+    // Taken off the stored list first: a held cart that stayed stored could be resumed and sold twice.
+    if (!saveHeldCarts(list.filter((held) => held !== entry))) {
+      return { success: false, message: 'Could not resume the held cart: this device refused to store the list. The active cart is unchanged.' }
+    }
     cart.value = plainCopy(entry.items)
     cartDiscount.value = amountOf(entry.discount)
-    saveHeldCarts(list.filter((held) => held !== entry))
     return { success: true, record: entry }
   }
 

@@ -99,6 +99,20 @@ describe('held carts', () => {
     expect(store.loadHeldCarts().map((held) => held.held_id)).toEqual([held_id])
   })
 
+  it('refuses a resume the device cannot store, so the held cart is never both resumed and kept', () => {
+    fill([item(1, 100), 2])
+    const { held_id } = store.holdCart()
+    fill([item(5, 10), 1])
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    const setItem = vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError')
+    })
+    expect(store.resumeCart(held_id as string)).toMatchObject({ success: false, message: expect.stringMatching(/active cart is unchanged/) })
+    setItem.mockRestore()
+    expect(store.cart.map((l) => l.productId)).toEqual(['5'])
+    expect(store.loadHeldCarts().map((held) => held.held_id)).toEqual([held_id])
+  })
+
   it('resumes by replacing the current cart, and removes the held entry', () => {
     fill([item(1, 100), 2])
     const { held_id } = store.holdCart()
