@@ -14,25 +14,6 @@
 namespace qivo::test {
 namespace {
 
-// A loopback port with nobody listening: the interface's server requests are
-// refused at once instead of leaving this machine.
-int closed_loopback_port() {
-    GSocket* socket = g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr);
-    GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
-    GSocketAddress* any_port = g_inet_socket_address_new(loopback, 0);
-    int port = 0;
-    if (socket && g_socket_bind(socket, any_port, TRUE, nullptr)) {
-        GSocketAddress* bound = g_socket_get_local_address(socket, nullptr);
-        port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
-        g_object_unref(bound);
-    }
-    g_object_unref(any_port);
-    g_object_unref(loopback);
-    if (socket) g_object_unref(socket);
-    if (port == 0) throw std::runtime_error("no loopback port");
-    return port;
-}
-
 // Answers the page's confirm dialogs as the user would and records the questions.
 class ConfirmAnswerer {
 public:
@@ -68,23 +49,6 @@ private:
 };
 
 // Waits until `condition` (a script body returning a boolean) holds; the page may be reloading meanwhile.
-void wait_for(WebKitWebView* view, const std::string& condition, std::chrono::milliseconds timeout = 20s) {
-    const bool held = spin_until([&] {
-        try {
-            return run_js(view, condition, 2s) == "true";
-        } catch (const std::runtime_error&) {
-            return false;
-        }
-    }, timeout);
-    if (!held) throw std::runtime_error("never held: " + condition);
-}
-
-// Opens `path` as a fresh page load of the interface and waits until it shows `ready`.
-void load_interface(WebKitWebView* view, const std::string& path, const std::string& ready) {
-    run_js(view, "window.__left_behind = true; setTimeout(() => location.assign('" + path + "'), 0); return null;");
-    wait_for(view, "return window.__left_behind === undefined && (" + ready + ");");
-}
-
 constexpr const char* exit_button = "document.querySelector('button[title=\"Exit QIVO Application\"]')";
 
 void press_exit(WebKitWebView* view) {

@@ -1,5 +1,7 @@
 #include "harness.hpp"
 
+#include <gio/gio.h>
+
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -74,6 +76,40 @@ void wait_until_mounted(WebKitWebView* view) {
 void wait_until_loaded(WebKitWebView* view) {
     if (!spin_until([&] { return !webkit_web_view_is_loading(view) && webkit_web_view_get_uri(view); }, 15s))
         throw std::runtime_error("the page did not load");
+}
+
+void wait_for(WebKitWebView* view, const std::string& condition, std::chrono::milliseconds timeout) {
+    const bool held = spin_until([&] {
+        try {
+            return run_js(view, condition, 2s) == "true";
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    }, timeout);
+    if (!held) throw std::runtime_error("never held: " + condition);
+}
+
+// Opens `path` as a fresh page load of the interface and waits until it shows `ready`.
+void load_interface(WebKitWebView* view, const std::string& path, const std::string& ready) {
+    run_js(view, "window.__left_behind = true; setTimeout(() => location.assign('" + path + "'), 0); return null;");
+    wait_for(view, "return window.__left_behind === undefined && (" + ready + ");");
+}
+
+int closed_loopback_port() {
+    GSocket* socket = g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr);
+    GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+    GSocketAddress* any_port = g_inet_socket_address_new(loopback, 0);
+    int port = 0;
+    if (socket && g_socket_bind(socket, any_port, TRUE, nullptr)) {
+        GSocketAddress* bound = g_socket_get_local_address(socket, nullptr);
+        port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
+        g_object_unref(bound);
+    }
+    g_object_unref(any_port);
+    g_object_unref(loopback);
+    if (socket) g_object_unref(socket);
+    if (port == 0) throw std::runtime_error("no loopback port");
+    return port;
 }
 
 std::string page_size(WebKitWebView* view) { return run_js(view, "return [innerWidth, innerHeight];"); }

@@ -27,6 +27,16 @@ void wait_until_mounted(WebKitWebView* view);
 // Waits until the page has finished loading (for fixture pages).
 void wait_until_loaded(WebKitWebView* view);
 
+// Runs the condition (a script body returning true or false) until it holds; throws on time-out.
+void wait_for(WebKitWebView* view, const std::string& condition, std::chrono::milliseconds timeout = 20s);
+
+// Opens `path` as a fresh page load of the interface and waits until it shows `ready` (an expression).
+void load_interface(WebKitWebView* view, const std::string& path, const std::string& ready);
+
+// A loopback port with nobody listening: the interface's server requests are
+// refused at once instead of leaving this machine.
+int closed_loopback_port();
+
 // Size of the web view's page, as the page sees it ("[width,height]").
 std::string page_size(WebKitWebView* view);
 
