@@ -1,4 +1,5 @@
 import { apiClient, setSandboxTransport } from '@/session/apiClient'
+import { stats, type timing } from '../../support/timing'
 import { DEMO_FLAG_KEY } from '@/session/demoMode'
 import { demoBackend, demoSandboxTransport } from '@/demo/sandboxTransport'
 import { generateDemoHistory } from '@/demo/history'
@@ -16,18 +17,6 @@ import { storageKeyFor } from '@/demo/demoBackend'
 export interface demo_bench_options {
   warmup: number
   rounds: number
-}
-
-export interface timing {
-  median: number
-  p95: number
-  max: number
-}
-
-function stats(samples: number[]): timing {
-  const sorted = [...samples].sort((a, b) => a - b)
-  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]
-  return { median: at(0.5), p95: at(0.95), max: sorted[sorted.length - 1] }
 }
 
 function timeRuns(runs: number, work: () => void): timing {

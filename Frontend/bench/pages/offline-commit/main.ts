@@ -1,4 +1,5 @@
 import { createPinia, setActivePinia } from 'pinia'
+import { stats } from '../../support/timing'
 import { deleteDB } from 'idb'
 import { bulkPutStoreItems, closeTenantDatabase, executeAtomicOfflineSaleCommit, getDatabaseName, openLocalDb } from '@/retail/localDb'
 import { buildOfflineSale, offlineInvoiceNumber, outboxEntryFor, stockDecrementsOf } from '@/retail/offlineSale'
@@ -19,19 +20,7 @@ export interface bench_options {
   rounds: number
 }
 
-export interface timing {
-  median: number
-  p95: number
-  mean: number
-}
-
 const BUSINESS = 'bench'
-
-function stats(samples: number[]): timing {
-  const sorted = [...samples].sort((a, b) => a - b)
-  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]
-  return { median: at(0.5), p95: at(0.95), mean: samples.reduce((s, x) => s + x, 0) / samples.length }
-}
 
 function wireProducts(count: number): product_wire[] {
   return Array.from({ length: count }, (_, i) => ({
