@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { browserSuite } from './support/browserSuite'
+import { startSingleStoreDemo } from './support/demoStart'
 import { decodeDocument } from '../demo/documentCodec'
 import type { demo_state } from '../demo/records'
 
@@ -20,10 +21,7 @@ describe('demo sandbox in the browser', () => {
     const errors: string[] = []
     page.on('pageerror', (error) => errors.push(error.message))
 
-    await page.goto(suite.server.url + '/welcome')
-    await page.getByRole('button', { name: 'Try Demo' }).click()
-    await page.getByRole('button', { name: 'Launch Single-Store Demo →' }).click()
-    await page.waitForURL((url) => url.pathname === '/dashboard')
+    await startSingleStoreDemo(page, suite.server.url)
     await page.getByText('Demo Administrator').waitFor()
 
     const stored = await page.evaluate(() => ({

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import type { BrowserContext, Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
+import { startSingleStoreDemo } from './support/demoStart'
 import { storeSession } from './support/pageSession'
 import { counterCatalogue } from './fake-server/routes/catalogue'
 import { MARLUNE_BUSINESS_ID, seedUsers } from './fake-server/routes/auth'
@@ -239,10 +240,7 @@ describe('the single-store demo', () => {
     })
     const errors: string[] = []
     page.on('pageerror', (error) => errors.push(error.message))
-    await page.goto(suite.server.url + '/welcome')
-    await page.getByRole('button', { name: 'Try Demo' }).click()
-    await page.getByRole('button', { name: 'Launch Single-Store Demo →' }).click()
-    await page.waitForURL((url) => url.pathname === '/dashboard')
+    await startSingleStoreDemo(page, suite.server.url)
     await page.goto(suite.server.url + '/POS')
     await page.locator('.product-card').first().waitFor()
 
