@@ -1,4 +1,5 @@
 import { useRouter } from 'vue-router'
+import { COUNTER_PATH, withQueryValue } from '../catalogue/catalogueQuery'
 import { useToast } from '@/common/toast'
 import { DEFAULT_PACK } from '@/retail/cartRules'
 import { useRetailStore } from '@/retail/retailStore'
@@ -24,8 +25,7 @@ export function useBarcodeEntry() {
 
   /** Drops `search` from the address and keeps the rest of the query (tab, category). */
   function clearSearchQuery(): void {
-    const { search: _search, ...query } = router.currentRoute.value.query
-    void router.replace({ path: '/POS', query })
+    void router.replace({ path: COUNTER_PATH, query: withQueryValue(router.currentRoute.value.query, 'search', '') })
   }
 
   function lookupBarcode(code: string): void {

@@ -1,5 +1,6 @@
 import { computed } from 'vue'
 import { useRouter } from 'vue-router'
+import { COUNTER_PATH } from '../catalogue/catalogueQuery'
 import { useToast } from '@/common/toast'
 import { useCustomersStore } from '@/retail/customersStore'
 import { useRetailStore } from '@/retail/retailStore'
@@ -136,7 +137,7 @@ export function useCounterSale(state: CounterState = useCounterState()) {
     state.resetToWalkIn()
     state.paymentMethod.value = 'Cash'
     state.forgetApproval()
-    void router.push({ path: '/POS', query: { tab: 'sales' } })
+    void router.push({ path: COUNTER_PATH, query: { tab: 'sales' } })
   }
 
   return {
