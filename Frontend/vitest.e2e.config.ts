@@ -1,14 +1,18 @@
+import { availableParallelism } from 'node:os'
 import { defineConfig } from 'vitest/config'
 
 // Browser tests: *.e2e.ts under e2e/, driving Debian's Chromium through
 // playwright-core against the built interface (dist/) and the fake REST server.
+// Files run in parallel: each starts its own fake server (on a free port) and
+// its own Chromium, so they share nothing but the machine.
 export default defineConfig({
   test: {
     environment: 'node',
     include: ['e2e/**/*.e2e.ts'],
     testTimeout: 60_000,
     hookTimeout: 60_000,
-    fileParallelism: false,
+    fileParallelism: true,
+    maxWorkers: Math.max(2, Math.min(4, Math.floor(availableParallelism() / 2))),
     env: { TZ: 'Asia/Karachi' },
   },
 })

@@ -1,5 +1,4 @@
 import type { RouteLocation, RouteRecordRaw } from 'vue-router'
-import { placeholderScreen } from './screenPlaceholder'
 
 /**
  * Every address of the interface: the screen it shows, its layout and the
@@ -23,36 +22,35 @@ type ScreenLoader = () => Promise<unknown>
 
 /**
  * One lazy import per screen, each loaded the first time a route showing it
- * is entered. A screen still shown by its placeholder gets its real module by
- * replacing its line here, e.g. `PosSaleView: () => import('@/pos/PosSaleView.vue'),`.
+ * is entered. Each screen lives in its feature's folder.
  */
 export const screens = {
-  AboutView: placeholderScreen('AboutView'),
-  BusinessSetup1View: placeholderScreen('BusinessSetup1View'),
-  BusniessSetupView: placeholderScreen('BusniessSetupView'),
-  CompleteReviewView: placeholderScreen('CompleteReviewView'),
-  CompleteSetupView: placeholderScreen('CompleteSetupView'),
-  CustomerView: placeholderScreen('CustomerView'),
-  DashboardView: placeholderScreen('DashboardView'),
-  ExpensesView: placeholderScreen('ExpensesView'),
-  InformationView: placeholderScreen('InformationView'),
-  InventryView: placeholderScreen('InventryView'),
+  AboutView: () => import('@/support/AboutView.vue'),
+  BusinessSetup1View: () => import('@/onboarding/BusinessSetup1View.vue'),
+  BusniessSetupView: () => import('@/support/BusniessSetupView.vue'),
+  CompleteReviewView: () => import('@/onboarding/CompleteReviewView.vue'),
+  CompleteSetupView: () => import('@/onboarding/CompleteSetupView.vue'),
+  CustomerView: () => import('@/customers/CustomerView.vue'),
+  DashboardView: () => import('@/insights/DashboardView.vue'),
+  ExpensesView: () => import('@/expenses/ExpensesView.vue'),
+  InformationView: () => import('@/support/InformationView.vue'),
+  InventryView: () => import('@/inventory/InventryView.vue'),
   LoginView: () => import('@/session/LoginView.vue'),
-  MainStoreSetupView: placeholderScreen('MainStoreSetupView'),
-  NotificationsView: placeholderScreen('NotificationsView'),
+  MainStoreSetupView: () => import('@/onboarding/MainStoreSetupView.vue'),
+  NotificationsView: () => import('@/support/NotificationsView.vue'),
   PosSaleView: () => import('@/pos/PosSaleView.vue'),
-  PreferencesView: placeholderScreen('PreferencesView'),
-  ProfilecustomerView: placeholderScreen('ProfilecustomerView'),
-  PurchaseView: placeholderScreen('PurchaseView'),
-  RegisterView: placeholderScreen('RegisterView'),
-  ReorderDetailView: placeholderScreen('ReorderDetailView'),
-  ReorderView: placeholderScreen('ReorderView'),
-  ReportsView: placeholderScreen('ReportsView'),
-  SalesView: placeholderScreen('SalesView'),
-  SettingsView: placeholderScreen('SettingsView'),
-  StockTransferView: placeholderScreen('StockTransferView'),
-  SupplierpayableView: placeholderScreen('SupplierpayableView'),
-  SupportView: placeholderScreen('SupportView'),
+  PreferencesView: () => import('@/onboarding/PreferencesView.vue'),
+  ProfilecustomerView: () => import('@/customers/ProfilecustomerView.vue'),
+  PurchaseView: () => import('@/purchasing/PurchaseView.vue'),
+  RegisterView: () => import('@/onboarding/RegisterView.vue'),
+  ReorderDetailView: () => import('@/inventory/ReorderDetailView.vue'),
+  ReorderView: () => import('@/inventory/ReorderView.vue'),
+  ReportsView: () => import('@/insights/ReportsView.vue'),
+  SalesView: () => import('@/pos/SalesView.vue'),
+  SettingsView: () => import('@/admin/SettingsView.vue'),
+  StockTransferView: () => import('@/inventory/StockTransferView.vue'),
+  SupplierpayableView: () => import('@/purchasing/SupplierpayableView.vue'),
+  SupportView: () => import('@/support/SupportView.vue'),
   WelcomeView: () => import('@/session/WelcomeView.vue'),
 } satisfies Record<string, ScreenLoader>
 

@@ -80,9 +80,9 @@ describe('held-cart list', () => {
     await controls(branches)
     await click(button('btn-held-carts'))
     const list = dialog('held-carts-dialog')!
-    expect(list.querySelector('.counter-dialog-title')!.textContent).toBe('Held Carts Buffer')
-    expect(list.querySelector('.counter-dialog-subtitle')!.textContent).toBe(subtitle)
-    expect(text(list.querySelector('.counter-dialog-body'))).toBe(empty)
+    expect(list.querySelector('.app-dialog-title')!.textContent).toBe('Held Carts Buffer')
+    expect(list.querySelector('.app-dialog-subtitle')!.textContent).toBe(subtitle)
+    expect(text(list.querySelector('.app-dialog-body'))).toBe(empty)
   })
 
   it('shows each cart newest first, with its total before tax (subtotal less discount)', async () => {
@@ -116,7 +116,7 @@ describe('held-cart list', () => {
     await controls()
     for (const close of [
       () => [...dialog('held-carts-dialog')!.querySelectorAll('button')].find((b) => b.textContent!.trim() === 'Close')!.click(),
-      () => (document.querySelector('.counter-dialog-backdrop') as HTMLElement).click(),
+      () => (document.querySelector('.app-dialog-backdrop') as HTMLElement).click(),
       () => document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' })),
     ]) {
       await click(button('btn-held-carts'))
@@ -139,7 +139,7 @@ describe('resume over a cart with lines', () => {
     await click(dialog('held-carts-dialog')!.querySelector<HTMLButtonElement>('button[title="Resume Cart"]')!)
 
     const ask = dialog('resume-held-dialog')!
-    expect(ask.querySelector('.counter-dialog-title')!.textContent).toBe('Active Cart Contains Items')
+    expect(ask.querySelector('.app-dialog-title')!.textContent).toBe('Active Cart Contains Items')
     expect(text(ask)).toContain('You currently have 5 item(s) in the active cart. What would you like to do before resuming the held cart?')
     expect(text(ask)).toContain('Saves current active items to buffer first, then resumes held cart.')
     expect(text(ask)).toContain('Discards active items and directly loads the selected held cart.')
@@ -175,7 +175,7 @@ describe('resume over a cart with lines', () => {
     await click(button('btn-held-carts'))
     await click(dialog('held-carts-dialog')!.querySelector<HTMLButtonElement>('button[title="Discard"]')!)
     expect(confirm).toHaveBeenCalledWith('Are you sure you want to discard this held cart?')
-    expect(text(dialog('held-carts-dialog')!.querySelector('.counter-dialog-body'))).toBe('No held carts found.')
+    expect(text(dialog('held-carts-dialog')!.querySelector('.app-dialog-body'))).toBe('No held carts found.')
     expect(toasts).toEqual([['info', 'Held cart discarded.']])
   })
 })
