@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { at, testSandbox } from './sandbox.testkit'
+import { at, MemoryStorage, testSandbox } from './sandbox.testkit'
 import type { customer_ledger } from './customerHandlers'
 
 const NOW = at(2026, 11, 15, 12, 30)
@@ -18,12 +18,53 @@ describe('customers', () => {
     })
   })
 
-  it('are not created or changed by the sandbox', async () => {
+  it('added are kept in the document and answered as the record, owing their opening balance', async () => {
     const s = testSandbox('single', NOW)
-    const reply = await s.request('put', '/customers/3', { name: 'Someone Else' })
-    expect(reply.data).toHaveLength(4)
-    expect(reply.data[2].name).not.toBe('Someone Else')
-    expect((await s.request('post', '/customers', { name: 'New' })).data).toHaveLength(4)
+    const reply = await s.request('post', '/customers', { name: ' Ayesha Khan ', phone: '03001112233', secondary_phone: '', address: 'Johar Town' })
+    expect(reply.status).toBe(201)
+    expect(reply.data).toMatchObject({
+      id: 5, name: 'Ayesha Khan', phone: '03001112233', secondary_phone: null, address: 'Johar Town', type: 'regular',
+      current_balance: 0, balance: 0, total_purchases: 0, received: 0, status: 'active', created_at: NOW.toISOString(),
+    })
+    const opened = (await s.request('post', '/customers', { name: 'Shop 12', opening_balance: '1500.5', credit_limit: 30000, type: 'business' })).data
+    expect(opened).toMatchObject({ id: 6, current_balance: 1500.5, outstanding: 1500.5, credit_limit: 30000, type: 'business' })
+    const listed = (await s.request('get', '/customers')).data as { id: number; name: string }[]
+    expect(listed.map((c) => c.id)).toEqual([6, 5, 1, 2, 3, 4])
+  })
+
+  it('changed keep their balance; deleted leave the list', async () => {
+    const s = testSandbox('single', NOW)
+    const changed = await s.request('put', '/customers/3', { name: 'Bilal Ch.', phone: '03111111111', current_balance: 0, balance: 0 })
+    expect(changed.data).toMatchObject({ id: 3, name: 'Bilal Ch.', phone: '03111111111', current_balance: 2100 })
+    expect(s.state().customers.find((c) => c.id === 3)).toMatchObject({ name: 'Bilal Ch.', current_balance: 2100 })
+    expect((await s.request('delete', '/customers/3')).data).toEqual({ message: 'Customer deleted successfully' })
+    expect(s.state().customers.map((c) => c.id)).toEqual([1, 2, 4])
+  })
+
+  it('survive the document being read again from storage', async () => {
+    const storage = new MemoryStorage()
+    const first = testSandbox('single', NOW, storage)
+    await first.request('post', '/customers', { name: 'Kept' })
+    await first.request('put', '/customers/1', { address: 'New Address' })
+    await first.request('delete', '/customers/2')
+    const second = testSandbox('single', NOW, storage)
+    const list = (await second.request('get', '/customers')).data as { id: number; name: string; address: string }[]
+    expect(list.map((c) => c.id)).toEqual([5, 1, 3, 4])
+    expect(list[1].address).toBe('New Address')
+  })
+
+  it.each([
+    ['post', '/customers', { name: '  ' }, 422],
+    ['put', '/customers/1', { name: '' }, 422],
+    ['put', '/customers/99', { name: 'x' }, 404],
+    ['delete', '/customers/99', undefined, 404],
+  ])('%s %s %j is refused with %i and changes nothing', async (method, path, body, status) => {
+    const s = testSandbox('single', NOW)
+    const before = JSON.stringify(s.state().customers)
+    const reply = await s.settle(method, path, body)
+    expect(reply.status).toBe(status)
+    if (status === 422) expect(reply.data).toMatchObject({ message: 'The name field is required.', errors: { name: ['The name field is required.'] } })
+    expect(JSON.stringify(s.state().customers)).toBe(before)
   })
 })
 

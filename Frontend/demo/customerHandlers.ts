@@ -1,14 +1,15 @@
 import type { customer, customer_payment } from './records'
 import type { SandboxContext } from './sandboxContext'
-import { addFirst, stampId } from './sandboxContext'
+import { addFirst, bodyFields, stampId } from './sandboxContext'
 import { utcDateText } from './localTime'
-import { firstGiven, isGiven, numberOr, sameId, textOr } from './values'
+import { DemoRequestError } from './requestError'
+import { firstGiven, flagValue, isGiven, numberOr, sameId, textOr } from './values'
 import { roundMoney } from '@/common/money'
 
 /**
  * Customers and their credit accounts ("khata"): the list with its balance
- * synonyms filled in, payments received and reversed, and the ledger with a
- * running balance. Customers themselves are not created or changed here.
+ * synonyms filled in, customers added, changed and deleted, payments received
+ * and reversed, and the ledger with a running balance.
  */
 
 export interface ledger_entry {
@@ -74,6 +75,75 @@ export function normaliseCustomer(c: customer): customer {
 
 export function getCustomers(ctx: SandboxContext): customer[] {
   return ctx.state.customers.map(normaliseCustomer)
+}
+
+const NAME_REQUIRED = { name: ['The name field is required.'] }
+
+function customerNotFound(): DemoRequestError {
+  return new DemoRequestError(404, 'Customer not found.')
+}
+
+/** The name a body gives, trimmed; a missing or blank name is refused like a server's field error. */
+function requiredName(value: unknown): string {
+  const name = typeof value === 'string' || typeof value === 'number' ? String(value).trim() : ''
+  if (!name) throw new DemoRequestError(422, NAME_REQUIRED.name[0], undefined, NAME_REQUIRED)
+  return name
+}
+
+/** The fields of a customer body that describe the person and the account's terms (never its balance). */
+function detailsOf(f: Record<string, unknown>, into: customer): void {
+  for (const key of ['phone', 'email', 'address', 'type'] as const) if (isGiven(f[key])) into[key] = String(f[key])
+  if (f.secondary_phone !== undefined) into.secondary_phone = isGiven(f.secondary_phone) && f.secondary_phone !== '' ? String(f.secondary_phone) : null
+  const limit = firstGiven(f.credit_limit, f.creditLimit)
+  if (isGiven(limit)) into.credit_limit = numberOr(limit, into.credit_limit)
+  const active = flagValue(f.is_active)
+  if (active !== undefined) into.is_active = active ? 1 : 0
+}
+
+/** A new account: the next id, the opening balance owed from the start, no purchases or payments yet. */
+export function addCustomer(ctx: SandboxContext, body: unknown): customer {
+  const f = bodyFields(body)
+  const list = ctx.state.customers
+  const opening = roundMoney(numberOr(firstGiven(f.opening_balance, f.balance), 0), 2)
+  const record: customer = {
+    id: Math.max(0, ...list.map((c) => numberOr(c.id, 0))) + 1,
+    name: requiredName(f.name),
+    phone: '',
+    secondary_phone: null,
+    email: '',
+    address: '',
+    type: 'regular',
+    credit_limit: 10000,
+    opening_balance: opening,
+    current_balance: opening,
+    total_purchases: 0,
+    received: 0,
+    is_active: 1,
+    status: 'active',
+    created_at: ctx.now.toISOString(),
+  }
+  detailsOf(f, record)
+  setCustomerBalance(record, opening)
+  return normaliseCustomer(addFirst(ctx, list, record))
+}
+
+/** Changes the person's details and terms; the balance moves only with sales and payments. */
+export function updateCustomer(ctx: SandboxContext, id: string, body: unknown): customer {
+  const f = bodyFields(body)
+  const c = findCustomer(ctx, id)
+  if (!c) throw customerNotFound()
+  const name = f.name !== undefined ? requiredName(f.name) : c.name
+  c.name = name
+  detailsOf(f, c)
+  ctx.save()
+  return normaliseCustomer(c)
+}
+
+export function deleteCustomer(ctx: SandboxContext, id: string): void {
+  const state = ctx.state
+  if (!findCustomer(ctx, id)) throw customerNotFound()
+  state.customers = state.customers.filter((c) => !sameId(c.id, id))
+  ctx.save()
 }
 
 export function getCustomerPayments(ctx: SandboxContext): customer_payment[] {

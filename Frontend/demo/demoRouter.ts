@@ -95,6 +95,10 @@ const refuse = (): DemoReply => {
   throw unsupportedInDemo()
 }
 
+/** The customer list itself, and one customer (not a path below it). */
+const customerList: PathTest = (path) => (/\/customers\/?(?:\?|$)/.test(path) ? '' : null)
+const customerRecord: PathTest = (path) => /\/customers\/([^/?]+)\/?(?:\?|$)/.exec(path)?.[1] ?? null
+
 const field = (r: RoutedRequest, name: string): unknown =>
   r.body && typeof r.body === 'object' ? (r.body as Record<string, unknown>)[name] : undefined
 
@@ -133,7 +137,12 @@ export const demoRouteRules: DemoRouteRule[] = [
     wrapped(customers.recordCustomerPayment(r.ctx(), r.id, field(r, 'amount'), field(r, 'payment_method')), 'Payment recorded successfully', 201),
   ),
   rule(pattern('/customers/{key}/payments'), 'any', (r) => list(customers.getCustomerPayments(r.ctx()).filter((p) => sameId(p.customer_id, r.id)))),
-  /* 20 */ rule(contains('/customers'), 'any', (r) => list(customers.getCustomers(r.ctx()))),
+  /* 20 */ rule(customerRecord, ['put', 'patch'], (r) => raw(customers.updateCustomer(r.ctx(), r.id, r.body))),
+  rule(customerRecord, ['delete'], (r) => (customers.deleteCustomer(r.ctx(), r.id), message('Customer deleted successfully'))),
+  rule(customerList, ['post'], (r) => raw(customers.addCustomer(r.ctx(), r.body), 201)),
+  // Any other write below /customers is refused, never answered as if it had been done.
+  rule(contains('/customers'), WRITES, refuse),
+  rule(contains('/customers'), 'any', (r) => list(customers.getCustomers(r.ctx()))),
   /* 21 */ rule(pattern('/suppliers/{n}/payments'), ['post'], (r) =>
     wrapped(money.recordSupplierPayment(r.ctx(), r.id, field(r, 'amount'), field(r, 'payment_method')), 'Payment recorded', 201),
   ),

@@ -7,6 +7,8 @@ export class DemoRequestError extends Error {
     readonly status: number,
     message: string,
     readonly code?: string,
+    /** field name to its messages, as a server's 422 carries them */
+    readonly errors?: Record<string, string[]>,
   ) {
     super(message)
     this.name = 'DemoRequestError'

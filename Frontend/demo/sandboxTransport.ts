@@ -15,7 +15,7 @@ import { journalBody } from './requestJournal'
 
 const JSON_HEADERS = { 'content-type': 'application/json' }
 
-const STATUS_TEXT: Record<number, string> = { 400: 'Bad Request', 404: 'Not Found', 500: 'Internal Server Error' }
+const STATUS_TEXT: Record<number, string> = { 400: 'Bad Request', 404: 'Not Found', 422: 'Unprocessable Content', 500: 'Internal Server Error' }
 
 /** The body as handlers read it: JSON text parsed, other text as it is, a form as it is, nothing as {}. */
 export function parseBody(data: unknown): unknown {
@@ -61,9 +61,10 @@ export function demoReply(reply: DemoReply, config: InternalAxiosRequestConfig):
 export function demoFailure(error: unknown, config: InternalAxiosRequestConfig): AxiosError {
   const status = error instanceof DemoRequestError ? error.status : 500
   const code = error instanceof DemoRequestError ? error.code : undefined
+  const errors = error instanceof DemoRequestError ? error.errors : undefined
   const message = error instanceof Error && error.message ? error.message : 'The demo sandbox could not answer this request.'
   const response: AxiosResponse = {
-    data: { success: false, message, ...(code ? { error: code } : {}) },
+    data: { success: false, message, ...(code ? { error: code } : {}), ...(errors ? { errors } : {}) },
     status,
     statusText: STATUS_TEXT[status] ?? 'Error',
     headers: { ...JSON_HEADERS },
