@@ -7,6 +7,8 @@ import { compare, decimal, decimalText, multiply, roundHalfUp, subtract, sum, to
  */
 
 export const SALES_TAX_RATE = 0.1
+/** How the tax line of a bill and its receipt is headed. */
+export const SALES_TAX_LABEL = 'VAT (10%)'
 
 /** A number, or 0 when the value is not a finite number. */
 export function amountOf(value: unknown): number {

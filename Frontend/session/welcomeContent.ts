@@ -1,3 +1,4 @@
+import { runsInDesktopShell } from '@/common/desktopShell'
 import type { DemoType } from './demoMode'
 import type { SystemStatus } from './sessionMode'
 import { userRole, type user } from './user'
@@ -109,3 +110,21 @@ export const DEMO_OPTIONS: DemoOption[] = [
     launch: 'Launch Multi-Store Demo →',
   },
 ]
+
+/** The operating system a user agent names, or null when it names none this shop would know. */
+export function operatingSystem(agent: { platform?: string; userAgent?: string } | undefined): string | null {
+  const text = `${agent?.platform ?? ''} ${agent?.userAgent ?? ''}`
+  if (/android/i.test(text)) return 'Android'
+  if (/iphone|ipad|ios/i.test(text)) return 'iOS'
+  if (/mac|darwin/i.test(text)) return 'macOS'
+  if (/win/i.test(text)) return 'Windows'
+  if (/linux|x11|cros/i.test(text)) return 'Linux'
+  return null
+}
+
+/** The version badge: the version, and where it runs (the desktop shell or a browser, on which system). */
+export function versionBadge(version: string, win: Window | undefined = globalThis.window): string {
+  const system = operatingSystem(win?.navigator)
+  const kind = runsInDesktopShell(win) ? 'Desktop' : 'Browser'
+  return `QIVO v${version} (${system ? `${system} ${kind}` : kind})`
+}

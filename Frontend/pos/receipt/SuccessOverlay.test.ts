@@ -18,9 +18,9 @@ vi.mock('./elementImage', () => ({ renderElementCanvas: vi.fn(), canvasPng: vi.f
 
 // The real settings read, with a signal once it has been answered.
 const settled = vi.hoisted(() => vi.fn())
-vi.mock('./receiptSettings', async (importOriginal) => {
-  const real = await importOriginal<typeof import('./receiptSettings')>()
-  return { ...real, loadReturnPolicy: () => real.loadReturnPolicy().finally(settled) }
+vi.mock('./shopHeading', async (importOriginal) => {
+  const real = await importOriginal<typeof import('./shopHeading')>()
+  return { ...real, loadShopDetails: () => real.loadShopDetails().finally(settled) }
 })
 
 // The real sharing, with a signal once it is over.
@@ -84,13 +84,23 @@ describe('success overlay', () => {
       ['invoice', 'total', 'method', 'customer'].map((fact) => $(`[data-fact="${fact}"]`)!.textContent),
     ).toEqual(['INV-00000042', 'PKR 3,407.99', 'Split', 'Ayesha Khan'])
     expect(receiptText()).toContain('MARLUNE MART (CLIFTON)')
-    expect(receiptText()).toContain('123 Market Road, City Center')
-    expect(receiptText()).toMatch(/Tel: \(\d{3}\) \d{8}/)
     expect(receiptText()).toContain('Invoice No:INV-00000042')
     expect(receiptText()).toContain('Date:Dec 5, 2026, 9:07 PM')
     expect(receiptText()).toContain('Customer:Ayesha Khan')
-    // The payment method and the tax are not printed.
-    expect(receiptText()).not.toMatch(/Split|Tax|VAT|125/)
+    // The payment method is not printed.
+    expect(receiptText()).not.toMatch(/Split/)
+  })
+
+  it.each([
+    ['the address and phone the shop keeps', { address: 'Shop 4, Saddar Bazaar, Karachi', phone: '0300 1234567' }, ['Shop 4, Saddar Bazaar, Karachi', 'Tel: 0300 1234567']],
+    ['only the address', { address: 'Main Boulevard, Lahore', phone: '  ' }, ['Main Boulevard, Lahore']],
+    ['no line at all when the settings carry neither', {}, []],
+  ])('heads the receipt with %s', async (_case, template, lines) => {
+    api.server.db.settings = { receipt_settings: template, receipt_footer: '' }
+    await openOverlay()
+    const head = [...document.querySelectorAll('.receipt-head > div')].map((row) => row.textContent)
+    expect(head).toEqual(['MARLUNE MART (CLIFTON)', ...lines])
+    expect(receiptText()).not.toContain('Market Road')
   })
 
   it('prints the return policy the server holds', async () => {
@@ -173,12 +183,12 @@ describe('receipt layout by data', () => {
   })
 
   it.each([
-    [0, ['Subtotal', 'Total (PKR)']],
-    [50, ['Subtotal', 'Discount', 'Total (PKR)']],
-  ])('discount %s: totals rows %j and never a tax row', async (discount, labels) => {
-    const { $ } = await openOverlay(sale({ discount }))
-    const rows = [...$('.receipt-totals')!.children].map((row) => row.firstElementChild!.textContent)
-    expect(rows).toEqual(labels)
+    [0, [['Subtotal', '23,200'], ['VAT (10%)', '2,320'], ['Total (PKR)', '25,520']]],
+    [100, [['Subtotal', '23,200'], ['Discount', '100'], ['VAT (10%)', '2,320'], ['Total (PKR)', '25,420']]],
+  ])('discount %s: the totals add up, the tax between the discount and the total', async (discount, rows) => {
+    const { $ } = await openOverlay(sale({ subtotal: 23200, discount, tax: 2320, total: 25520 - discount }))
+    const printed = [...$('.receipt-totals')!.children].map((row) => [...row.children].map((cell) => cell.textContent))
+    expect(printed).toEqual(rows)
   })
 })
 

@@ -1,9 +1,8 @@
-import { apiClient } from '@/session/apiClient'
-import { logFailure } from '@/session/failureLog'
-
 /** The business settings as GET "/settings" answers them (a bare body, not wrapped in `data`). */
 export interface receipt_settings {
   return_policy?: unknown
+  address?: unknown
+  phone?: unknown
   [key: string]: unknown
 }
 
@@ -21,15 +20,4 @@ export function returnPolicyOf(body: unknown): string {
   const reply = body as settings
   const template = reply.receipt_settings && typeof reply.receipt_settings === 'object' ? reply.receipt_settings : {}
   return text(template.return_policy) || text(reply.receipt_footer)
-}
-
-/** Reads the return policy from the server; a failed read prints no policy line. */
-export async function loadReturnPolicy(): Promise<string> {
-  try {
-    const reply = await apiClient.get('/settings')
-    return returnPolicyOf(reply.data)
-  } catch (error) {
-    logFailure('Failed to load canonical receipt settings:', error)
-    return ''
-  }
 }

@@ -75,10 +75,9 @@ describe('receipt from an invoice', () => {
     expect(receiptView(sale({ discount }), now).discount).toBe(row)
   })
 
-  it('prints the totals as the sale stored them: the total includes the tax, which has no line', () => {
+  it('prints the totals as the sale stored them, with the tax line that makes them add up', () => {
     const view = receiptView(sale({ subtotal: 3097.99, discount: 97.99, tax: 310, total: 3310 }), now)
-    expect([view.subtotal, view.discount, view.total]).toEqual(['3,097.99', '97.99', '3,310'])
-    expect(Object.keys(view)).not.toContain('tax')
+    expect([view.subtotal, view.discount, view.taxLabel, view.tax, view.total]).toEqual(['3,097.99', '97.99', 'VAT (10%)', '310', '3,310'])
   })
 
   it.each([

@@ -1,6 +1,6 @@
 import type { invoice } from '@/retail/types'
 import { WALK_IN_CUSTOMER } from '@/retail/saleCompletion'
-import { amountOf, lineAmount } from '@/common/money'
+import { amountOf, lineAmount, SALES_TAX_LABEL } from '@/common/money'
 import { groupedAmount } from '@/common/amountText'
 import { compare } from '@/common/decimal'
 import { formatReceiptDate } from './receiptDate'
@@ -29,6 +29,8 @@ export interface receipt_view {
   subtotal: string
   /** null when the sale had no discount */
   discount: string | null
+  taxLabel: string
+  tax: string
   total: string
 }
 
@@ -61,6 +63,9 @@ export function receiptView(sale: invoice, now?: () => Date): receipt_view {
     lines,
     subtotal: groupedAmount(amountOf(sale.subtotal)),
     discount: compare(discount, 0) > 0 ? groupedAmount(discount) : null,
+    // Printed so that the lines add up: subtotal less discount plus tax is the total.
+    taxLabel: SALES_TAX_LABEL,
+    tax: groupedAmount(amountOf(sale.tax)),
     total: groupedAmount(amountOf(sale.total)),
   }
 }

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { setUpApiServer } from '@/e2e/support/apiServer'
-import { loadReturnPolicy, returnPolicyOf } from './receiptSettings'
+import { returnPolicyOf } from './receiptSettings'
+import { loadShopDetails, shopDetailsOf, shopHeading } from './shopHeading'
 
 const api = setUpApiServer()
 
@@ -19,20 +20,35 @@ describe('returnPolicyOf', () => {
   })
 })
 
-describe('loadReturnPolicy', () => {
-  it('reads the policy the server holds', async () => {
-    api.server.db.settings = { receipt_settings: { return_policy: 'Exchange within 7 days.' }, receipt_footer: 'Thanks!' }
-    expect(await loadReturnPolicy()).toBe('Exchange within 7 days.')
+describe('the shop heading', () => {
+  it.each([
+    ['address and phone of the template', { receipt_settings: { address: ' 12 Mall Road, Lahore ', phone: '042 35761234' } }, ['12 Mall Road, Lahore', 'Tel: 042 35761234']],
+    ['the phone alone', { receipt_settings: { phone: '0300-1234567' } }, ['Tel: 0300-1234567']],
+    ['nothing for blank or non-text values', { receipt_settings: { address: '   ', phone: 4235761234 } }, []],
+    ['nothing when the template is missing', { receipt_header: 'Tagline' }, []],
+    ['nothing from an unreadable reply', null, []],
+  ])('prints %s', (_case, body, lines) => {
+    expect(shopHeading('Marlune Mart', shopDetailsOf(body))).toEqual({ name: 'MARLUNE MART', lines })
+  })
+})
+
+describe('loadShopDetails', () => {
+  it('reads the details the server holds in one request', async () => {
+    api.server.db.settings = {
+      receipt_settings: { return_policy: 'Exchange within 7 days.', address: 'Saddar, Karachi', phone: '021 111 222 333' },
+      receipt_footer: 'Thanks!',
+    }
+    expect(await loadShopDetails()).toEqual({ address: 'Saddar, Karachi', phone: '021 111 222 333', returnPolicy: 'Exchange within 7 days.' })
     expect(api.server.requestsTo('GET', '/settings')).toHaveLength(1)
   })
 
   it.each([
     ['refuses', { status: 500, body: { message: 'Server Error' } }],
     ['cuts the connection', { drop: true as const }],
-  ])('prints no policy when the server %s, and says why in the console', async (_case, reply) => {
+  ])('prints no address, phone or policy when the server %s, and says why in the console', async (_case, reply) => {
     const logged = vi.spyOn(console, 'error').mockImplementation(() => undefined)
     api.server.override('GET', '/settings', () => reply)
-    expect(await loadReturnPolicy()).toBe('')
+    expect(await loadShopDetails()).toEqual({ address: '', phone: '', returnPolicy: '' })
     expect(logged).toHaveBeenCalledWith('Failed to load canonical receipt settings:', expect.stringMatching(/^GET \/settings /))
     // The request's headers carry the token: they never reach the console.
     expect(JSON.stringify(logged.mock.calls)).not.toMatch(/Bearer|Authorization/)
