@@ -1,0 +1,63 @@
+import { beforeEach, describe, expect, it } from 'vitest'
+import { flushPromises, mount } from '@vue/test-utils'
+import { createPinia, setActivePinia } from 'pinia'
+import { createMemoryHistory, createRouter } from 'vue-router'
+import { useNavigationStore, type branch } from '@/frame/navigation'
+import SettingsView from './SettingsView.vue'
+import { chooseSettingsTab, settingsSection } from './settingsSections'
+
+describe('choosing the settings section', () => {
+  it.each([
+    [undefined, false, 'users'],
+    ['', true, 'users'],
+    ['branches', false, 'users'],
+    ['branches', true, 'branches'],
+    ['roles', false, 'roles'],
+    ['audit', true, 'audit'],
+    [['receipts', 'roles'], false, 'receipts'],
+  ])('tab %j with multi-branch %s shows %s', (query, multi, expected) => {
+    expect(chooseSettingsTab(query, multi)).toBe(expected)
+  })
+
+  it('maps the spellings of one section to the same screen and names no section for others', () => {
+    expect(settingsSection('sync')!.component).toBe(settingsSection('offline-sync')!.component)
+    expect(settingsSection('account-security')).toEqual(settingsSection('security-password'))
+    expect(settingsSection('account-security')!.props).toEqual({ initialSection: 'security' })
+    expect(settingsSection('profile')!.props).toEqual({ initialSection: 'profile' })
+    expect(settingsSection('audit')).toBeNull()
+    expect(settingsSection('constructor')).toBeNull()
+  })
+})
+
+describe('SettingsView', () => {
+  beforeEach(() => setActivePinia(createPinia()))
+
+  async function open(path: string) {
+    const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/settings', component: SettingsView }] })
+    await router.push(path)
+    const page = mount(SettingsView, { global: { plugins: [router] } })
+    await flushPromises()
+    return { page, router }
+  }
+  const active = (id: number): branch => ({ id, name: `Branch ${id}`, status: 'active' }) as branch
+
+  it('keeps the branches section while the branch list reloads, and follows later tab changes', async () => {
+    const navigation = useNavigationStore()
+    navigation.branches = [active(1), active(2)]
+    navigation.fetchStatus = 'SUCCESS'
+    const { page, router } = await open('/settings?tab=branches')
+    expect(page.attributes('data-tab')).toBe('branches')
+    navigation.fetchStatus = 'LOADING'
+    await flushPromises()
+    expect(page.attributes('data-tab')).toBe('branches')
+    await router.push('/settings?tab=audit')
+    await flushPromises()
+    expect(page.attributes('data-tab')).toBe('audit')
+    expect(page.find('.settings-empty').exists()).toBe(true)
+  })
+
+  it('shows the users section for branches before the branch list is known', async () => {
+    const { page } = await open('/settings?tab=branches')
+    expect(page.attributes('data-tab')).toBe('users')
+  })
+})
