@@ -2,6 +2,7 @@ import type { brand, category, demo_state, product, subcategory } from './record
 import type { SandboxContext } from './sandboxContext'
 import { addFirst, bodyFields, isMultipart, layOver, stampId } from './sandboxContext'
 import { rowsForNewProduct } from './branchStock'
+import { productsAtBranch, scopedBranchId, setBranchQuantity } from './branchScope'
 import { copyData } from './plainData'
 import { DEFAULT_BRAND_IMAGE, DEFAULT_PRODUCT_IMAGE, seedBrands, seedCategories, seedProducts, seedSubcategories } from './seed/catalogue'
 import { firstGiven, flagValue, isGiven, numberOr, sameId, textOr } from './values'
@@ -31,7 +32,9 @@ function readList<K extends CatalogueList>(state: demo_state, list: K): demo_sta
 const text = (value: unknown) => (typeof value === 'string' ? value : undefined)
 
 export function getProducts(ctx: SandboxContext): product[] {
-  return readList(ctx.state, 'products')
+  const products = readList(ctx.state, 'products')
+  const branchId = scopedBranchId(ctx)
+  return branchId === null ? products : productsAtBranch(products, ctx.state.branch_inventories, branchId)
 }
 
 export function getCategories(ctx: SandboxContext): category[] {
@@ -194,20 +197,23 @@ export function updateProduct(ctx: SandboxContext, id: string, body: unknown): p
   if (has('cost_price') || has('cost')) copy.cost_price = number('cost_price', 'cost')
   if (has('selling_price') || has('price')) copy.selling_price = number('selling_price', 'price')
   if (has('wholesale_price') || has('wholesalePrice')) copy.wholesale_price = number('wholesale_price', 'wholesalePrice')
-  if (has('stock')) copy.stock = number('stock')
+  // A stock figure sent for one branch of the chain is that branch's count.
+  const branchId = scopedBranchId(ctx)
+  if (has('stock') && branchId === null) copy.stock = number('stock')
   if (has('min_stock') || has('minStock')) copy.min_stock = number('min_stock', 'minStock')
   if (typeof f.image === 'string') copy.image = f.image
   const active = flagValue(f.is_active) ?? flagValue(f.active)
   if (active !== undefined) copy.is_active = active ? 1 : 0
   for (const key of ['category_id', 'subcategory_id', 'brand_id'] as const) if (has(key)) copy[key] = number(key)
   products[index] = copy
+  if (has('stock') && branchId !== null) setBranchQuantity(ctx, copy, branchId, number('stock'))
   if (ctx.mode === 'multi') {
     for (const row of ctx.state.branch_inventories) {
       if (sameId(row.product_id, copy.id)) row.valuation = roundMoney(row.quantity_on_hand * copy.cost_price, 2)
     }
   }
   ctx.save()
-  return copy
+  return branchId === null ? copy : productsAtBranch([copy], ctx.state.branch_inventories, branchId)[0]
 }
 
 export function deleteProduct(ctx: SandboxContext, id: string): true {

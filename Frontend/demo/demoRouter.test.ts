@@ -10,13 +10,16 @@ const NOW = at(2026, 11, 15, 12, 30)
 const REFUSED = { success: false, message: 'This action is not available in Demo mode.', error: 'DEMO_UNSUPPORTED_OPERATION' }
 const QUERY = { data: [], message: 'Demo sandbox query' }
 
-type Shape = 'products' | 'categories' | 'subcategories' | 'brands' | 'customers' | 'suppliers' | 'sales' | 'expenses' | 'payments'
+type Shape = 'products' | 'categories' | 'subcategories' | 'brands' | 'customers' | 'suppliers' | 'sales' | 'expenses' | 'payments' | 'branches' | 'notifications'
 
 /** Which list a reply is, told by a field only that list's records carry. */
 function listOf(data: unknown): Shape | 'other' {
+  const inner = (data as { data?: unknown } | null)?.data
+  if (Array.isArray(inner) && inner.length > 0 && 'action_label' in (inner[0] as object)) return 'notifications'
   if (!Array.isArray(data) || data.length === 0) return 'other'
   const first = data[0] as Record<string, unknown>
   if ('family_id' in first) return 'products'
+  if ('is_primary' in first) return 'branches'
   if ('category_id' in first && 'code' in first) return 'subcategories'
   if (String(first.code ?? '').startsWith('CAT-')) return 'categories'
   if (first.status === 'active' && 'image' in first && !('phone' in first)) return 'brands'
@@ -50,14 +53,17 @@ describe('the rule table', () => {
     ['post', '/supplier-payments/demo_supp_pay_200/reverse', 200, 'payments'],
     ['get', '/purchases?supplier_id=4', 200, QUERY],
     ['get', '/dashboard', 200, QUERY],
-    ['get', '/branches', 200, QUERY],
-    ['get', '/notifications', 200, QUERY],
+    ['get', '/branches', 200, 'branches'],
+    ['post', '/branches', 200, 'branches'],
+    ['get', '/notifications', 200, 'notifications'],
+    ['get', '/stock-adjustments', 200, QUERY],
     ['post', '/purchases', 400, REFUSED],
     ['delete', '/staff/4', 400, REFUSED],
     ['post', '/sales/demo_sale_1000/returns', 400, REFUSED],
     ['post', '/sale-returns/5/settle-refund', 400, REFUSED],
     ['post', '/transfers/TRF-2026-001/dispatch', 400, REFUSED],
-    ['post', '/stock-transfers/TRF-2026-001/cancel', 400, REFUSED],
+    ['post', '/stock-transfers/TRF-2026-001/dispatch', 400, REFUSED],
+    ['post', '/stock-transfers/TRF-2026-001/cancel', 404, { success: false, message: 'Transfer not found' }],
     ['put', '/profile/password', 200, { message: 'Password updated successfully in demo sandbox.' }],
     ['put', '/settings', 200, { receipt_settings: { return_policy: 'Exchange within 3 days with original invoice.' }, receipt_footer: 'Thank you for visiting QIVO Retail Demo!' }],
   ])('%s %s answers %i with %j', async (method, path, status, expected) => {

@@ -4,6 +4,9 @@ import * as catalogue from './catalogueHandlers'
 import * as customers from './customerHandlers'
 import * as money from './moneyHandlers'
 import { demoSettings, readProfile, updateProfile } from './profileHandlers'
+import * as branches from './branchHandlers'
+import * as transfers from './transferHandlers'
+import * as notifications from './notificationHandlers'
 import { sameId } from './values'
 
 /**
@@ -99,8 +102,40 @@ const refuse = (): DemoReply => {
 const customerList: PathTest = (path) => (/\/customers\/?(?:\?|$)/.test(path) ? '' : null)
 const customerRecord: PathTest = (path) => /\/customers\/([^/?]+)\/?(?:\?|$)/.exec(path)?.[1] ?? null
 
+/** An id captured from the path, as the client encoded it into one segment. */
+function pathId(captured: string): string {
+  try {
+    return decodeURIComponent(captured)
+  } catch {
+    return captured
+  }
+}
+
 const field = (r: RoutedRequest, name: string): unknown =>
   r.body && typeof r.body === 'object' ? (r.body as Record<string, unknown>)[name] : undefined
+
+const markOne = pattern('/notifications/{seg}/mark-read')
+const oneNotification = pattern('/notifications/{seg}')
+
+/** Marking all read, marking one read, dismissing one, else the list; the fixed messages whatever the handlers find. */
+function notificationRule(r: RoutedRequest): DemoReply {
+  const ctx = r.ctx()
+  if (r.path.includes('/mark-all-read')) {
+    notifications.markAllNotificationsRead(ctx)
+    return message('All notifications marked as read.')
+  }
+  const marked = markOne(r.path)
+  if (marked !== null) {
+    notifications.markNotificationRead(ctx, pathId(marked))
+    return message('Notification marked as read.')
+  }
+  const dismissed = r.method === 'delete' ? oneNotification(r.path) : null
+  if (dismissed !== null) {
+    notifications.dismissNotification(ctx, pathId(dismissed))
+    return message('Notification dismissed.')
+  }
+  return raw({ data: notifications.getNotifications(ctx) })
+}
 
 export const demoRouteRules: DemoRouteRule[] = [
   /* 1-8 */ notModelledYet(contains('/reports/profitability')),
@@ -175,17 +210,26 @@ export const demoRouteRules: DemoRouteRule[] = [
   /* 33 */ rule(contains('/supplier-payments'), 'any', (r) => list(money.getSupplierPayments(r.ctx()))),
 
   /* 34 */ notModelledYet(contains('/dashboard')),
-  /* 35-38 */ notModelledYet(pattern('/branches/{n}/decommission-preview')),
-  notModelledYet(pattern('/branches/{n}/consolidate-and-decommission')),
-  notModelledYet(pattern('/branches/{n}/purge-test-branch')),
-  notModelledYet(contains('/branches')),
-  /* 39-40 */ notModelledYet(contains('/branch-inventories', '/branch_inventories')),
-  notModelledYet(contains('/stock-adjustments', '/inventory/adjust')),
-  // Dispatching and cancelling a transfer are not modelled: refused, never recorded as a new transfer.
-  rule(pattern('/transfers/{key}/dispatch', '/transfers/{key}/cancel', '/stock-transfers/{key}/dispatch', '/stock-transfers/{key}/cancel'), WRITES, refuse),
-  /* 41-42 */ notModelledYet(pattern('/transfers/{key}/receive', '/stock-transfers/{key}/receive')),
-  notModelledYet(contains('/stock-transfers', '/transfers')),
-  /* 43 */ notModelledYet(contains('/notifications')),
+  /* 35-38 */ rule(pattern('/branches/{n}/decommission-preview'), 'any', (r) => raw({ data: branches.previewDecommission(r.ctx(), r.id) })),
+  rule(pattern('/branches/{n}/consolidate-and-decommission'), 'any', (r) =>
+    raw({ message: 'Branch consolidated and decommissioned', data: branches.consolidateAndDecommissionBranch(r.ctx(), r.id) }),
+  ),
+  rule(pattern('/branches/{n}/purge-test-branch'), 'any', (r) => raw(branches.purgeTestBranch(r.ctx(), r.id))),
+  // Creating, activating and deactivating branches and readiness reads are not modelled: they answer the list.
+  rule(contains('/branches'), 'any', (r) => list(branches.getBranches(r.ctx()))),
+  /* 39-40 */ rule(contains('/branch-inventories', '/branch_inventories'), 'any', (r) => list(branches.getBranchInventories(r.ctx(), r.params.branch_id))),
+  // Only a write adjusts: reading the adjustments gets the empty list, never a count of nothing.
+  rule(contains('/stock-adjustments', '/inventory/adjust'), WRITES, (r) => wrapped(branches.adjustStock(r.ctx(), r.body), 'Stock adjusted successfully')),
+  /* 41 */ rule(pattern('/transfers/{key}/receive', '/stock-transfers/{key}/receive'), 'any', (r) => raw(transfers.receiveStockTransfer(r.ctx(), pathId(r.id)))),
+  // A recorded transfer is already dispatched; cancelling gives its stock back to the source.
+  rule(pattern('/transfers/{key}/cancel', '/stock-transfers/{key}/cancel'), WRITES, (r) => raw(transfers.cancelStockTransfer(r.ctx(), pathId(r.id), field(r, 'reason')))),
+  rule(pattern('/transfers/{key}/dispatch', '/stock-transfers/{key}/dispatch'), WRITES, refuse),
+  rule(pattern('/transfers/{key}/challan', '/stock-transfers/{key}/challan'), 'any', (r) => raw({ data: transfers.getChallan(r.ctx(), pathId(r.id)) })),
+  /* 42 */ rule(contains('/stock-transfers', '/transfers'), ['post'], (r) =>
+    wrapped(transfers.recordStockTransfer(r.ctx(), r.body), 'Stock transfer created successfully', 201),
+  ),
+  rule(contains('/stock-transfers', '/transfers'), 'any', (r) => list(transfers.getStockTransfers(r.ctx(), r.params))),
+  /* 43 */ rule(contains('/notifications'), 'any', notificationRule),
   /* 44 */ rule(contains('/settings'), 'any', () => raw(demoSettings())),
 ]
 

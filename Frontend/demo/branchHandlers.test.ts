@@ -1,0 +1,136 @@
+import { describe, expect, it } from 'vitest'
+import { at, testSandbox, type TestSandbox } from './sandbox.testkit'
+import type { product } from './records'
+
+const NOW = at(2026, 11, 15, 12, 30)
+const OIL = 31
+
+const onHand = (s: TestSandbox, productId: number, branchId: number) =>
+  s.state().branch_inventories.find((r) => r.product_id === productId && r.branch_id === branchId)?.quantity_on_hand
+const stockIn = (list: product[], id: number) => list.find((p) => p.id === id)!.stock
+
+describe('the branch list', () => {
+  it.each([
+    ['single', [['Main Store', 'MAIN-01', true, 'active']]],
+    ['multi', [['Velmora Main Store', 'BR-01', true, 'active'], ['Tarsel Express', 'BR-02', false, 'active'], ['Quennet Outlet', 'BR-03', false, 'active']]],
+  ] as const)('of the %s demo', async (mode, expected) => {
+    const s = testSandbox(mode, NOW)
+    const { data } = await s.request('get', '/branches')
+    expect(data.map((b: Record<string, unknown>) => [b.name, b.code, b.is_primary, b.status])).toEqual(expected)
+  })
+
+  it.each([['post', '/branches'], ['put', '/branches/2/activate'], ['post', '/branches/2/deactivate'], ['get', '/branches/2/readiness']])(
+    '%s %s changes nothing and answers the list',
+    async (method, path) => {
+      const s = testSandbox('multi', NOW)
+      const { status, data } = await s.settle(method, path, method === 'get' ? undefined : { name: 'Fourth Outlet' })
+      expect([status, data.length, s.state().branches.length]).toEqual([200, 3, 3])
+    },
+  )
+})
+
+describe('decommissioning a branch', () => {
+  it('previews branch 2 of a fresh chain with the in-transit transfer pending and sales on record', async () => {
+    const s = testSandbox('multi', NOW)
+    const { data } = await s.request('get', '/branches/2/decommission-preview')
+    expect(data.data).toEqual({
+      branch_id: 2, branch_name: 'Tarsel Express', primary_branch_id: 1, primary_branch_name: 'Velmora Main Store',
+      unique_stock_items: 0, total_stock_quantity: 0, has_open_cash_session: false, drawer_cash_balance: 0,
+      staff_assigned_count: 1, pending_transfers_count: 1, has_sales_history: true, can_hard_purge: false,
+    })
+    expect(Object.keys(data.data)).toEqual([
+      'branch_id', 'branch_name', 'primary_branch_id', 'primary_branch_name', 'unique_stock_items', 'total_stock_quantity',
+      'has_open_cash_session', 'drawer_cash_balance', 'staff_assigned_count', 'pending_transfers_count', 'has_sales_history', 'can_hard_purge',
+    ])
+    expect((await s.request('get', '/branches/9/decommission-preview')).data).toEqual({ data: null })
+  })
+
+  it('stops counting a transfer once it is received', async () => {
+    const s = testSandbox('multi', NOW)
+    await s.request('post', '/transfers/TRF-2026-001/receive')
+    expect((await s.request('get', '/branches/2/decommission-preview')).data.data.pending_transfers_count).toBe(0)
+  })
+
+  it.each([
+    ['consolidate-and-decommission', 1, 422, 'Primary branch cannot be decommissioned.'],
+    ['consolidate-and-decommission', 9, 404, 'Branch not found'],
+    ['purge-test-branch', 1, 422, 'Primary branch cannot be purged.'],
+    ['purge-test-branch', 9, 404, 'Branch not found'],
+  ])('%s of branch %i is refused with %i %s', async (action, id, status, refusal) => {
+    const s = testSandbox('multi', NOW)
+    const reply = await s.settle('post', `/branches/${id}/${action}`)
+    expect([reply.status, reply.data.message]).toEqual([status, refusal])
+    expect(s.state().branches.map((b) => b.status)).toEqual(['active', 'active', 'active'])
+  })
+
+  it('consolidates branch 3: inactive, nothing swept, and the selector no longer counts it', async () => {
+    const s = testSandbox('multi', NOW)
+    const { data } = await s.request('post', '/branches/3/consolidate-and-decommission')
+    expect(data).toEqual({
+      message: 'Branch consolidated and decommissioned',
+      data: { branch_id: 3, status: 'inactive', items_swept: 0, quantity_swept: 0, cash_swept: 0 },
+    })
+    expect(s.state().branches.map((b) => b.status)).toEqual(['active', 'active', 'inactive'])
+  })
+
+  it('purges branch 3 by name and keeps its stock rows and sales', async () => {
+    const s = testSandbox('multi', NOW)
+    const rows = s.state().branch_inventories.length
+    const { data } = await s.request('delete', '/branches/3/purge-test-branch')
+    expect(data).toEqual({ message: "Test branch 'Quennet Outlet' purged cleanly from the system." })
+    expect(s.state().branches.map((b) => b.id)).toEqual([1, 2])
+    expect(s.state().branch_inventories).toHaveLength(rows)
+  })
+})
+
+describe('branch stock', () => {
+  it('lists the rows of one branch, or all; an emptied list is rebuilt from the products', async () => {
+    const s = testSandbox('multi', NOW)
+    const all = (await s.request('get', '/branch-inventories')).data
+    const second = (await s.request('get', '/branch_inventories', undefined, { params: { branch_id: '2' } })).data
+    expect([all.length, second.length, second.every((r: { branch_id: number }) => r.branch_id === 2)]).toEqual([132, 44, true])
+    s.state().branch_inventories.splice(0)
+    s.backend.saveState(s.state())
+    expect((await s.request('get', '/branch-inventories')).data).toHaveLength(132)
+  })
+
+  it('answers the products with the stock of the branch the request names, and the chain figure without one', async () => {
+    const s = testSandbox('multi', NOW)
+    const chain = (await s.request('get', '/products')).data
+    const tarsel = (await s.request('get', '/products', undefined, { headers: { 'X-Branch-ID': '2' } })).data
+    const unknown = (await s.request('get', '/products', undefined, { headers: { 'X-Branch-ID': '9' } })).data
+    expect([stockIn(chain, OIL), stockIn(tarsel, OIL), stockIn(unknown, OIL)]).toEqual([390, 97.5, 390])
+    const single = testSandbox('single', NOW)
+    expect(stockIn((await single.request('get', '/products', undefined, { headers: { 'X-Branch-ID': '1' } })).data, OIL)).toBe(130)
+  })
+
+  it('takes a stock figure saved for one branch as that branch count, moving the chain figure by the change', async () => {
+    const s = testSandbox('multi', NOW)
+    const reply = await s.request('put', `/products/${OIL}`, { stock: 107.5 }, { headers: { 'X-Branch-ID': '2' } })
+    expect(reply.data.data.stock).toBe(107.5)
+    expect([onHand(s, OIL, 2), s.state().products.find((p) => p.id === OIL)!.stock]).toEqual([107.5, 400])
+  })
+
+  it.each([
+    // body, header, expected [row of branch 2, business-wide stock, old, new]
+    [{ product_id: OIL, branch_id: 2, quantity: '90' }, undefined, [90, 382.5, 97.5, 90]],
+    [{ product_id: OIL, quantity: 100 }, '2', [100, 392.5, 97.5, 100]],
+    [{ product_id: OIL, quantity: -4 }, undefined, [97.5, 0, 390, 0]],
+  ])('adjusts the counted stock %j (branch header %s)', async (body, header, [row, stock, oldStock, newStock]) => {
+    const s = testSandbox('multi', NOW)
+    const { data } = await s.request('post', '/stock-adjustments', body, { headers: header ? { 'X-Branch-ID': header } : {} })
+    expect(data.message).toBe('Stock adjusted successfully')
+    expect(data.data).toMatchObject({ success: true, old_stock: oldStock, new_stock: newStock, reason: 'Inventory Count Adjustment' })
+    expect([onHand(s, OIL, 2), s.state().products.find((p) => p.id === OIL)!.stock]).toEqual([row, stock])
+  })
+
+  it.each([
+    [{ product_id: 999, quantity: 5 }, 404, 'Product not found'],
+    [{ product_id: OIL, quantity: 'ten' }, 422, 'Enter the counted quantity as a number.'],
+  ])('refuses the adjustment %j without touching the stock', async (body, status, refusal) => {
+    const s = testSandbox('single', NOW)
+    const reply = await s.settle('post', '/inventory/adjust', body)
+    expect([reply.status, reply.data.message]).toEqual([status, refusal])
+    expect(s.state().products.find((p) => p.id === OIL)!.stock).toBe(130)
+  })
+})

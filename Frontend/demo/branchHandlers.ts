@@ -1,0 +1,176 @@
+import type { branch, branch_inventory, product } from './records'
+import type { SandboxContext } from './sandboxContext'
+import { bodyFields } from './sandboxContext'
+import { splitBranchInventory } from './branchStock'
+import { setBranchQuantity } from './branchScope'
+import { DemoRequestError } from './requestError'
+import { isGiven, numberOr, textOr } from './values'
+import { roundMoney } from '@/common/money'
+
+/**
+ * The demo business's branches (list, decommission preview, consolidation,
+ * purge of a test branch) and its stock per branch (stock rows, counted
+ * adjustments). Creating, activating and deactivating branches are not
+ * modelled: those requests are answered with the branch list.
+ */
+
+export interface decommission_preview {
+  branch_id: number
+  branch_name: string
+  primary_branch_id: number
+  primary_branch_name: string
+  unique_stock_items: number
+  total_stock_quantity: number
+  has_open_cash_session: boolean
+  drawer_cash_balance: number
+  staff_assigned_count: number
+  pending_transfers_count: number
+  has_sales_history: boolean
+  can_hard_purge: boolean
+}
+
+export interface consolidation_result {
+  branch_id: number
+  status: 'inactive'
+  items_swept: number
+  quantity_swept: number
+  cash_swept: 0
+}
+
+const CLOSED_STATUSES = ['received', 'cancelled']
+
+export function getBranches(ctx: SandboxContext): branch[] {
+  return ctx.state.branches
+}
+
+export function primaryBranch(branches: readonly branch[]): branch | undefined {
+  return branches.find((b) => b.is_primary === true) ?? branches[0]
+}
+
+function branchById(ctx: SandboxContext, id: unknown): branch | undefined {
+  return ctx.state.branches.find((b) => Number(b.id) === Number(id))
+}
+
+/** A product's stock as the preview counts it: `stock`, else `quantity_on_hand`. */
+function stockOf(p: product): number {
+  return numberOr(isGiven(p.stock) ? p.stock : p.quantity_on_hand, 0)
+}
+
+/** Products that carry the branch's id (the seed's carry none). */
+function productsOfBranch(ctx: SandboxContext, branchId: number): product[] {
+  return ctx.state.products.filter((p) => isGiven(p.branch_id) && Number(p.branch_id) === branchId)
+}
+
+/** Transfers from or to the branch that are still under way. */
+export function pendingTransfersOf(ctx: SandboxContext, branchId: number): number {
+  return ctx.state.transfers.filter((t) => {
+    const source = isGiven(t.source_branch_id) ? t.source_branch_id : t.from_branch_id
+    const destination = isGiven(t.destination_branch_id) ? t.destination_branch_id : t.to_branch_id
+    const touches = Number(source) === branchId || Number(destination) === branchId
+    return touches && !CLOSED_STATUSES.includes(String(t.status))
+  }).length
+}
+
+export function previewDecommission(ctx: SandboxContext, id: string): decommission_preview | null {
+  const target = branchById(ctx, id)
+  if (!target) return null
+  const branchId = Number(target.id)
+  const primary = primaryBranch(ctx.state.branches)
+  const stocked = productsOfBranch(ctx, branchId).filter((p) => stockOf(p) > 0)
+  const session = ctx.state.active_session
+  const pending = pendingTransfersOf(ctx, branchId)
+  const hasSales = ctx.state.sales.some((s) => Number(s.branch_id) === branchId)
+  return {
+    branch_id: branchId,
+    branch_name: target.name,
+    primary_branch_id: primary ? Number(primary.id) : 1,
+    primary_branch_name: primary ? primary.name : 'Main Store',
+    unique_stock_items: stocked.length,
+    total_stock_quantity: roundMoney(stocked.reduce((total, p) => total + stockOf(p), 0), 3),
+    has_open_cash_session: !!session && isGiven(session.branch_id) && Number(session.branch_id) === branchId,
+    drawer_cash_balance: primary && Number(primary.id) === branchId ? numberOr(ctx.state.drawer_cash, 0) : 0,
+    staff_assigned_count: 1,
+    pending_transfers_count: pending,
+    has_sales_history: hasSales,
+    can_hard_purge: !hasSales && pending === 0,
+  }
+}
+
+/** The branch a life-cycle request names; refused for an unknown or the primary branch. */
+function removableBranch(ctx: SandboxContext, id: string, primaryRefusal: string): branch {
+  const target = branchById(ctx, id)
+  if (!target) throw new DemoRequestError(404, 'Branch not found')
+  if (Number(target.id) === Number(primaryBranch(ctx.state.branches)?.id)) throw new DemoRequestError(422, primaryRefusal)
+  return target
+}
+
+export function consolidateAndDecommissionBranch(ctx: SandboxContext, id: string): consolidation_result {
+  const target = removableBranch(ctx, id, 'Primary branch cannot be decommissioned.')
+  const branchId = Number(target.id)
+  const primaryId = Number(primaryBranch(ctx.state.branches)?.id ?? 1)
+  const swept = productsOfBranch(ctx, branchId)
+  const quantity = roundMoney(swept.reduce((total, p) => total + stockOf(p), 0), 3)
+  for (const p of swept) p.branch_id = primaryId
+  const session = ctx.state.active_session
+  if (session && isGiven(session.branch_id) && Number(session.branch_id) === branchId) {
+    ctx.state.active_session = { ...session, status: 'closed', closed_at: ctx.now.toISOString(), notes: 'Auto-closed on branch decommissioning' }
+  }
+  target.status = 'inactive'
+  ctx.save()
+  return { branch_id: branchId, status: 'inactive', items_swept: swept.length, quantity_swept: quantity, cash_swept: 0 }
+}
+
+export function purgeTestBranch(ctx: SandboxContext, id: string): { message: string } {
+  const target = removableBranch(ctx, id, 'Primary branch cannot be purged.')
+  ctx.state.branches = ctx.state.branches.filter((b) => b !== target)
+  ctx.save()
+  return { message: `Test branch '${target.name}' purged cleanly from the system.` }
+}
+
+/** The stock rows, of one branch when a branch id is given; the multi-branch demo rebuilds an empty list from the products. */
+export function getBranchInventories(ctx: SandboxContext, branchId: unknown): branch_inventory[] {
+  const state = ctx.state
+  if (ctx.mode === 'multi' && state.branch_inventories.length === 0) {
+    state.branch_inventories = splitBranchInventory(state.products)
+    ctx.save()
+  }
+  if (!isGiven(branchId) || branchId === '' || branchId === 'all') return state.branch_inventories
+  return state.branch_inventories.filter((row) => Number(row.branch_id) === Number(branchId))
+}
+
+export interface stock_adjustment {
+  success: true
+  product: product
+  old_stock: number
+  new_stock: number
+  reason: string
+}
+
+/**
+ * A counted stock figure. In the multi-branch demo a count for one branch
+ * (the body's `branch_id`, else the request's branch) sets that branch's row,
+ * and the business-wide stock moves by the same change.
+ */
+export function adjustStock(ctx: SandboxContext, body: unknown): stock_adjustment {
+  const f = bodyFields(body)
+  const productId = numberOr(f.product_id, NaN)
+  const target = ctx.state.products.find((p) => Number(p.id) === productId)
+  if (!target) throw new DemoRequestError(404, 'Product not found')
+  const counted = numberOr(f.quantity, NaN)
+  // A typing slip must not wipe the stock: only a number is a count.
+  if (Number.isNaN(counted)) throw new DemoRequestError(422, 'Enter the counted quantity as a number.')
+  const quantity = roundMoney(Math.max(0, counted), 3)
+  const reason = textOr(f.reason, 'Inventory Count Adjustment')
+  const bodyBranch = isGiven(f.branch_id) && f.branch_id !== '' ? numberOr(f.branch_id, NaN) : ctx.branchId
+  const branchId = ctx.mode === 'multi' && bodyBranch !== null && branchById(ctx, bodyBranch) ? Number(bodyBranch) : null
+  let oldStock: number
+  if (branchId !== null) {
+    oldStock = setBranchQuantity(ctx, target, branchId, quantity)
+  } else {
+    oldStock = numberOr(target.stock, 0)
+    target.stock = quantity
+  }
+  ctx.save()
+  return { success: true, product: target, old_stock: oldStock, new_stock: quantity, reason }
+}
+

@@ -1,0 +1,73 @@
+import { describe, expect, it } from 'vitest'
+import { at, testSandbox } from './sandbox.testkit'
+
+const NOW = at(2026, 11, 15, 12, 30)
+const LATER = at(2026, 11, 15, 14, 0)
+const HOUR = 3_600_000
+
+const list = async (s: ReturnType<typeof testSandbox>) => (await s.request('get', '/notifications', undefined, { params: { include_alerts: true } })).data.data
+
+describe('the first notifications', () => {
+  it.each([
+    ['single', ['demo_notif_1', 'demo_notif_2', 'demo_notif_4', 'demo_notif_5']],
+    ['multi', ['demo_notif_1', 'demo_notif_2', 'demo_notif_3', 'demo_notif_4', 'demo_notif_5']],
+  ] as const)('of the %s demo', async (mode, ids) => {
+    const s = testSandbox(mode, NOW)
+    const notes = await list(s)
+    expect(notes.map((n: { id: string }) => n.id)).toEqual(ids)
+    expect(notes.map((n: { created_at: string }) => (NOW.getTime() - Date.parse(n.created_at)) / HOUR)).toEqual(
+      mode === 'multi' ? [2, 5, 8, 24, 48] : [2, 5, 24, 48],
+    )
+    // Only the last one starts read, at its own creation time.
+    expect(notes.map((n: { read_at: string | null; created_at: string }) => n.read_at === n.created_at)).toEqual(ids.map((id) => id === 'demo_notif_5'))
+    expect(Object.keys(notes[0])).toEqual([
+      'id', 'title', 'message', 'type', 'severity', 'action_type', 'action_payload', 'action_label', 'icon', 'colorClass', 'bgClass', 'read_at', 'created_at',
+    ])
+  })
+})
+
+describe('reading and dismissing', () => {
+  it('marks one read, then every unread one with the same moment, keeping earlier read times', async () => {
+    const s = testSandbox('multi', NOW)
+    const one = await s.request('put', '/notifications/demo_notif_2/mark-read')
+    expect(one.data).toEqual({ message: 'Notification marked as read.' })
+    s.setNow(LATER)
+    const all = await s.request('put', '/notifications/mark-all-read')
+    expect(all.data).toEqual({ message: 'All notifications marked as read.' })
+    const readAt = Object.fromEntries((await list(s)).map((n: { id: string; read_at: string }) => [n.id, n.read_at]))
+    expect(readAt).toEqual({
+      demo_notif_1: LATER.toISOString(),
+      demo_notif_2: NOW.toISOString(),
+      demo_notif_3: LATER.toISOString(),
+      demo_notif_4: LATER.toISOString(),
+      demo_notif_5: new Date(NOW.getTime() - 48 * HOUR).toISOString(),
+    })
+  })
+
+  it('answers the fixed message for an id that matches none and changes nothing', async () => {
+    const s = testSandbox('single', NOW)
+    const before = JSON.stringify(await list(s))
+    expect((await s.request('put', '/notifications/no-such-id/mark-read')).data).toEqual({ message: 'Notification marked as read.' })
+    expect(JSON.stringify(await list(s))).toBe(before)
+  })
+
+  it('dismisses one by its (encoded) id; dismissing all empties the list and the next read builds the first ones again', async () => {
+    const s = testSandbox('single', NOW)
+    expect((await s.request('delete', '/notifications/demo%5Fnotif%5F2')).data).toEqual({ message: 'Notification dismissed.' })
+    expect((await list(s)).map((n: { id: string }) => n.id)).toEqual(['demo_notif_1', 'demo_notif_4', 'demo_notif_5'])
+    for (const id of ['demo_notif_1', 'demo_notif_4', 'demo_notif_5']) await s.request('delete', `/notifications/${id}`)
+    expect(s.state().notifications).toEqual([])
+    s.setNow(LATER)
+    const rebuilt = await list(s)
+    expect(rebuilt).toHaveLength(4)
+    expect(rebuilt[0].created_at).toBe(new Date(LATER.getTime() - 2 * HOUR).toISOString())
+    expect(s.state().notifications).toHaveLength(4)
+  })
+
+  it('keeps a read mark across a reload of the document from storage', async () => {
+    const s = testSandbox('multi', NOW)
+    await s.request('put', '/notifications/demo_notif_3/mark-read')
+    s.backend.dropCache()
+    expect((await list(s)).find((n: { id: string }) => n.id === 'demo_notif_3').read_at).toBe(NOW.toISOString())
+  })
+})
