@@ -3,7 +3,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createPinia, setActivePinia } from 'pinia'
 import { setUpApiServer } from '@/e2e/support/apiServer'
 import type { FakeBranch } from '@/e2e/fake-server/routes/branches'
-import { apiClient } from '@/session/apiClient'
+import { apiClient, setSandboxTransport } from '@/session/apiClient'
+import { demoSandboxTransport } from '@/demo/sandboxTransport'
 import { useAuthStore } from '@/session/auth'
 import { resetDataStores } from '@/session/storeRegistry'
 import { useNavigationStore } from './navigation'
@@ -15,6 +16,7 @@ beforeEach(() => {
   vi.spyOn(console, 'warn').mockImplementation(() => undefined)
 })
 afterEach(() => {
+  setSandboxTransport(null)
   const headers = apiClient.defaults.headers.common as Record<string, unknown>
   for (const name of ['X-Branch-ID', 'X-View-As-Role', 'X-View-As-Active']) delete headers[name]
   vi.restoreAllMocks()
@@ -150,7 +152,7 @@ describe('navigation store: branches', () => {
     expect(navigation.fetchStatus).toBe('IDLE')
   })
 
-  it('hides the branch selector from every role but the owner, and in the demo without a user', async () => {
+  it('hides the branch selector from every role but the owner, and from a session without a user', async () => {
     serverHasBranches(branch(1), branch(2))
     localStorage.setItem('qivo_user', JSON.stringify({ id: 1, role: 'Branch Manager' }))
     setActivePinia(createPinia())
@@ -161,10 +163,55 @@ describe('navigation store: branches', () => {
 
     localStorage.removeItem('qivo_user')
     setActivePinia(createPinia())
+    const nobody = useNavigationStore()
+    await nobody.fetchBranches()
+    expect(nobody.branchSelectorVisible).toBe(false)
+    expect(nobody.visibleNavItems.map((entry) => entry.name)).toContain('Stock Transfers')
+  })
+
+  it('shows the multi-branch demo its branch selector: the demo runs as its owner', async () => {
+    localStorage.removeItem('qivo_user')
+    localStorage.removeItem('qivo_token')
+    localStorage.setItem('qivo_demo_mode', 'multi')
+    setSandboxTransport(demoSandboxTransport)
+    setActivePinia(createPinia())
     const demo = useNavigationStore()
     await demo.fetchBranches()
-    expect(demo.branchSelectorVisible).toBe(false)
-    expect(demo.visibleNavItems.map((entry) => entry.name)).toContain('Stock Transfers')
+    expect(demo.activeBranches.map((b) => b.name)).toEqual(['Velmora Main Store', 'Tarsel Express', 'Quennet Outlet'])
+    expect(demo.branchSelectorVisible).toBe(true)
+
+    localStorage.setItem('qivo_demo_mode', 'single')
+    setActivePinia(createPinia())
+    const single = useNavigationStore()
+    await single.fetchBranches()
+    expect([single.isMultiBranch, single.branchSelectorVisible]).toEqual([false, false])
+  })
+
+  it('keeps the branch chosen to sell from for a demo without a user, and gives it up for "all"', async () => {
+    localStorage.removeItem('qivo_user')
+    localStorage.removeItem('qivo_token')
+    localStorage.setItem('qivo_demo_mode', 'multi')
+    setSandboxTransport(demoSandboxTransport)
+    setActivePinia(createPinia())
+    const demo = useNavigationStore()
+    await demo.fetchBranches()
+    expect(demo.workingBranch).toBeNull()
+    demo.chooseBranchScope(2)
+    expect([demo.workingBranchId, demo.workingBranch?.name, demo.selectedBranchScope]).toEqual(['2', 'Tarsel Express', 2])
+    expect((apiClient.defaults.headers.common as Record<string, unknown>)['X-Branch-ID']).toBe('2')
+    demo.chooseBranchScope('all')
+    expect([demo.workingBranchId, demo.workingBranch]).toEqual([null, null])
+  })
+
+  it("follows the signed-in user's branch, also after another is chosen", async () => {
+    serverHasBranches(branch(1, { is_primary: true }), branch(2, { name: 'Clifton' }))
+    localStorage.setItem('qivo_user', JSON.stringify({ id: 1, role: 'Business Owner', branch_id: 1, branch_name: 'Branch 1' }))
+    setActivePinia(createPinia())
+    const navigation = useNavigationStore()
+    await navigation.fetchBranches()
+    expect(navigation.workingBranch?.name).toBe('Branch 1')
+    navigation.chooseBranchScope(2)
+    expect(navigation.workingBranch?.name).toBe('Clifton')
   })
 })
 

@@ -2,6 +2,7 @@ import { defineStore } from 'pinia'
 import { computed, ref } from 'vue'
 import { apiClient } from '@/session/apiClient'
 import { useAuthStore } from '@/session/auth'
+import { actingUser } from '@/session/demoMode'
 import { defaultLandingPath } from '@/session/permissions'
 import { replyList } from '@/session/replyEnvelope'
 import { describeFailure } from '@/session/failureLog'
@@ -57,6 +58,8 @@ export const useNavigationStore = defineStore('navigation', () => {
   const viewAsBranchId = ref<string | number | null>(null)
   const viewAsBranchName = ref<string | null>(null)
   const actionNotesPendingCount = ref(0)
+  // The branch last chosen in the selector; the working branch of a demo, which has no user to record it on.
+  const chosenBranchId = ref<string | number | null>(null)
 
   // The one branch request under way; every caller meanwhile shares it.
   let runningFetch: Promise<branch[]> | null = null
@@ -68,7 +71,13 @@ export const useNavigationStore = defineStore('navigation', () => {
   const activeBranchCount = computed(() => activeBranches.value.length)
   const businessShape = computed(() => shapeOf(fetchStatus.value, activeBranchCount.value))
   const isMultiBranch = computed(() => businessShape.value === 'MULTI_BRANCH')
-  const branchSelectorVisible = computed(() => isMultiBranch.value && userRole(auth.user) === 'Business Owner')
+  const branchSelectorVisible = computed(() => isMultiBranch.value && userRole(actingUser(auth.user)) === 'Business Owner')
+  /** The branch the counter sells from: the user's branch, else the one chosen; null when neither is an active branch. */
+  const workingBranchId = computed<string | null>(() => {
+    const id = auth.user?.branch_id ?? chosenBranchId.value
+    return id === null || id === undefined || id === '' ? null : String(id)
+  })
+  const workingBranch = computed<branch | null>(() => activeBranches.value.find((record) => String(record.id) === workingBranchId.value) ?? null)
   const defaultLanding = computed(() => defaultLandingPath(auth.user))
   const visibleNavItems = computed(() => mainMenu(auth.user, isMultiBranch.value))
   const bottomNavItems = computed(() => lowerMenu(auth.user, isMultiBranch.value))
@@ -116,6 +125,7 @@ export const useNavigationStore = defineStore('navigation', () => {
    */
   function chooseBranchScope(scope: branch_scope): void {
     setSelectedBranchScope(scope)
+    chosenBranchId.value = String(scope) === 'all' ? null : scope
     if (String(scope) === 'all') writeBranchHeader(null)
     else auth.setActiveBranch(scope)
     if (isViewAsActive.value) {
@@ -167,6 +177,7 @@ export const useNavigationStore = defineStore('navigation', () => {
     viewAsBranchName.value = null
     headerBeforePreview = null
     actionNotesPendingCount.value = 0
+    chosenBranchId.value = null
   }
 
   return {
@@ -183,6 +194,8 @@ export const useNavigationStore = defineStore('navigation', () => {
     businessShape,
     isMultiBranch,
     branchSelectorVisible,
+    workingBranchId,
+    workingBranch,
     defaultLanding,
     visibleNavItems,
     bottomNavItems,

@@ -1,5 +1,5 @@
 import type { RouteLocationRaw, RouteMeta, RouteRecordNameGeneric } from 'vue-router'
-import { DEMO_FLAG_KEY, type DemoType } from '@/session/demoMode'
+import { DEMO_FLAG_KEY, DEMO_OWNER, type DemoType } from '@/session/demoMode'
 import { TOKEN_KEY, USER_KEY, readKey } from '@/session/localKeys'
 import { defaultLandingPath, hasPermission } from '@/session/permissions'
 import { parseStoredUser, userRole, type user } from '@/session/user'
@@ -53,8 +53,6 @@ const REPORT_PATHS = ['/reports', '/reports1', '/analytics']
 const INVENTORY_PATHS = ['/inventry', '/inventory', '/products', '/inventory/products']
 const SUPPLIER_PATHS = ['/supplierpayable', '/supplier', '/supplierpayment', '/purchase']
 
-/** The demo runs as its owner: every role rule but the single-store transfer rule lets it through. */
-const DEMO_USER: user = { id: 'demo', role: 'Business Owner' }
 
 export function readStoredSession(): StoredSession {
   return { token: readKey(TOKEN_KEY), demoFlag: readKey(DEMO_FLAG_KEY), userText: readKey(USER_KEY) }
@@ -111,7 +109,8 @@ export function decideNavigation(target: GuardTarget, origin: GuardOrigin, store
   const needsSession = !SESSIONLESS_ROUTES.has(target.name) && target.meta.requiresAuth !== false
   if (needsSession && !hasSession) return redirectTo({ name: 'Welcome' })
 
-  const person = demo !== null ? DEMO_USER : stored.token !== null ? parseStoredUser(stored.userText) : null
+  // The demo runs as its owner: every role rule but the single-store transfer rule lets it through.
+  const person = demo !== null ? DEMO_OWNER : stored.token !== null ? parseStoredUser(stored.userText) : null
   if ((target.name === 'Login' || target.name === 'Register') && hasSession) {
     return redirectTo(defaultLandingPath(person))
   }

@@ -16,6 +16,14 @@ describe('counterStoreName', () => {
   ] as const)('%s', (_case, who, demo, multi, expected) => {
     expect(counterStoreName(who, demo, multi)).toBe(expected)
   })
+
+  it.each([
+    ['the multi demo, which has no user', null, 'multi', true, 'Tarsel Express', 'Sarvendi Supermarket (Tarsel Express)'],
+    ['a user stored with another branch', person({ business_name: 'Marlune Mart', branch_name: 'Tariq Road' }), null, true, 'Clifton Outlet', 'Marlune Mart (Clifton Outlet)'],
+    ['a single-branch business', person({ business_name: 'Marlune Mart' }), null, false, 'Tariq Road', 'Marlune Mart'],
+  ] as const)('follows the branch chosen to sell from: %s', (_case, who, demo, multi, branch, expected) => {
+    expect(counterStoreName(who, demo, multi, branch)).toBe(expected)
+  })
 })
 
 describe('cashier', () => {

@@ -16,11 +16,18 @@ function withBranch(name: string, branch: string | undefined | null): string {
   return branch ? `${name} (${branch})` : name
 }
 
-export function counterStoreName(person: user | null | undefined, demo: DemoType | null, isMultiBranch: boolean): string {
-  if (demo === 'multi') return withBranch(DEMO_MULTI_STORE_NAME, person?.branch_name)
+/** `workingBranch`: the name of the branch chosen to sell from, which wins over the one the user record was stored with. */
+export function counterStoreName(
+  person: user | null | undefined,
+  demo: DemoType | null,
+  isMultiBranch: boolean,
+  workingBranch: string | null = null,
+): string {
+  const branch = workingBranch || person?.branch_name
+  if (demo === 'multi') return withBranch(DEMO_MULTI_STORE_NAME, branch)
   if (demo === 'single') return DEMO_SINGLE_STORE_NAME
   const name = person?.business_name || person?.business?.name || DEFAULT_STORE_NAME
-  return isMultiBranch ? withBranch(name, person?.branch_name) : name
+  return isMultiBranch ? withBranch(name, branch) : name
 }
 
 export function cashierName(person: user | null | undefined): string {

@@ -1,3 +1,4 @@
+import { apiClient } from '@/session/apiClient'
 import { BUSINESS_ID_KEY, USER_KEY, readKey } from '@/session/localKeys'
 import { parseStoredUser, type user } from '@/session/user'
 
@@ -11,7 +12,7 @@ import { parseStoredUser, type user } from '@/session/user'
 export interface tenant_context {
   /** the stored business id, else the stored user's `business_id`; null when neither is known */
   businessId: number | null
-  /** the stored user's `branch_id`; 1 when none is known */
+  /** the stored user's `branch_id`, else the branch requests are sent for (a demo has no user); 1 when none is known */
   branchId: number
   /** the stored user's `id`; null when no user is stored */
   userId: number | null
@@ -35,7 +36,7 @@ export function getTenantContext(): tenant_context {
   const person = readStoredUser()
   return {
     businessId: numericId(readKey(BUSINESS_ID_KEY)) ?? numericId(person?.business_id),
-    branchId: numericId(person?.branch_id) ?? 1,
+    branchId: numericId(person?.branch_id) ?? numericId((apiClient.defaults.headers.common as Record<string, unknown>)['X-Branch-ID']) ?? 1,
     userId: numericId(person?.id),
   }
 }
