@@ -35,6 +35,18 @@ const branch = (id: number, fields: Partial<FakeBranch> = {}): FakeBranch => ({
   ...fields,
 })
 
+/** The store of a demo started from the welcome screen: no session, the sandbox answering. */
+async function demoNavigation(mode: 'single' | 'multi') {
+  localStorage.removeItem('qivo_user')
+  localStorage.removeItem('qivo_token')
+  localStorage.setItem('qivo_demo_mode', mode)
+  setSandboxTransport(demoSandboxTransport)
+  setActivePinia(createPinia())
+  const navigation = useNavigationStore()
+  await navigation.fetchBranches()
+  return navigation
+}
+
 function serverHasBranches(...list: FakeBranch[]) {
   api.server.db.branches = list
 }
@@ -170,31 +182,16 @@ describe('navigation store: branches', () => {
   })
 
   it('shows the multi-branch demo its branch selector: the demo runs as its owner', async () => {
-    localStorage.removeItem('qivo_user')
-    localStorage.removeItem('qivo_token')
-    localStorage.setItem('qivo_demo_mode', 'multi')
-    setSandboxTransport(demoSandboxTransport)
-    setActivePinia(createPinia())
-    const demo = useNavigationStore()
-    await demo.fetchBranches()
+    const demo = await demoNavigation('multi')
     expect(demo.activeBranches.map((b) => b.name)).toEqual(['Velmora Main Store', 'Tarsel Express', 'Quennet Outlet'])
     expect(demo.branchSelectorVisible).toBe(true)
 
-    localStorage.setItem('qivo_demo_mode', 'single')
-    setActivePinia(createPinia())
-    const single = useNavigationStore()
-    await single.fetchBranches()
+    const single = await demoNavigation('single')
     expect([single.isMultiBranch, single.branchSelectorVisible]).toEqual([false, false])
   })
 
   it('keeps the branch chosen to sell from for a demo without a user, and gives it up for "all"', async () => {
-    localStorage.removeItem('qivo_user')
-    localStorage.removeItem('qivo_token')
-    localStorage.setItem('qivo_demo_mode', 'multi')
-    setSandboxTransport(demoSandboxTransport)
-    setActivePinia(createPinia())
-    const demo = useNavigationStore()
-    await demo.fetchBranches()
+    const demo = await demoNavigation('multi')
     expect(demo.workingBranch).toBeNull()
     demo.chooseBranchScope(2)
     expect([demo.workingBranchId, demo.workingBranch?.name, demo.selectedBranchScope]).toEqual(['2', 'Tarsel Express', 2])
