@@ -11,6 +11,8 @@ import { salesRoutes } from './sales'
 import { actionNoteRoutes } from './actionNotes'
 import { viewAsRoutes } from './viewAs'
 import { settingsRoutes } from './settings'
+import { transferRoutes } from './transfers'
+import { stockIntelligenceRoutes } from './stockIntelligence'
 
 /** Every route module of the fake server, in order of precedence. */
 export const defaultRoutes: FakeRoute[] = [
@@ -26,4 +28,6 @@ export const defaultRoutes: FakeRoute[] = [
   ...actionNoteRoutes,
   ...viewAsRoutes,
   ...settingsRoutes,
+  ...transferRoutes,
+  ...stockIntelligenceRoutes,
 ]

@@ -1,0 +1,211 @@
+import { ref } from 'vue'
+import { useNavigationStore } from '@/frame/navigation'
+import type { challan, record_id, stock_transfer, transfer_product } from './transferRecords'
+import { listTransferProducts, transferService } from './transferService'
+import { createBody, failureText, formProblem, newLine, newTransferForm, type transfer_action, type transfer_form } from './transferRules'
+
+/**
+ * The state and actions of the transfer page: the list with its status
+ * filter, the one message of the page, the create form, the three actions
+ * and the two dialogs. The server owns every transfer's status; after each
+ * action the list is read again, whatever the outcome.
+ */
+
+export interface page_message {
+  text: string
+  kind: 'success' | 'error'
+}
+
+export interface transfer_page_deps {
+  service: typeof transferService
+  loadProducts: () => Promise<transfer_product[]>
+  confirm: (question: string) => boolean
+  prompt: (question: string, initial: string) => string | null
+}
+
+const browserDeps: transfer_page_deps = {
+  service: transferService,
+  loadProducts: listTransferProducts,
+  confirm: (question) => window.confirm(question),
+  prompt: (question, initial) => window.prompt(question, initial),
+}
+
+const ACTIONS: Record<transfer_action, { question: string; done: string; failed: string }> = {
+  dispatch: {
+    question: 'Are you sure you want to dispatch this stock? Source stock will be decremented immediately.',
+    done: 'Transfer dispatched! Stock is now in-transit.',
+    failed: 'Dispatch failed: ',
+  },
+  receive: {
+    question: 'Confirm physical arrival and verification of stock at destination branch?',
+    done: 'Transfer received successfully! Stock incremented at destination.',
+    failed: 'Receive failed: ',
+  },
+  cancel: { question: 'Please enter cancellation reason:', done: 'Transfer cancelled.', failed: 'Cancel failed: ' },
+}
+
+export const CANCEL_REASON_DEFAULT = 'Cancelled by supervisor'
+
+export function useTransferPage(deps: transfer_page_deps = browserDeps) {
+  const navigation = useNavigationStore()
+  const { service } = deps
+
+  const transfers = ref<stock_transfer[]>([])
+  const loading = ref(false)
+  const statusFilter = ref('')
+  const message = ref<page_message | null>(null)
+
+  const form = ref<transfer_form | null>(null)
+  const formError = ref('')
+  const saving = ref(false)
+  const products = ref<transfer_product[]>([])
+  const productsFailed = ref(false)
+
+  /** the transfer whose action request runs; every action waits for it */
+  const working = ref<{ id: record_id; action: transfer_action } | null>(null)
+  const challanFor = ref<record_id | null>(null)
+  const details = ref<stock_transfer | null>(null)
+  const challanShown = ref<challan | null>(null)
+
+  function say(kind: page_message['kind'], text: string): void {
+    message.value = { kind, text }
+  }
+
+  // Each read of the list has a ticket: only the newest one's reply (or failure) counts.
+  let listTicket = 0
+
+  /** Reads the list again; `quiet` keeps the message of the action that just failed. */
+  async function load(quiet = false): Promise<void> {
+    const ticket = ++listTicket
+    loading.value = true
+    const status = statusFilter.value
+    try {
+      const rows = await service.list(status ? { status } : {})
+      if (ticket === listTicket) transfers.value = rows
+    } catch (error) {
+      if (ticket === listTicket && !quiet) say('error', failureText('Failed to load transfers: ', error))
+    } finally {
+      if (ticket === listTicket) loading.value = false
+    }
+  }
+
+  async function loadProducts(): Promise<void> {
+    productsFailed.value = false
+    try {
+      products.value = await deps.loadProducts()
+    } catch (error) {
+      console.error('Could not load products:', error)
+      products.value = []
+      productsFailed.value = true
+    }
+  }
+
+  function openCreate(): void {
+    form.value = newTransferForm(navigation.activeBranches)
+    formError.value = ''
+    void loadProducts()
+  }
+
+  function closeCreate(): void {
+    if (!saving.value) form.value = null
+  }
+
+  function addLine(): void {
+    form.value?.items.push(newLine())
+  }
+
+  function removeLine(index: number): void {
+    if (form.value && form.value.items.length > 1) form.value.items.splice(index, 1)
+  }
+
+  async function submitCreate(): Promise<void> {
+    const current = form.value
+    if (!current || saving.value) return
+    const problem = formProblem(current)
+    formError.value = problem ?? ''
+    if (problem) return
+    saving.value = true
+    try {
+      await service.create(createBody(current))
+      form.value = null
+      say('success', 'Draft stock transfer created successfully.')
+      void load()
+    } catch (error) {
+      const text = failureText('Could not create transfer: ', error)
+      say('error', text)
+      formError.value = text
+    } finally {
+      saving.value = false
+    }
+  }
+
+  async function runAction(transfer: stock_transfer, action: transfer_action): Promise<void> {
+    if (working.value) return
+    const step = ACTIONS[action]
+    let reason = ''
+    if (action === 'cancel') {
+      const answer = deps.prompt(step.question, CANCEL_REASON_DEFAULT)
+      // A dismissed prompt sends nothing; an emptied one sends an empty reason.
+      if (answer === null) return
+      reason = answer
+    } else if (!deps.confirm(step.question)) {
+      return
+    }
+    working.value = { id: transfer.id, action }
+    try {
+      if (action === 'dispatch') await service.dispatch(transfer.id)
+      else if (action === 'receive') await service.receive(transfer.id)
+      else await service.cancel(transfer.id, reason)
+      say('success', step.done)
+      await load()
+    } catch (error) {
+      say('error', failureText(step.failed, error))
+      // The server's list, not a guess: another till may have moved the transfer on.
+      await load(true)
+    } finally {
+      working.value = null
+    }
+  }
+
+  async function openChallan(transfer: stock_transfer): Promise<void> {
+    if (challanFor.value !== null) return
+    challanFor.value = transfer.id
+    try {
+      challanShown.value = await service.getChallan(transfer.id)
+    } catch (error) {
+      say('error', failureText('Failed to load delivery challan: ', error))
+    } finally {
+      challanFor.value = null
+    }
+  }
+
+  return {
+    transfers,
+    loading,
+    statusFilter,
+    message,
+    form,
+    formError,
+    saving,
+    products,
+    productsFailed,
+    working,
+    challanFor,
+    details,
+    challanShown,
+    load,
+    openCreate,
+    closeCreate,
+    addLine,
+    removeLine,
+    submitCreate,
+    runAction,
+    openChallan,
+    showDetails: (transfer: stock_transfer) => (details.value = transfer),
+    closeDetails: () => (details.value = null),
+    closeChallan: () => (challanShown.value = null),
+    dismissMessage: () => (message.value = null),
+  }
+}
+
+export type TransferPage = ReturnType<typeof useTransferPage>

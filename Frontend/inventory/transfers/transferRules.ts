@@ -1,0 +1,177 @@
+import { groupedAmount, rupees } from '@/common/amountText'
+import { decimal } from '@/common/decimal'
+import { serverMessage } from '@/common/errorMessage'
+import type { branch } from '@/frame/navigation'
+import type {
+  embedded_branch,
+  record_id,
+  stock_transfer,
+  stock_transfer_item,
+  transfer_create_body,
+  transfer_product,
+} from './transferRecords'
+
+/**
+ * What the transfer page shows of a transfer and what it sends: status
+ * labels and the actions each status offers, branch and line texts, the
+ * create form, its checks and its body, and the failure messages.
+ */
+
+export type transfer_action = 'dispatch' | 'receive' | 'cancel'
+export type badge_tone = 'grey' | 'amber' | 'green' | 'red' | 'light'
+
+export interface status_view {
+  label: string
+  tone: badge_tone
+  actions: transfer_action[]
+}
+
+const STATUSES: Record<string, status_view> = {
+  draft: { label: 'Draft', tone: 'grey', actions: ['dispatch', 'cancel'] },
+  dispatched: { label: 'In-Transit', tone: 'amber', actions: ['receive', 'cancel'] },
+  received: { label: 'Received', tone: 'green', actions: [] },
+  cancelled: { label: 'Cancelled', tone: 'red', actions: [] },
+}
+
+export function statusView(status: unknown): status_view {
+  if (status === null || status === undefined || status === '') return { label: '', tone: 'light', actions: [] }
+  const text = String(status)
+  return STATUSES[text] ?? { label: text.charAt(0).toUpperCase() + text.slice(1), tone: 'light', actions: [] }
+}
+
+export const ACTION_BUTTONS: Record<transfer_action, { label: string; title: string }> = {
+  dispatch: { label: 'Dispatch', title: 'Dispatch Stock (In-Transit)' },
+  receive: { label: 'Receive', title: 'Confirm & Receive Stock' },
+  cancel: { label: 'Cancel Transfer', title: 'Cancel Transfer' },
+}
+
+export const STATUS_FILTERS: readonly { value: string; label: string }[] = [
+  { value: '', label: 'All Statuses' },
+  { value: 'draft', label: 'Draft' },
+  { value: 'dispatched', label: 'Dispatched (In-Transit)' },
+  { value: 'received', label: 'Received' },
+  { value: 'cancelled', label: 'Cancelled' },
+]
+
+/** The embedded branch's name, else "Branch #" and the id. */
+export function branchText(embedded: embedded_branch | null | undefined, id: record_id | null | undefined): string {
+  return embedded?.name || `Branch #${id ?? ''}`
+}
+
+export function itemsText(transfer: stock_transfer): string {
+  return `${Array.isArray(transfer.items) ? transfer.items.length : 0} products`
+}
+
+function given(value: unknown): boolean {
+  return value !== null && value !== undefined && value !== ''
+}
+
+/** A quantity as the exact decimal it is (2.500 shows 2.5); text that is no number as it came. */
+export function quantityText(value: unknown): string {
+  if (!given(value)) return '-'
+  try {
+    return groupedAmount(decimal(typeof value === 'number' ? value : String(value)))
+  } catch {
+    return String(value)
+  }
+}
+
+export function productText(line: stock_transfer_item): string {
+  return line.product?.name || `Product #${line.product_id}`
+}
+
+/** Sent, else the quantity asked for in the draft. */
+export function sentQuantity(line: { quantity_sent?: unknown; quantity_requested?: unknown }): string {
+  return quantityText(given(line.quantity_sent) ? line.quantity_sent : line.quantity_requested)
+}
+
+export function receivedQuantity(line: { quantity_received?: unknown }): string {
+  return quantityText(line.quantity_received)
+}
+
+export function unitCostText(line: stock_transfer_item): string {
+  return given(line.unit_cost) ? `Rs ${rupees(line.unit_cost)}` : '-'
+}
+
+const TIME = { hour: '2-digit', minute: '2-digit' } as const
+
+/** The local date, a space and the local time (hh:mm); "-" when missing or unreadable. */
+export function dateTimeText(value: unknown): string {
+  if (!given(value)) return '-'
+  const moment = new Date(String(value))
+  if (Number.isNaN(moment.getTime())) return '-'
+  return `${moment.toLocaleDateString()} ${moment.toLocaleTimeString([], TIME)}`
+}
+
+/** How the form offers a product: its name and its cost. */
+export function productChoice(p: transfer_product): string {
+  return `${p.name ?? `Product #${p.id}`} (Cost: ${given(p.cost_price) ? p.cost_price : '0.00'})`
+}
+
+export function branchChoice(b: branch): string {
+  return b.code ? `${b.name} (${b.code})` : b.name
+}
+
+export interface form_line {
+  product_id: record_id | ''
+  quantity: string
+}
+
+export interface transfer_form {
+  from_branch_id: record_id | ''
+  to_branch_id: record_id | ''
+  notes: string
+  items: form_line[]
+}
+
+export const newLine = (): form_line => ({ product_id: '', quantity: '1' })
+
+/** A fresh form: the first active branch as the source, no destination, one empty line. */
+export function newTransferForm(activeBranches: readonly branch[]): transfer_form {
+  return { from_branch_id: activeBranches[0]?.id ?? '', to_branch_id: '', notes: '', items: [newLine()] }
+}
+
+/** The destinations offered: every active branch but the source. */
+export function destinationChoices(activeBranches: readonly branch[], sourceId: record_id | ''): branch[] {
+  return activeBranches.filter((b) => String(b.id) !== String(sourceId))
+}
+
+function isQuantity(text: string): boolean {
+  if (text.trim() === '') return false
+  const n = Number(text)
+  return Number.isFinite(n) && n > 0
+}
+
+/**
+ * What is wrong with the form before anything is sent, or null. The source
+ * can change after the destination was chosen, so the two may meet here.
+ */
+export function formProblem(form: transfer_form): string | null {
+  if (!given(form.from_branch_id)) return 'Choose the source branch.'
+  if (!given(form.to_branch_id)) return 'Choose the destination branch.'
+  if (String(form.from_branch_id) === String(form.to_branch_id)) {
+    return 'The source and destination are the same branch. Choose another destination.'
+  }
+  if (form.items.length === 0) return 'Add at least one product to transfer.'
+  for (const [index, line] of form.items.entries()) {
+    if (!given(line.product_id)) return `Line ${index + 1}: choose a product.`
+    if (!isQuantity(line.quantity)) return `Line ${index + 1}: the quantity must be a number above 0.`
+  }
+  return null
+}
+
+/** The create body, keys in the server's order; quantities as typed. Call after `formProblem` found nothing. */
+export function createBody(form: transfer_form): transfer_create_body {
+  return {
+    from_branch_id: form.from_branch_id as record_id,
+    to_branch_id: form.to_branch_id as record_id,
+    notes: form.notes,
+    items: form.items.map((line) => ({ product_id: line.product_id as record_id, quantity: line.quantity })),
+  }
+}
+
+/** The server's message of a failed request, else the error's own, after the action's prefix. */
+export function failureText(prefix: string, error: unknown): string {
+  const own = error instanceof Error && error.message ? error.message : 'no reply from the server'
+  return prefix + serverMessage(error, 'M', own)
+}

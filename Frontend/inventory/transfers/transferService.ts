@@ -1,0 +1,49 @@
+import { apiClient } from '@/session/apiClient'
+import { replyList } from '@/session/replyEnvelope'
+import { pathSegment } from '@/common/pathSegment'
+import type { challan, record_id, stock_transfer, transfer_create_body, transfer_product } from './transferRecords'
+
+/**
+ * One function per transfer request. Failures are not caught here: the
+ * page reads the server's message from them.
+ */
+
+const one = (id: record_id) => `/transfers/${pathSegment(id)}`
+
+/** The reply's `data`, else the body itself. */
+function payload<T>(body: unknown): T {
+  const data = (body as { data?: unknown } | null | undefined)?.data
+  return (data ?? body) as T
+}
+
+export const transferService = {
+  /** The query (a status filter) goes in the request's parameters, never into the path. */
+  async list(params: { status?: string } = {}): Promise<stock_transfer[]> {
+    const reply = await apiClient.get('/transfers', { params })
+    return replyList<stock_transfer>(reply.data)
+  },
+  async create(body: transfer_create_body): Promise<unknown> {
+    return (await apiClient.post('/transfers', body)).data
+  },
+  async get(id: record_id): Promise<stock_transfer> {
+    return payload<stock_transfer>((await apiClient.get(one(id))).data)
+  },
+  async dispatch(id: record_id): Promise<unknown> {
+    return (await apiClient.post(`${one(id)}/dispatch`)).data
+  },
+  async receive(id: record_id): Promise<unknown> {
+    return (await apiClient.post(`${one(id)}/receive`)).data
+  },
+  async cancel(id: record_id, reason = ''): Promise<unknown> {
+    return (await apiClient.post(`${one(id)}/cancel`, { reason })).data
+  },
+  async getChallan(id: record_id): Promise<challan> {
+    return payload<challan>((await apiClient.get(`${one(id)}/challan`)).data)
+  },
+}
+
+/** The catalogue as the transfer form offers it: straight from the server, not from the counter's cache. */
+export async function listTransferProducts(): Promise<transfer_product[]> {
+  const reply = await apiClient.get('/products')
+  return replyList<transfer_product>(reply.data)
+}
