@@ -1,4 +1,4 @@
-import { decimal, decimalText, type Decimal } from './decimal'
+import { decimal, decimalText, roundHalfUp, type Decimal } from './decimal'
 import { amountOf, roundMoney } from './money'
 
 /** Rupee figures as text, grouped the en-PK way (1,250). */
@@ -20,4 +20,24 @@ export function groupedAmount(value: number | Decimal): string {
   const kept = fraction.replace(/0+$/, '')
   const text = GROUPING.format(BigInt(whole)) + (kept ? '.' + kept : '')
   return negative && text !== '0' ? '-' + text : text
+}
+
+const EN_US_GROUPING = new Intl.NumberFormat('en-US')
+
+/** Exact decimal text ("-1234.50") with en-US grouping of its whole part ("-1,234.50"). */
+function usGrouped(exact: string): string {
+  const negative = exact.startsWith('-')
+  const [whole, fraction] = (negative ? exact.slice(1) : exact).split('.')
+  const text = EN_US_GROUPING.format(BigInt(whole)) + (fraction ? '.' + fraction : '')
+  return negative && /[1-9]/.test(text) ? '-' + text : text
+}
+
+/** An amount with en-US grouping and exactly two decimals, exact, halves up ("1,234.50"); 0 when not a number. */
+export function usAmount(value: unknown): string {
+  return usGrouped(decimalText(roundHalfUp(decimal(amountOf(value)), 2)))
+}
+
+/** A quantity with en-US grouping and 0 to 3 decimals, exact ("2.5", "1,200", "0.125"); 0 when not a number. */
+export function usQuantity(value: unknown): string {
+  return usGrouped(decimalText(roundHalfUp(decimal(amountOf(value)), 3)).replace(/0+$/, '').replace(/\.$/, ''))
 }

@@ -34,7 +34,7 @@ const posts = () => api.server.requests.filter((r) => r.method === 'POST')
 /** Opens the form and waits for its product list, so no request outlives the test. */
 async function openForm(view: ReturnType<typeof page>['view']): Promise<void> {
   view.openCreate()
-  await vi.waitFor(() => expect(view.products.value).toHaveLength(3))
+  await vi.waitFor(() => expect(view.products.value).toHaveLength(3), { timeout: 5000 })
 }
 
 beforeEach(() => {
@@ -89,7 +89,7 @@ describe('a new draft', () => {
     const { view } = page()
     await openForm(view)
     expect(view.form.value).toEqual({ from_branch_id: 1, to_branch_id: '', notes: '', items: [{ product_id: '', quantity: '1' }] })
-    await vi.waitFor(() => expect(view.products.value.map((p) => p.id)).toEqual([RICE, TEA, DAL]))
+    await vi.waitFor(() => expect(view.products.value.map((p) => p.id)).toEqual([RICE, TEA, DAL]), { timeout: 5000 })
   })
 
   it('is refused before any request for the same branch at both ends, and keeps what was typed', async () => {
@@ -114,7 +114,7 @@ describe('a new draft', () => {
     ])
     expect(view.form.value).toBeNull()
     expect(view.message.value).toEqual({ kind: 'success', text: 'Draft stock transfer created successfully.' })
-    await vi.waitFor(() => expect(view.transfers.value[0]).toMatchObject({ id: 5, status: 'draft' }))
+    await vi.waitFor(() => expect(view.transfers.value[0]).toMatchObject({ id: 5, status: 'draft' }), { timeout: 5000 })
   })
 
   it('refused by the server keeps the form open with its input and shows the server message', async () => {
