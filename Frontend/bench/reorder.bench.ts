@@ -1,0 +1,43 @@
+import { it } from 'vitest'
+import { fileURLToPath } from 'node:url'
+import { withBenchPage } from './support/benchPage'
+import { evaluateInWebKit } from './support/webkit'
+import type { reorder_bench_options, reorder_bench_result } from './pages/reorder/main'
+
+/**
+ * The reorder page with 20,000 products in each of its three sections, in
+ * Chromium and in WebKitGTK: a keystroke in the search box until the shown
+ * section is laid out again, against the 16.7 ms frame budget. Prints
+ * figures; it does not pass or fail on them.
+ */
+
+const PAGE_DIR = fileURLToPath(new URL('./pages/reorder', import.meta.url))
+const OPTIONS: reorder_bench_options = { products: 20_000, keystrokes: 120 }
+const FRAME_MS = 1000 / 60
+
+const ms = (value: number) => `${value.toFixed(2)} ms`
+
+function report(engine: string, r: reorder_bench_result): string {
+  return [
+    `${engine} (${r.userAgent})`,
+    `  reorder page with ${r.rowsPerSection.toLocaleString('en')} products in each of its three sections: first rows shown after ${ms(r.mountMs)}`,
+    `  search index of one section ${ms(r.indexMs)} (once per reply); one filter pass median ${ms(r.filter.median)}  p95 ${ms(r.filter.p95)}`,
+    `  keystroke in the search box to the section laid out (${r.keystroke.samples} keystrokes; frame budget ${ms(FRAME_MS)}):`,
+    `    all sections  median ${ms(r.keystroke.dom.median)}  p95 ${ms(r.keystroke.dom.p95)}  max ${ms(r.keystroke.dom.max)}  (target: p95 under 16 ms)`,
+    ...r.perSection.map(
+      (s) => `    ${s.section.padEnd(12)}  median ${ms(s.dom.median)}  p95 ${ms(s.dom.p95)};  to the next frame median ${ms(s.frame.median)}  p95 ${ms(s.frame.p95)}`,
+    ),
+  ].join('\n')
+}
+
+it('reorder page search with 20,000 products per section in Chromium and WebKitGTK', async () => {
+  await withBenchPage(PAGE_DIR, async ({ page, url }) => {
+    await page.goto(url)
+    await page.waitForFunction(() => !!window.__reorderBench)
+    const chromium = await page.evaluate((options) => window.__reorderBench!.run(options), OPTIONS)
+    console.log(report('Chromium', chromium))
+
+    const webkit = await evaluateInWebKit<reorder_bench_result>(url, `return await window.__reorderBench.run(${JSON.stringify(OPTIONS)})`)
+    console.log(webkit.ok ? report('WebKitGTK', webkit.value) : `WebKitGTK: not measured: ${webkit.reason}`)
+  })
+}, 600_000)
