@@ -7,16 +7,27 @@
  * limited the way a data address is.
  */
 
-export type CsvValue = string | number | null | undefined
+/** Text that a format wants enclosed in quotes whatever it holds. */
+export interface CsvQuoted {
+  readonly quoted: string
+}
+
+export type CsvValue = string | number | null | undefined | CsvQuoted
 
 const FORMULA_START = /^[=+\-@\t\r]/
+
+/** Text always written in quotes (a missing value as ""). */
+export function quotedField(value: string | number | null | undefined): CsvQuoted {
+  return { quoted: value === null || value === undefined ? '' : String(value) }
+}
 
 /** One field as written into the file. */
 export function csvField(value: CsvValue): string {
   if (value === null || value === undefined) return ''
   if (typeof value === 'number') return Number.isFinite(value) ? String(value) : ''
-  const text = FORMULA_START.test(value) ? `'${value}` : value
-  return /[",\r\n]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text
+  const raw = typeof value === 'object' ? value.quoted : value
+  const text = FORMULA_START.test(raw) ? `'${raw}` : raw
+  return typeof value === 'object' || /[",\r\n]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text
 }
 
 /** Rows as CSV text, lines joined by `lineEnd` ("\n" unless a format asks for "\r\n"). */

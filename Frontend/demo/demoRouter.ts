@@ -202,7 +202,10 @@ export const demoRouteRules: DemoRouteRule[] = [
   rule(pattern('/sales/{seg}/'), WRITES, refuse),
   /* 28 */ rule(contains('/sales'), ['post'], (r) => wrapped(money.recordSale(r.ctx(), r.body), 'Sale completed successfully', 201)),
   rule(contains('/sales'), 'any', (r) => list(money.getSales(r.ctx(), r.params))),
-  /* 29 */ rule(contains('/expense-categories'), 'any', () => list(money.getExpenseCategories())),
+  // Category writes and edits or deletions of an expense are not modelled: refused, never answered as done.
+  /* 29 */ rule(contains('/expense-categories'), WRITES, refuse),
+  rule(contains('/expense-categories'), 'any', () => list(money.getExpenseCategories())),
+  rule(pattern('/expenses/{seg}'), ['put', 'patch', 'delete'], refuse),
   /* 30 */ rule(contains('/expenses'), ['post'], (r) => wrapped(money.recordExpense(r.ctx(), r.body), 'Expense recorded', 201)),
   rule(contains('/expenses'), 'any', (r) => list(money.getExpenses(r.ctx(), r.params))),
   /* 31 */ rule(contains('/financial-accounts'), 'any', (r) => list(money.getFinancialAccounts(r.ctx()))),

@@ -126,10 +126,44 @@ describe('expenses', () => {
     expect(await drawer(s)).toBe(0)
   })
 
-  it('have six fixed categories that writes do not change', async () => {
+  it('have six fixed categories; adding or deleting one is refused and changes nothing', async () => {
     const s = testSandbox('single', NOW)
-    const names = (await s.request('post', '/expense-categories', { name: 'Fuel' })).data.map((c: { name: string }) => c.name)
+    const refused = await Promise.all([s.settle('post', '/expense-categories', { name: 'Fuel' }), s.settle('delete', '/expense-categories/2')])
+    expect(refused.map((r) => [r.status, r.data.message])).toEqual([
+      [400, 'This action is not available in Demo mode.'],
+      [400, 'This action is not available in Demo mode.'],
+    ])
+    const names = (await s.request('get', '/expense-categories')).data.map((c: { name: string }) => c.name)
     expect(names).toEqual(['Shop Rent', 'Staff Salaries', 'Electricity / ELVORA', 'Packaging & Bags', 'Shop Maintenance', 'General Expense'])
+  })
+
+  it('cannot be edited or deleted: refused, the stored expense unchanged', async () => {
+    const s = testSandbox('single', NOW)
+    const first = s.state().expenses[0]
+    const before = JSON.stringify(first)
+    const edit = await s.settle('put', `/expenses/${first.id}`, { description: 'Changed', amount: 1 })
+    const removal = await s.settle('delete', `/expenses/${first.id}`)
+    expect([edit.status, removal.status]).toEqual([400, 400])
+    expect(JSON.stringify(s.state().expenses[0])).toBe(before)
+  })
+
+  it('are answered with the method and branch name the expense screens read', async () => {
+    const s = testSandbox('multi', NOW)
+    const { data } = await s.request('post', '/expenses', { description: 'Fuel', amount: 900, category: 'General Expense', method: 'Cash', branch: 'Tarsel Express' })
+    expect(data.data).toMatchObject({ branch_id: 2, branch: 'Tarsel Express', method: 'Cash', payment_method: 'Cash' })
+    const listed = (await s.request('get', '/expenses')).data as { id: string; method: string; branch: string; branch_id: number }[]
+    expect(listed[0]).toMatchObject({ id: data.data.id, branch: 'Tarsel Express' })
+    const generated = listed.find((e) => e.id.startsWith('demo_exp_5'))!
+    expect(generated.method).toBe('Cash')
+    expect(generated.branch).toBe(s.state().branches.find((b) => b.id === generated.branch_id)!.name)
+  })
+
+  it('are dated with the shop’s day: at 00:30 in Karachi the UTC date is still yesterday', async () => {
+    const s = testSandbox('single', at(2026, 11, 16, 0, 30))
+    const list = (await s.request('get', '/expenses')).data
+    expect(list.slice(0, 2).map((e: { date: string }) => e.date)).toEqual(['2026-11-16', '2026-11-16'])
+    const { data } = await s.request('post', '/expenses', { description: 'Milk', amount: 120, category: 'General Expense', method: 'Cash' })
+    expect(data.data.date).toBe('2026-11-16')
   })
 })
 

@@ -3,7 +3,7 @@ import type { SandboxContext } from './sandboxContext'
 import { addFirst, bodyFields, stampId } from './sandboxContext'
 import { findStockRow, setRowQuantity } from './branchStock'
 import { setCustomerBalance } from './customerHandlers'
-import { pad2, utcDateText } from './localTime'
+import { formatLocalDate, localDateText, pad2, utcDateText } from './localTime'
 import { inRange, resolvePeriodRange } from './periods'
 import { firstGiven, isGiven, nonZeroOr, numberOr, sameId, textOr } from './values'
 import { roundMoney } from '@/common/money'
@@ -170,7 +170,7 @@ export function recordSale(ctx: SandboxContext, body: unknown): sale {
 }
 
 function todaysFixedExpenses(ctx: SandboxContext): expense[] {
-  const date = utcDateText(ctx.now)
+  const date = localDateText(ctx.now)
   const created_at = ctx.now.toISOString()
   const fixed = (id: string, category: string, description: string, amount: number): expense => ({
     id,
@@ -189,11 +189,34 @@ function todaysFixedExpenses(ctx: SandboxContext): expense[] {
   ]
 }
 
+/**
+ * An expense as the server answers it: the sandbox keeps `payment_method`
+ * and `branch_id`, the expense screens read `method` and the branch's name.
+ */
+function expenseAnswer(record: expense, branches: readonly branch[]): expense {
+  const method = textOr(record.method, '') || textOr(record.payment_method, 'cash')
+  const branchName = textOr(record.branch, '') || branches.find((b) => Number(b.id) === Number(record.branch_id))?.name
+  return {
+    ...record,
+    method: method.charAt(0).toUpperCase() + method.slice(1),
+    ...(branchName ? { branch: branchName } : {}),
+  }
+}
+
+/** The document's expenses, newest first, with the two fixed ones in front while none is dated today (the shop's local day). */
 export function getExpenses(ctx: SandboxContext, query: list_query): expense[] {
-  const today = utcDateText(ctx.now)
+  const today = localDateText(ctx.now)
   const stored = ctx.state.expenses
-  const hasToday = stored.some((e) => String(e.date || e.created_at || '').startsWith(today))
-  return filterByQuery(hasToday ? stored : [...todaysFixedExpenses(ctx), ...stored], query, ctx.now)
+  const hasToday = stored.some((e) => (typeof e.date === 'string' && e.date ? e.date : formatLocalDate(e.created_at)).startsWith(today))
+  const listed = filterByQuery(hasToday ? stored : [...todaysFixedExpenses(ctx), ...stored], query, ctx.now)
+  return listed.map((e) => expenseAnswer(e, ctx.state.branches))
+}
+
+/** The branch the body names: its `branch_id`, else the id of the branch of that name, else 1. */
+function expenseBranchId(ctx: SandboxContext, f: Record<string, unknown>): number {
+  if (isGiven(f.branch_id) && f.branch_id !== '') return numberOr(f.branch_id, 1)
+  const named = typeof f.branch === 'string' ? ctx.state.branches.find((b) => b.name === f.branch) : undefined
+  return named ? Number(named.id) : 1
 }
 
 export function recordExpense(ctx: SandboxContext, body: unknown): expense {
@@ -207,15 +230,15 @@ export function recordExpense(ctx: SandboxContext, body: unknown): expense {
   }
   const record: expense = {
     id: stampId(ctx.now, state.expenses.map((e) => e.id), (ms) => `demo_exp_${ms}`),
-    branch_id: isGiven(f.branch_id) && f.branch_id !== '' ? numberOr(f.branch_id, 1) : 1,
+    branch_id: expenseBranchId(ctx, f),
     amount,
     category: textOr(f.category, 'General Expense'),
     description: textOr(f.description, ''),
-    date: utcDateText(ctx.now),
+    date: localDateText(ctx.now),
     payment_method: textOr(method, 'cash'),
     created_at: ctx.now.toISOString(),
   }
-  return addFirst(ctx, state.expenses, record)
+  return expenseAnswer(addFirst(ctx, state.expenses, record), state.branches)
 }
 
 export function getExpenseCategories(): expense_category[] {

@@ -5,6 +5,7 @@ import { defaultBranches } from './routes/branches'
 import { defaultFinancialAccounts } from './routes/register'
 import { seedActionNotes } from './routes/actionNotes'
 import { defaultSettings } from './routes/settings'
+import { defaultExpenseCategories } from './routes/expenses'
 
 /** A fresh database for one test server: the Marlune Mart staff (business 7); tests add their own users. */
 export function seedDb(): FakeDb {
@@ -27,5 +28,8 @@ export function seedDb(): FakeDb {
     branches: defaultBranches(),
     action_notes: seedActionNotes(),
     settings: defaultSettings(),
+    expenses: [],
+    expense_categories: defaultExpenseCategories(),
+    recurring_expenses: [],
   }
 }

@@ -13,6 +13,7 @@ import { viewAsRoutes } from './viewAs'
 import { settingsRoutes } from './settings'
 import { transferRoutes } from './transfers'
 import { stockIntelligenceRoutes } from './stockIntelligence'
+import { expenseRoutes } from './expenses'
 
 /** Every route module of the fake server, in order of precedence. */
 export const defaultRoutes: FakeRoute[] = [
@@ -30,4 +31,5 @@ export const defaultRoutes: FakeRoute[] = [
   ...settingsRoutes,
   ...transferRoutes,
   ...stockIntelligenceRoutes,
+  ...expenseRoutes,
 ]

@@ -1,0 +1,301 @@
+import { defineStore } from 'pinia'
+import { computed, ref, shallowRef } from 'vue'
+import { serverMessage } from '@/common/errorMessage'
+import { localDayText } from '@/common/localDay'
+import type { action_result } from '@/retail/types'
+import { replyRecord } from '@/retail/productMapping'
+import { logFailure } from '@/session/failureLog'
+import { replyList } from '@/session/replyEnvelope'
+import { captureSession } from '@/session/sessionGeneration'
+import { registerDataStoreReset } from '@/session/storeRegistry'
+import type { expense, expense_body, expense_category, expense_id, recurring_expense } from './expenseRecords'
+import * as figures from './expenseFigures'
+import * as service from './expenseService'
+import { nextDueDate } from './recurring/recurringSchedule'
+
+/** The monthly expense budget in rupees: a fixed figure that no request changes. */
+export const MONTHLY_LIMIT = 285000
+
+export const RECURRING_PAID = 'Expense marked as paid and next due date updated.'
+
+/** What a paid recurring expense posts: the schedule's expense, dated today. */
+export function recurringExpenseBody(item: recurring_expense, today: string): Record<string, unknown> {
+  return {
+    description: item.name,
+    category: item.category,
+    amount: item.amount,
+    date: today,
+    method: item.method || 'Cash',
+    reference: 'Auto-Generated (Recurring)',
+    branch: item.branch || 'Main Branch',
+    notes: 'Generated from Recurring Expense',
+  }
+}
+
+/** The record of a write reply when it is one (a reply may wrap it in `data`, or carry a list or nothing). */
+function recordIn<T extends { id?: unknown }>(body: unknown): T | null {
+  const record = replyRecord<T | undefined>(body)
+  return record && typeof record === 'object' && !Array.isArray(record) && 'id' in record ? record : null
+}
+
+/**
+ * The business's operating expenses, their category names and recurring
+ * expenses, and the figures the expense page shows. "Today" and "this
+ * month" are the shop's local calendar day (`today`, moved on by the page
+ * while it is open). Actions report failure as a result, never by throwing;
+ * replies that arrive after the session changed hands are dropped.
+ */
+export const useExpensesStore = defineStore('expenses', () => {
+  // Replaced whole on every change: thousands of records are never made deeply reactive.
+  const expenses = shallowRef<expense[]>([])
+  const recurringExpenses = ref<recurring_expense[]>([])
+  const monthlyLimit = ref(MONTHLY_LIMIT)
+  const categories = ref<string[]>([])
+  const today = ref(localDayText())
+  /** Recurring expenses whose expense was posted while their next due date could not be moved. */
+  const postedUnmoved = ref<expense_id[]>([])
+
+  const prepared = computed(() => figures.prepareExpenses(expenses.value))
+  const thisMonth = computed(() => figures.inMonth(prepared.value, today.value.slice(0, 7)))
+  const totalExpensesToday = computed(() => figures.totalOnDay(prepared.value, today.value))
+  const totalExpensesThisMonth = computed(() => figures.totalOf(thisMonth.value))
+  const largestCategoryThisMonth = computed(() => figures.largestCategory(thisMonth.value))
+  const budgetUtilization = computed(() => figures.budgetUtilization(totalExpensesThisMonth.value, monthlyLimit.value))
+  const expensesByCategory = computed(() => figures.categoryShares(prepared.value))
+  const avgDailyExpense = computed(() => figures.averagePerDay(totalExpensesThisMonth.value, Number(today.value.slice(8, 10))))
+  const remainingBudget = computed(() => figures.remainingBudget(monthlyLimit.value, totalExpensesThisMonth.value))
+
+  /** Moves "today" on to the local calendar day of `now`. */
+  function refreshToday(now: Date = new Date()): void {
+    const day = localDayText(now)
+    if (day !== today.value) today.value = day
+  }
+
+  async function fetchExpenses(): Promise<action_result> {
+    const stillCurrent = captureSession()
+    try {
+      const list = replyList<expense>(await service.getExpenses())
+      if (stillCurrent()) expenses.value = list
+      return { success: true }
+    } catch (error) {
+      logFailure('Error fetching expenses:', error)
+      return { success: false, message: serverMessage(error, 'M', 'Failed to load expenses') }
+    }
+  }
+
+  async function fetchRecurringExpenses(): Promise<action_result> {
+    const stillCurrent = captureSession()
+    try {
+      const list = replyList<recurring_expense>(await service.getRecurringExpenses())
+      if (stillCurrent()) recurringExpenses.value = list
+      return { success: true }
+    } catch (error) {
+      logFailure('Error fetching recurring expenses:', error)
+      return { success: false, message: serverMessage(error, 'M', 'Failed to load recurring expenses') }
+    }
+  }
+
+  async function fetchExpenseCategories(): Promise<action_result> {
+    const stillCurrent = captureSession()
+    try {
+      const names = replyList<expense_category>(await service.getExpenseCategories()).map((c) => String(c.name))
+      if (stillCurrent()) categories.value = names
+      return { success: true }
+    } catch (error) {
+      logFailure('Failed to fetch expense categories:', error)
+      return { success: false, message: serverMessage(error, 'M', 'Failed to load expense categories') }
+    }
+  }
+
+  async function addExpenseCategory(name: string): Promise<action_result> {
+    const stillCurrent = captureSession()
+    try {
+      const record = recordIn<expense_category>(await service.createExpenseCategory(name))
+      const added = record?.name ? String(record.name) : name
+      if (stillCurrent() && !categories.value.includes(added)) categories.value = [...categories.value, added]
+      return { success: true }
+    } catch (error) {
+      logFailure('Error adding category:', error)
+      return { success: false, message: serverMessage(error, 'M', 'Failed to add category') }
+    }
+  }
+
+  /** Deletes the first category of that name; refused when the server has none of that name. */
+  async function deleteExpenseCategory(name: string): Promise<action_result> {
+    const stillCurrent = captureSession()
+    try {
+      const known = replyList<expense_category>(await service.getExpenseCategories())
+      const match = known.find((c) => c.name === name)
+      if (!match) return { success: false, message: `There is no expense category named "${name}".` }
+      await service.deleteExpenseCategory(match.id)
+      if (stillCurrent()) categories.value = categories.value.filter((c) => c !== name)
+      return { success: true }
+    } catch (error) {
+      logFailure('Error deleting category:', error)
+      return { success: false, message: serverMessage(error, 'M', 'Failed to delete category') }
+    }
+  }
+
+  async function addExpense(body: expense_body | Record<string, unknown>): Promise<action_result> {
+    const stillCurrent = captureSession()
+    try {
+      const record = recordIn<expense>(await service.createExpense(body))
+      if (stillCurrent() && record) expenses.value = [record, ...expenses.value]
+      return { success: true, record }
+    } catch (error) {
+      logFailure('Error adding expense:', error)
+      return { success: false, message: serverMessage(error, 'M', 'Failed to add expense') }
+    }
+  }
+
+  /** Sends the edited fields only; the listed record takes the server's answer (or the changes, when it sends none back). */
+  async function updateExpense(id: expense_id, changes: Partial<expense_body>): Promise<action_result> {
+    const stillCurrent = captureSession()
+    try {
+      const record = recordIn<expense>(await service.updateExpense(id, changes))
+      if (stillCurrent()) {
+        expenses.value = expenses.value.map((e) => (e.id === id ? (record ?? ({ ...e, ...changes, id } as expense)) : e))
+      }
+      return { success: true, record }
+    } catch (error) {
+      logFailure('Error updating expense:', error)
+      return { success: false, message: serverMessage(error, 'M', 'Failed to update expense') }
+    }
+  }
+
+  async function deleteExpense(id: expense_id): Promise<action_result> {
+    const stillCurrent = captureSession()
+    try {
+      await service.deleteExpense(id)
+      if (stillCurrent()) expenses.value = expenses.value.filter((e) => e.id !== id)
+      return { success: true }
+    } catch (error) {
+      logFailure('Error deleting expense:', error)
+      return { success: false, message: serverMessage(error, 'M', 'Failed to delete expense') }
+    }
+  }
+
+  function replaceRecurring(id: expense_id, next: recurring_expense): void {
+    recurringExpenses.value = recurringExpenses.value.map((r) => (r.id === id ? next : r))
+  }
+
+  async function addRecurringExpense(item: Partial<recurring_expense>): Promise<action_result> {
+    const stillCurrent = captureSession()
+    try {
+      const record = recordIn<recurring_expense>(await service.createRecurringExpense({ ...item, status: 'Active' }))
+      if (stillCurrent() && record) recurringExpenses.value = [...recurringExpenses.value, record]
+      return { success: true, record }
+    } catch (error) {
+      logFailure('Error adding recurring expense:', error)
+      return { success: false, message: serverMessage(error, 'M', 'Failed to add recurring expense') }
+    }
+  }
+
+  async function updateRecurringExpense(id: expense_id, changes: Partial<recurring_expense>): Promise<action_result> {
+    const stillCurrent = captureSession()
+    try {
+      const record = recordIn<recurring_expense>(await service.updateRecurringExpense(id, changes))
+      const listed = recurringExpenses.value.find((r) => r.id === id)
+      if (stillCurrent() && listed) replaceRecurring(id, record ?? { ...listed, ...changes })
+      return { success: true, record }
+    } catch (error) {
+      logFailure('Error updating recurring expense:', error)
+      return { success: false, message: serverMessage(error, 'M', 'Failed to update recurring expense') }
+    }
+  }
+
+  async function deleteRecurringExpense(id: expense_id): Promise<action_result> {
+    const stillCurrent = captureSession()
+    try {
+      await service.deleteRecurringExpense(id)
+      if (stillCurrent()) recurringExpenses.value = recurringExpenses.value.filter((r) => r.id !== id)
+      return { success: true }
+    } catch (error) {
+      logFailure('Error deleting recurring expense:', error)
+      return { success: false, message: serverMessage(error, 'M', 'Failed to delete recurring expense') }
+    }
+  }
+
+  /**
+   * Posts the recurring expense as today's expense, then moves its next due
+   * date. The date moves in the list only once the server took it: when that
+   * fails, the expense stands posted, the old date stays, and the result says
+   * so, so that paying again is a knowing choice.
+   */
+  async function markRecurringPaid(id: expense_id): Promise<action_result> {
+    const item = recurringExpenses.value.find((r) => r.id === id)
+    if (!item) return { success: false, message: 'Recurring expense not found.' }
+    const stillCurrent = captureSession()
+    refreshToday()
+    let posted: expense | null
+    try {
+      posted = recordIn<expense>(await service.createExpense(recurringExpenseBody(item, today.value)))
+    } catch (error) {
+      logFailure('Error marking recurring expense paid:', error)
+      return { success: false, message: serverMessage(error, 'M', 'Failed to process recurring payment') }
+    }
+    if (stillCurrent() && posted) expenses.value = [posted, ...expenses.value]
+    const due = nextDueDate(item.nextDueDate, item.frequency, today.value)
+    let moved = true
+    try {
+      const record = recordIn<recurring_expense>(await service.updateRecurringExpense(id, { nextDueDate: due }))
+      const listed = recurringExpenses.value.find((r) => r.id === id)
+      if (stillCurrent() && listed) replaceRecurring(id, record ?? { ...listed, nextDueDate: due })
+    } catch (error) {
+      logFailure('Error marking recurring expense paid:', error)
+      moved = false
+    }
+    if (stillCurrent()) {
+      postedUnmoved.value = moved ? postedUnmoved.value.filter((x) => x !== id) : [...postedUnmoved.value.filter((x) => x !== id), id]
+    }
+    await fetchExpenses()
+    if (!moved) {
+      return {
+        success: false,
+        posted: true,
+        message: `The expense was posted, but the next due date could not be moved: it still shows ${item.nextDueDate || 'no date'}. Paying it again posts a second expense.`,
+      }
+    }
+    return { success: true, message: RECURRING_PAID }
+  }
+
+  function reset(): void {
+    expenses.value = []
+    recurringExpenses.value = []
+    categories.value = []
+    postedUnmoved.value = []
+  }
+
+  return {
+    expenses,
+    recurringExpenses,
+    monthlyLimit,
+    categories,
+    today,
+    postedUnmoved,
+    prepared,
+    totalExpensesToday,
+    totalExpensesThisMonth,
+    largestCategoryThisMonth,
+    budgetUtilization,
+    expensesByCategory,
+    avgDailyExpense,
+    remainingBudget,
+    refreshToday,
+    fetchExpenses,
+    fetchRecurringExpenses,
+    fetchExpenseCategories,
+    addExpenseCategory,
+    deleteExpenseCategory,
+    addExpense,
+    updateExpense,
+    deleteExpense,
+    addRecurringExpense,
+    updateRecurringExpense,
+    deleteRecurringExpense,
+    markRecurringPaid,
+    reset,
+  }
+})
+
+registerDataStoreReset('expenses', () => useExpensesStore().reset())
