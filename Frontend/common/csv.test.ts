@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { csvField, csvText } from './csv'
+import { csvField, csvText, quotedField } from './csv'
 
 /** A small RFC 4180 reader, to read back what the writer wrote. */
 function parseCsv(text: string): string[][] {
@@ -42,6 +42,11 @@ describe('CSV writer', () => {
     [Number.NaN, ''],
     [null, ''],
     [undefined, ''],
+    [quotedField('plain'), '"plain"'],
+    [quotedField(''), '""'],
+    [quotedField(null), '""'],
+    [quotedField('=1+1'), `"'=1+1"`],
+    [quotedField('a "b"'), '"a ""b"""'],
   ])('%j is written as %s', (value, written) => {
     expect(csvField(value)).toBe(written)
   })
