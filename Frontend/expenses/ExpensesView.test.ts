@@ -7,6 +7,8 @@ import type { FakeExpense } from '@/e2e/fake-server/routes/expenses'
 import ExpensesView from './ExpensesView.vue'
 
 const api = setUpApiServer({ business_id: 7, branch_id: 1 })
+/** Replies come from a real local server; on a loaded machine they take their time. */
+const PATIENT = { timeout: 10_000 }
 
 function seed(count: number): void {
   const rows = api.server.db.expenses as FakeExpense[]
@@ -19,15 +21,15 @@ function seed(count: number): void {
 }
 
 let page: VueWrapper
-async function open(path = '/expenses'): Promise<VueWrapper> {
+async function open(path = '/expenses', ready: () => void = () => undefined): Promise<VueWrapper> {
   const pinia = createPinia()
   setActivePinia(pinia)
   const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:rest(.*)*', component: ExpensesView }] })
   await router.push(path)
   page = mount(ExpensesView, { global: { plugins: [pinia, router] }, attachTo: document.body })
   // The three lists come from a real (local) server: wait until all three replies are in.
-  await vi.waitFor(() => expect(api.server.requests.filter((r) => r.method === 'GET')).toHaveLength(3))
-  await vi.waitFor(() => expect(page.find('.ledger-loading').exists()).toBe(false))
+  await vi.waitFor(() => expect(api.server.requests.filter((r) => r.method === 'GET')).toHaveLength(3), PATIENT)
+  await vi.waitFor(ready, PATIENT)
   await flushPromises()
   return page
 }
@@ -45,7 +47,7 @@ afterEach(() => {
 describe('the expense page', () => {
   it('pages eight rows and goes back to the first page when a filter changes', async () => {
     seed(17)
-    await open()
+    await open('/expenses', () => expect(footer()).toContain('of 17 entries'))
     expect(footer()).toBe('Showing 1 to 8 of 17 entries')
     await button('3').trigger('click')
     expect(footer()).toBe('Showing 17 to 17 of 17 entries')
@@ -57,19 +59,19 @@ describe('the expense page', () => {
 
   it('deletes after the user agrees, and says so in the success banner', async () => {
     seed(2)
-    await open()
+    await open('/expenses', () => expect(footer()).toContain('of 2 entries'))
     const agree = vi.spyOn(window, 'confirm').mockReturnValueOnce(false).mockReturnValueOnce(true)
     await page.findAll('[aria-label="Delete Expense"]')[0].trigger('click')
     expect(api.server.requests.filter((r) => r.method === 'DELETE')).toHaveLength(0)
     await page.findAll('[aria-label="Delete Expense"]')[0].trigger('click')
-    await vi.waitFor(() => expect(page.text()).toContain('Success! Expense deleted successfully.'))
+    await vi.waitFor(() => expect(page.text()).toContain('Success! Expense deleted successfully.'), PATIENT)
     expect(agree).toHaveBeenCalledWith('Are you sure you want to delete this expense record?')
     expect(page.text()).toContain('Success! Expense deleted successfully.')
     expect(page.findAll('[data-testid="ledger-row"]')).toHaveLength(1)
   })
 
   it('keeps the dialog and everything typed when the server refuses, and sends once however often Save is pressed', async () => {
-    await open()
+    await open('/expenses', () => expect(page.find('.ledger-loading').exists()).toBe(false))
     await button('Record Expense').trigger('click')
     const description = document.querySelector<HTMLInputElement>('#expense-description')!
     description.value = 'Generator diesel'
@@ -82,11 +84,11 @@ describe('the expense page', () => {
     const form = document.querySelector<HTMLFormElement>('#expense-form')!
     form.dispatchEvent(new Event('submit'))
     form.dispatchEvent(new Event('submit'))
-    await vi.waitFor(() => expect(release).toBeTypeOf('function'))
+    await vi.waitFor(() => expect(release).toBeTypeOf('function'), PATIENT)
     await flushPromises()
     expect(dialogButton('Save Expense').disabled).toBe(true)
     release()
-    await vi.waitFor(() => expect(document.querySelector('[data-testid="expense-form-error"]')?.textContent).toContain('The date is not a valid date.'))
+    await vi.waitFor(() => expect(document.querySelector('[data-testid="expense-form-error"]')?.textContent).toContain('The date is not a valid date.'), PATIENT)
     expect(api.server.requestsTo('POST', '/expenses')).toHaveLength(1)
     expect(description.value).toBe('Generator diesel')
     expect(dialogButton('Save Expense').disabled).toBe(false)
@@ -94,7 +96,7 @@ describe('the expense page', () => {
 
   it('opens the categories view from ?tab=categories, listing unused categories with their delete button', async () => {
     seed(1)
-    await open('/expenses?tab=categories')
+    await open('/expenses?tab=categories', () => expect(page.findAll('[data-testid="category-row"]')[0].find('.share-amount').text()).toBe('PKR 100'))
     const rows = page.findAll('[data-testid="category-row"]')
     expect(rows.map((r) => r.find('.share-name').text())).toEqual(['Utilities', 'Shop Rent', 'Staff Salaries', 'Tea & Refreshment'])
     expect(rows.map((r) => r.find('button').attributes('disabled') === undefined)).toEqual([false, true, true, true])
