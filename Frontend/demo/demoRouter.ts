@@ -202,10 +202,13 @@ export const demoRouteRules: DemoRouteRule[] = [
   rule(pattern('/sales/{seg}/'), WRITES, refuse),
   /* 28 */ rule(contains('/sales'), ['post'], (r) => wrapped(money.recordSale(r.ctx(), r.body), 'Sale completed successfully', 201)),
   rule(contains('/sales'), 'any', (r) => list(money.getSales(r.ctx(), r.params))),
-  // Category writes and edits or deletions of an expense are not modelled: refused, never answered as done.
-  /* 29 */ rule(contains('/expense-categories'), WRITES, refuse),
-  rule(contains('/expense-categories'), 'any', () => list(money.getExpenseCategories())),
-  rule(pattern('/expenses/{seg}'), ['put', 'patch', 'delete'], refuse),
+  /* 29 */ rule(pattern('/expense-categories/{key}'), ['delete'], (r) => (money.deleteExpenseCategory(r.ctx(), r.id), message('Expense category deleted successfully'))),
+  rule(contains('/expense-categories'), ['post'], (r) => raw(money.addExpenseCategory(r.ctx(), r.body), 201)),
+  // Any other category write is refused, never answered as if it had been done.
+  rule(contains('/expense-categories'), WRITES, refuse),
+  rule(contains('/expense-categories'), 'any', (r) => list(money.getExpenseCategories(r.ctx()))),
+  rule(pattern('/expenses/{key}'), ['put', 'patch'], (r) => wrapped(money.updateExpense(r.ctx(), r.id, r.body), 'Expense updated successfully')),
+  rule(pattern('/expenses/{key}'), ['delete'], (r) => (money.deleteExpense(r.ctx(), r.id), message('Expense deleted successfully'))),
   /* 30 */ rule(contains('/expenses'), ['post'], (r) => wrapped(money.recordExpense(r.ctx(), r.body), 'Expense recorded', 201)),
   rule(contains('/expenses'), 'any', (r) => list(money.getExpenses(r.ctx(), r.params))),
   /* 31 */ rule(contains('/financial-accounts'), 'any', (r) => list(money.getFinancialAccounts(r.ctx()))),

@@ -126,25 +126,44 @@ describe('expenses', () => {
     expect(await drawer(s)).toBe(0)
   })
 
-  it('have six fixed categories; adding or deleting one is refused and changes nothing', async () => {
+  it('start with six fixed categories; one is added by name and deleted while no expense uses it', async () => {
     const s = testSandbox('single', NOW)
-    const refused = await Promise.all([s.settle('post', '/expense-categories', { name: 'Fuel' }), s.settle('delete', '/expense-categories/2')])
-    expect(refused.map((r) => [r.status, r.data.message])).toEqual([
-      [400, 'This action is not available in Demo mode.'],
-      [400, 'This action is not available in Demo mode.'],
+    const names = async () => (await s.request('get', '/expense-categories')).data.map((c: { name: string }) => c.name)
+    expect(await names()).toEqual(['Shop Rent', 'Staff Salaries', 'Electricity / ELVORA', 'Packaging & Bags', 'Shop Maintenance', 'General Expense'])
+    const added = await s.request('post', '/expense-categories', { name: ' Fuel ' })
+    expect([added.status, added.data]).toEqual([201, { id: 7, name: 'Fuel' }])
+    const refused = await Promise.all([
+      s.settle('post', '/expense-categories', { name: 'fuel' }),
+      s.settle('post', '/expense-categories', { name: '  ' }),
+      s.settle('delete', '/expense-categories/1'),
+      s.settle('delete', '/expense-categories/99'),
     ])
-    const names = (await s.request('get', '/expense-categories')).data.map((c: { name: string }) => c.name)
-    expect(names).toEqual(['Shop Rent', 'Staff Salaries', 'Electricity / ELVORA', 'Packaging & Bags', 'Shop Maintenance', 'General Expense'])
+    expect(refused.map((r) => [r.status, r.data.message])).toEqual([
+      [422, 'The name has already been taken.'],
+      [422, 'The name field is required.'],
+      [422, expect.stringMatching(/^The category "Shop Rent" is used by \d+ expense\(s\) and cannot be deleted\.$/)],
+      [404, 'Expense category not found.'],
+    ])
+    expect((await s.request('delete', '/expense-categories/7')).data).toEqual({ message: 'Expense category deleted successfully' })
+    expect(await names()).not.toContain('Fuel')
   })
 
-  it('cannot be edited or deleted: refused, the stored expense unchanged', async () => {
+  it('are edited and deleted in the document, the drawer giving back cash and taking the new amount', async () => {
     const s = testSandbox('single', NOW)
-    const first = s.state().expenses[0]
-    const before = JSON.stringify(first)
-    const edit = await s.settle('put', `/expenses/${first.id}`, { description: 'Changed', amount: 1 })
-    const removal = await s.settle('delete', `/expenses/${first.id}`)
-    expect([edit.status, removal.status]).toEqual([400, 400])
-    expect(JSON.stringify(s.state().expenses[0])).toBe(before)
+    const cash = await drawer(s)
+    const id = (await s.request('post', '/expenses', { description: 'Diesel', amount: 700, category: 'General Expense', method: 'Cash' })).data.data.id
+    expect(await drawer(s)).toBe(cash - 700)
+    const edited = await s.request('put', `/expenses/${id}`, { description: 'Generator diesel', amount: 900, date: '2026-11-14', method: 'Cash', reference: 'REC-5', notes: 'Two cans' })
+    expect(edited.data.data).toMatchObject({ id, description: 'Generator diesel', amount: 900, date: '2026-11-14', method: 'Cash', reference: 'REC-5', notes: 'Two cans' })
+    expect(await drawer(s)).toBe(cash - 900)
+    await s.request('put', `/expenses/${id}`, { method: 'Bank' })
+    expect(await drawer(s)).toBe(cash)
+    expect((await s.settle('put', `/expenses/${id}`, { amount: 0 })).status).toBe(422)
+    await s.request('put', `/expenses/${id}`, { method: 'Cash' })
+    await s.request('delete', `/expenses/${id}`)
+    expect(await drawer(s)).toBe(cash)
+    expect(s.state().expenses.some((e) => e.id === id)).toBe(false)
+    expect((await s.settle('delete', `/expenses/${id}`)).status).toBe(404)
   })
 
   it('are answered with the method and branch name the expense screens read', async () => {

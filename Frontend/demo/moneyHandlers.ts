@@ -1,6 +1,7 @@
 import type { branch, expense, register_session, sale, sale_item, supplier, supplier_payment } from './records'
 import type { SandboxContext } from './sandboxContext'
 import { addFirst, bodyFields, stampId } from './sandboxContext'
+import { DemoRequestError } from './requestError'
 import { findStockRow, setRowQuantity } from './branchStock'
 import { setCustomerBalance } from './customerHandlers'
 import { formatLocalDate, localDateText, pad2, utcDateText } from './localTime'
@@ -241,8 +242,72 @@ export function recordExpense(ctx: SandboxContext, body: unknown): expense {
   return expenseAnswer(addFirst(ctx, state.expenses, record), state.branches)
 }
 
-export function getExpenseCategories(): expense_category[] {
-  return EXPENSE_CATEGORIES.map((name, i) => ({ id: i + 1, name }))
+export function getExpenseCategories(ctx: SandboxContext): expense_category[] {
+  return ctx.state.expense_categories ?? EXPENSE_CATEGORIES.map((name, i) => ({ id: i + 1, name }))
+}
+
+const NAME_REQUIRED = { name: ['The name field is required.'] }
+const NAME_TAKEN = { name: ['The name has already been taken.'] }
+
+export function addExpenseCategory(ctx: SandboxContext, body: unknown): expense_category {
+  const name = textOr(bodyFields(body).name, '').trim()
+  if (!name) throw new DemoRequestError(422, NAME_REQUIRED.name[0], undefined, NAME_REQUIRED)
+  const list = getExpenseCategories(ctx)
+  if (list.some((c) => c.name.toLowerCase() === name.toLowerCase())) throw new DemoRequestError(422, NAME_TAKEN.name[0], undefined, NAME_TAKEN)
+  const record = { id: list.reduce((max, c) => Math.max(max, c.id), 0) + 1, name }
+  ctx.state.expense_categories = [...list, record]
+  ctx.save()
+  return record
+}
+
+/** Deletes a category no expense uses; one in use is refused, as the server refuses it. */
+export function deleteExpenseCategory(ctx: SandboxContext, id: string): void {
+  const list = getExpenseCategories(ctx)
+  const match = list.find((c) => sameId(c.id, id))
+  if (!match) throw new DemoRequestError(404, 'Expense category not found.')
+  const uses = ctx.state.expenses.filter((e) => e.category === match.name).length
+  if (uses > 0) throw new DemoRequestError(422, `The category "${match.name}" is used by ${uses} expense(s) and cannot be deleted.`)
+  ctx.state.expense_categories = list.filter((c) => c !== match)
+  ctx.save()
+}
+
+const cashPart = (e: expense) => (String(e.payment_method ?? '').toLowerCase() === 'cash' ? numberOr(e.amount, 0) : 0)
+
+function findExpense(ctx: SandboxContext, id: string): expense {
+  const found = ctx.state.expenses.find((e) => sameId(e.id, id))
+  if (!found) throw new DemoRequestError(404, 'Expense not found.')
+  return found
+}
+
+/** Changes the fields the expense form edits; the drawer gives back the old cash amount and takes the new one. */
+export function updateExpense(ctx: SandboxContext, id: string, body: unknown): expense {
+  const f = bodyFields(body)
+  const record = findExpense(ctx, id)
+  if (f.amount !== undefined && !(numberOr(f.amount, 0) > 0)) {
+    const errors = { amount: ['The amount must be greater than 0.'] }
+    throw new DemoRequestError(422, errors.amount[0], undefined, errors)
+  }
+  const before = cashPart(record)
+  if (f.description !== undefined) record.description = textOr(f.description, '')
+  if (f.amount !== undefined) record.amount = numberOr(f.amount, 0)
+  if (f.category !== undefined) record.category = textOr(f.category, record.category)
+  if (typeof f.date === 'string' && /^\d{4}-\d{2}-\d{2}$/.test(f.date)) record.date = f.date
+  const method = firstGiven(f.payment_method, f.method)
+  if (method !== undefined) record.payment_method = String(method)
+  if (f.branch_id !== undefined || f.branch !== undefined) record.branch_id = expenseBranchId(ctx, f)
+  for (const key of ['reference', 'notes'] as const) if (f[key] !== undefined) record[key] = textOr(f[key], '')
+  delete record.method
+  ctx.state.drawer_cash = roundMoney(Math.max(0, numberOr(ctx.state.drawer_cash, 0) + before - cashPart(record)), 2)
+  ctx.save()
+  return expenseAnswer(record, ctx.state.branches)
+}
+
+/** Removes the expense; cash it took goes back to the drawer. */
+export function deleteExpense(ctx: SandboxContext, id: string): void {
+  const record = findExpense(ctx, id)
+  ctx.state.drawer_cash = roundMoney(numberOr(ctx.state.drawer_cash, 0) + cashPart(record), 2)
+  ctx.state.expenses = ctx.state.expenses.filter((e) => e !== record)
+  ctx.save()
 }
 
 export function getFinancialAccounts(ctx: SandboxContext): financial_account[] {

@@ -271,6 +271,8 @@ export interface demo_state {
   customer_payments: customer_payment[]
   supplier_payments: supplier_payment[]
   expenses: expense[]
+  /** the expense categories once the user changed them; the six fixed ones until then */
+  expense_categories?: { id: number; name: string }[]
   branches: branch[]
   transfers: stock_transfer[]
   anchor_year: number

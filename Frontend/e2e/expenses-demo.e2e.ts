@@ -1,9 +1,14 @@
-import { describe, expect, it } from 'vitest'
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { parse } from 'csv-parse/sync'
-import { readFile } from 'node:fs/promises'
 import { browserSuite } from './support/browserSuite'
-import { MemoryStorage, testSandbox } from '../demo/sandbox.testkit'
+import { mkdtemp, readFile, rm } from 'node:fs/promises'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { fileURLToPath } from 'node:url'
+import { buildPage } from './support/pageBuild'
+import { startFakeServer, type FakeServer } from './fake-server/server'
+import type { sandbox_state_probe } from './pages/sandbox-state/main'
 import { localDayText } from '../common/localDay'
 
 // The expense page in both demos started from the welcome screen, with every
@@ -21,13 +26,33 @@ async function startDemo(page: Page, kind: 'Single-Store' | 'Multi-Store'): Prom
   await page.getByRole('heading', { name: 'Expense Ledger' }).waitFor()
 }
 
-/** The drawer cash the page's sandbox holds: its stored document with the journal of later changes replayed. */
-async function drawerCash(page: Page, mode: 'single' | 'multi'): Promise<number> {
+// A test-only page that reads a sandbox document as the sandbox does (document and journal of later changes).
+const PROBE_DIR = fileURLToPath(new URL('./pages/sandbox-state', import.meta.url))
+let probeServer: FakeServer
+let probeDir: string
+beforeAll(async () => {
+  probeDir = await mkdtemp(join(tmpdir(), 'qivo-sandbox-probe-'))
+  probeServer = await startFakeServer({ distDir: await buildPage(PROBE_DIR, probeDir) })
+})
+afterAll(async () => {
+  await probeServer?.close()
+  await rm(probeDir, { recursive: true, force: true })
+})
+
+/** The page's sandbox document as it stands now. */
+async function sandboxState(page: Page, mode: 'single' | 'multi'): Promise<sandbox_state_probe> {
   const stored = await page.evaluate(() => ({ ...localStorage }))
-  const storage = new MemoryStorage()
-  for (const [key, value] of Object.entries(stored)) storage.setItem(key, value)
-  return testSandbox(mode, new Date(), storage).state().drawer_cash
+  const probe = await page.context().newPage()
+  try {
+    await probe.goto(probeServer.url + '/index.html')
+    await probe.waitForFunction(() => !!window.__sandboxState)
+    return await probe.evaluate(([entries, which]) => window.__sandboxState!(entries, which), [stored, mode] as const)
+  } finally {
+    await probe.close()
+  }
 }
+
+const drawerCash = async (page: Page, mode: 'single' | 'multi') => (await sandboxState(page, mode)).drawer_cash
 
 async function record(page: Page, fields: { description: string; amount: string; category: string; method: string; branch?: string }): Promise<void> {
   await page.getByRole('button', { name: 'Record Expense' }).click()
@@ -44,7 +69,7 @@ async function record(page: Page, fields: { description: string; amount: string;
 const row = (page: Page, text: string) => page.locator('[data-testid="ledger-row"]', { hasText: text })
 
 describe('expenses in the demo', () => {
-  it('single store: a cash expense takes its amount from the drawer, edits and deletions are refused, the export holds the ledger', async () => {
+  it('single store: a cash expense moves the drawer cash when recorded, edited and deleted; the export holds the ledger', async () => {
     const page = await suite.freshPage()
     await startDemo(page, 'Single-Store')
     expect(await page.getByRole('columnheader', { name: 'Branch' }).count()).toBe(0)
@@ -60,14 +85,9 @@ describe('expenses in the demo', () => {
     await row(page, 'Generator diesel').getByRole('button', { name: 'Edit Expense' }).click()
     await page.locator('#expense-form-dialog').getByLabel('Amount (PKR)').fill('3000')
     await page.getByRole('button', { name: 'Update Expense' }).click()
-    await page.getByTestId('expense-form-error').filter({ hasText: 'This action is not available in Demo mode.' }).waitFor()
-    expect(await page.locator('#expense-form-dialog').getByLabel('Amount (PKR)').inputValue()).toBe('3000')
-    await page.getByRole('button', { name: 'Cancel' }).click()
-
-    page.once('dialog', (prompt) => void prompt.accept())
-    await row(page, 'Generator diesel').getByRole('button', { name: 'Delete Expense' }).click()
-    await page.locator('.flash-banner', { hasText: 'This action is not available in Demo mode.' }).waitFor()
-    await row(page, 'Generator diesel').waitFor()
+    await page.locator('.flash-banner', { hasText: 'Expense updated successfully!' }).waitFor()
+    await row(page, 'Generator diesel').filter({ hasText: 'PKR 3,000' }).waitFor()
+    expect(await drawerCash(page, 'single')).toBe(before - 3000)
 
     const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Export Report' }).click()])
     const rows = parse(await readFile((await download.path())!, 'utf8')) as string[][]
@@ -76,19 +96,26 @@ describe('expenses in the demo', () => {
     const total = await page.getByTestId('ledger-total').textContent()
     expect(`(${rows.length - 1})`).toBe(total!.slice(total!.indexOf('(')))
 
+    page.once('dialog', (prompt) => void prompt.accept())
+    await row(page, 'Generator diesel').getByRole('button', { name: 'Delete Expense' }).click()
+    await page.locator('.flash-banner', { hasText: 'Expense deleted successfully.' }).waitFor()
+    await row(page, 'Generator diesel').waitFor({ state: 'detached' })
+    expect(await drawerCash(page, 'single')).toBe(before)
+
     await page.getByRole('button', { name: /Recurring/ }).click()
     await page.locator('#recurring-dialog').getByText('No recurring expenses scheduled.').waitFor()
   })
 
-  it('multi-branch: the expense is booked to the chosen branch and the ledger shows branches', async () => {
-    const page = await suite.freshPage()
+  it('multi-branch: a cash expense is booked to the main branch of the multi document and takes from its drawer', async () => {
+    const page = await suite.freshPage(1024, { height: 600 })
     await startDemo(page, 'Multi-Store')
-    await page.getByRole('columnheader', { name: 'Branch' }).waitFor()
-    const before = await drawerCash(page, 'multi')
-    await record(page, { description: 'Tarsel shutter repair', amount: '4200.50', category: 'Shop Maintenance', method: 'Cash', branch: 'Tarsel Express' })
-    await row(page, 'Tarsel shutter repair').filter({ hasText: 'Tarsel Express' }).waitFor()
-    expect(Math.round((before - (await drawerCash(page, 'multi'))) * 100)).toBe(420050)
+    const before = await sandboxState(page, 'multi')
+    await record(page, { description: 'Shutter repair', amount: '4200.50', category: 'Shop Maintenance', method: 'Cash' })
     await page.getByPlaceholder('Search description or reference...').fill('shutter')
     expect(await page.getByTestId('ledger-total').textContent()).toBe('PKR 4,200.50 (1)')
+    const after = await sandboxState(page, 'multi')
+    expect(Math.round((before.drawer_cash - after.drawer_cash) * 100)).toBe(420050)
+    expect(after.expenses[0]).toMatchObject({ description: 'Shutter repair', branch_id: 1, payment_method: 'Cash', date: localDayText() })
+    expect(before.expenses.some((e) => e.description === 'Shutter repair')).toBe(false)
   })
 })
