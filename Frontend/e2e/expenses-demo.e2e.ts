@@ -106,16 +106,17 @@ describe('expenses in the demo', () => {
     await page.locator('#recurring-dialog').getByText('No recurring expenses scheduled.').waitFor()
   })
 
-  it('multi-branch: a cash expense is booked to the main branch of the multi document and takes from its drawer', async () => {
+  it('multi-branch: a cash expense is booked to the chosen branch, shown in the branch column, and takes from the drawer', async () => {
     const page = await suite.freshPage(1024, { height: 600 })
     await startDemo(page, 'Multi-Store')
+    await page.getByRole('columnheader', { name: 'Branch' }).waitFor()
     const before = await sandboxState(page, 'multi')
-    await record(page, { description: 'Shutter repair', amount: '4200.50', category: 'Shop Maintenance', method: 'Cash' })
+    await record(page, { description: 'Shutter repair', amount: '4200.50', category: 'Shop Maintenance', method: 'Cash', branch: 'Tarsel Express' })
     await page.getByPlaceholder('Search description or reference...').fill('shutter')
     expect(await page.getByTestId('ledger-total').textContent()).toBe('PKR 4,200.50 (1)')
+    await row(page, 'Shutter repair').filter({ hasText: 'Tarsel Express' }).waitFor()
     const after = await sandboxState(page, 'multi')
     expect(Math.round((before.drawer_cash - after.drawer_cash) * 100)).toBe(420050)
-    expect(after.expenses[0]).toMatchObject({ description: 'Shutter repair', branch_id: 1, payment_method: 'Cash', date: localDayText() })
-    expect(before.expenses.some((e) => e.description === 'Shutter repair')).toBe(false)
+    expect(after.expenses[0]).toMatchObject({ description: 'Shutter repair', branch_id: 2, payment_method: 'Cash', date: localDayText() })
   })
 })

@@ -25,6 +25,12 @@ async function openExpenses(query = ''): Promise<Page> {
 
 const banner = (page: Page, text: string) => page.locator('.flash-banner', { hasText: text }).waitFor()
 
+/** What a barcode scanner sends: digits typed fast, then Enter, wherever the focus is. */
+async function scan(page: Page): Promise<void> {
+  await page.keyboard.type('8964001234567', { delay: 5 })
+  await page.keyboard.press('Enter')
+}
+
 describe('recurring expenses', () => {
   it('are paid as today’s expense and move to their next due date, only once the server took it', async () => {
     schedules().push(
@@ -43,6 +49,10 @@ describe('recurring expenses', () => {
     expect(expenses()).toEqual([
       expect.objectContaining({ description: 'Shop rent, Tariq Road', amount: 85000, date: localDayText(), method: 'Bank', reference: 'Auto-Generated (Recurring)' }),
     ])
+    // A scan after the payment does not press "Mark Paid" again.
+    await scan(page)
+    await page.waitForTimeout(300)
+    expect(suite.server.requestsTo('POST', '/expenses')).toHaveLength(1)
 
     // The schedule cannot be moved: the expense stands posted, the old date stays, and a second payment asks first.
     suite.server.override('PUT', '/recurring-expenses/:id', () => ({ status: 503, body: { message: 'Service unavailable' } }))

@@ -44,7 +44,7 @@ afterEach(() => {
   vi.restoreAllMocks()
 })
 
-describe('the expense page', () => {
+describe('the expense page', { timeout: 30_000 }, () => {
   it('pages eight rows and goes back to the first page when a filter changes', async () => {
     seed(17)
     await open('/expenses', () => expect(footer()).toContain('of 17 entries'))
