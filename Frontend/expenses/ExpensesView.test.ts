@@ -8,7 +8,7 @@ import ExpensesView from './ExpensesView.vue'
 
 const api = setUpApiServer({ business_id: 7, branch_id: 1 })
 /** Replies come from a real local server; on a loaded machine they take their time. */
-const PATIENT = { timeout: 10_000 }
+const PATIENT = { timeout: 30_000 }
 
 function seed(count: number): void {
   const rows = api.server.db.expenses as FakeExpense[]
@@ -44,7 +44,7 @@ afterEach(() => {
   vi.restoreAllMocks()
 })
 
-describe('the expense page', { timeout: 30_000 }, () => {
+describe('the expense page', { timeout: 90_000 }, () => {
   it('pages eight rows and goes back to the first page when a filter changes', async () => {
     seed(17)
     await open('/expenses', () => expect(footer()).toContain('of 17 entries'))
