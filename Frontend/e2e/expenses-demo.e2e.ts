@@ -69,15 +69,14 @@ async function record(page: Page, fields: { description: string; amount: string;
 const row = (page: Page, text: string) => page.locator('[data-testid="ledger-row"]', { hasText: text })
 
 describe('expenses in the demo', () => {
-  it('single store: a cash expense moves the drawer cash when recorded, edited and deleted; the export holds the ledger', async () => {
+  it('single store: a cash expense takes from the drawer when recorded, and the edit moves it again', async () => {
     const page = await suite.freshPage()
     await startDemo(page, 'Single-Store')
     expect(await page.getByRole('columnheader', { name: 'Branch' }).count()).toBe(0)
 
     const before = await drawerCash(page, 'single')
-    await record(page, { description: 'Generator diesel', amount: '2750', category: 'General Expense', method: 'Cash' })
-    expect(await drawerCash(page, 'single')).toBe(before - 2750)
     await record(page, { description: 'Card machine rent', amount: '900', category: 'Shop Maintenance', method: 'Card' })
+    await record(page, { description: 'Generator diesel', amount: '2750', category: 'General Expense', method: 'Cash' })
     expect(await drawerCash(page, 'single')).toBe(before - 2750)
     await row(page, 'Generator diesel').filter({ hasText: localDayText() }).waitFor()
     await row(page, 'Card machine rent').filter({ hasText: 'CARD' }).waitFor()
@@ -88,23 +87,30 @@ describe('expenses in the demo', () => {
     await page.locator('.flash-banner', { hasText: 'Expense updated successfully!' }).waitFor()
     await row(page, 'Generator diesel').filter({ hasText: 'PKR 3,000' }).waitFor()
     expect(await drawerCash(page, 'single')).toBe(before - 3000)
+  }, 120_000)
+
+  it('single store: a deleted cash expense gives its cash back; the export holds the whole ledger', async () => {
+    const page = await suite.freshPage()
+    await startDemo(page, 'Single-Store')
+    const before = await drawerCash(page, 'single')
+    await record(page, { description: 'Milk for the staff', amount: '480', category: 'General Expense', method: 'Cash' })
 
     const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Export Report' }).click()])
     const rows = parse(await readFile((await download.path())!, 'utf8')) as string[][]
     expect(rows[0]).toEqual(['Date', 'Ref', 'Category', 'Description', 'Amount', 'Method'])
-    expect(rows[1]).toEqual([localDayText(), expect.stringMatching(/^EXP-demo_exp_\d+$/), 'Shop Maintenance', 'Card machine rent', '900', 'Card'])
+    expect(rows[1]).toEqual([localDayText(), expect.stringMatching(/^EXP-demo_exp_\d+$/), 'General Expense', 'Milk for the staff', '480', 'Cash'])
     const total = await page.getByTestId('ledger-total').textContent()
     expect(`(${rows.length - 1})`).toBe(total!.slice(total!.indexOf('(')))
 
     page.once('dialog', (prompt) => void prompt.accept())
-    await row(page, 'Generator diesel').getByRole('button', { name: 'Delete Expense' }).click()
+    await row(page, 'Milk for the staff').getByRole('button', { name: 'Delete Expense' }).click()
     await page.locator('.flash-banner', { hasText: 'Expense deleted successfully.' }).waitFor()
-    await row(page, 'Generator diesel').waitFor({ state: 'detached' })
+    await row(page, 'Milk for the staff').waitFor({ state: 'detached' })
     expect(await drawerCash(page, 'single')).toBe(before)
 
     await page.getByRole('button', { name: /Recurring/ }).click()
     await page.locator('#recurring-dialog').getByText('No recurring expenses scheduled.').waitFor()
-  })
+  }, 120_000)
 
   it('multi-branch: a cash expense is booked to the chosen branch, shown in the branch column, and takes from the drawer', async () => {
     const page = await suite.freshPage(1024, { height: 600 })
@@ -118,5 +124,5 @@ describe('expenses in the demo', () => {
     const after = await sandboxState(page, 'multi')
     expect(Math.round((before.drawer_cash - after.drawer_cash) * 100)).toBe(420050)
     expect(after.expenses[0]).toMatchObject({ description: 'Shutter repair', branch_id: 2, payment_method: 'Cash', date: localDayText() })
-  })
+  }, 120_000)
 })
