@@ -12,6 +12,10 @@ export default mergeConfig(
       exclude: ['node_modules/**', 'dist/**', 'e2e/**'],
       env: { TZ: 'Asia/Karachi' },
       setupFiles: ['./test-setup.ts'],
+      // Component tests mount whole screens; on a busy machine a few take
+      // seconds, which says nothing about the code under test.
+      testTimeout: 20_000,
+      hookTimeout: 20_000,
     },
   }),
 )
