@@ -117,6 +117,14 @@ describe('figures as text', () => {
     expect(pkr(value)).toBe(text)
   })
 
+  it.each([
+    ['paisa', [0.1, 0.2, '1250.50'], 1250.8],
+    ['a third decimal', [0.1, 0.2, '0.005'], 0.305],
+    ['beyond the exact range of whole paisa', [9e13, 0.01], 90000000000000.01],
+  ])('totals with %s exactly', (_case, amounts, total) => {
+    expect(totalOf(prepareExpenses(amounts.map((amount) => e('2026-03-02', amount))))).toBe(total)
+  })
+
   it('divides exactly, rounding halves up', () => {
     expect(quotientText(decimal(1), decimal(8), 2)).toBe('0.13')
     expect(quotientText(decimal(-1), decimal(8), 2)).toBe('-0.13')

@@ -12,6 +12,8 @@ import type { expense } from './expenseRecords'
 export interface prepared_expense {
   record: expense
   amount: Decimal
+  /** the amount in whole paisa when it has at most two decimals (sums of these are exact as numbers); null otherwise */
+  paisa: number | null
   /** the local day of `date`; null when it has none or names no day */
   day: DayText | null
   /** the day the period filters test: `date`, else `created_at`; null when neither reads as a day */
@@ -36,13 +38,35 @@ export function amountDecimal(value: unknown): Decimal {
 
 const text = (value: unknown): string => (value === null || value === undefined ? '' : String(value))
 
-export function prepareExpense(record: expense): prepared_expense {
+/** Whole paisa of an amount with at most two decimals, within the range a number counts exactly. */
+function paisaOf(amount: Decimal): number | null {
+  if (amount.scale > 2) return null
+  const paisa = Number(amount.units * 10n ** BigInt(2 - amount.scale))
+  return Math.abs(paisa) <= 1e13 ? paisa : null
+}
+
+/** The local day of a value, remembered per text: a list holds a few hundred distinct days at most. */
+type day_reader = (value: unknown) => DayText | null
+
+function dayReader(): day_reader {
+  const seen = new Map<string, DayText | null>()
+  return (value) => {
+    if (typeof value !== 'string') return localDayOf(value)
+    let day = seen.get(value)
+    if (day === undefined) seen.set(value, (day = localDayOf(value)))
+    return day
+  }
+}
+
+export function prepareExpense(record: expense, dayOf: day_reader = localDayOf): prepared_expense {
   const dated = record.date !== null && record.date !== undefined && record.date !== ''
+  const amount = amountDecimal(record.amount)
   return {
     record,
-    amount: amountDecimal(record.amount),
-    day: localDayOf(record.date),
-    periodDay: localDayOf(dated ? record.date : record.created_at),
+    amount,
+    paisa: paisaOf(amount),
+    day: dayOf(record.date),
+    periodDay: dayOf(dated ? record.date : record.created_at),
     description: text(record.description).toLowerCase(),
     reference: text(record.reference).toLowerCase(),
     method: text(record.method).toLowerCase(),
@@ -51,14 +75,20 @@ export function prepareExpense(record: expense): prepared_expense {
 }
 
 export function prepareExpenses(records: readonly expense[]): prepared_expense[] {
+  const dayOf = dayReader()
   const out: prepared_expense[] = new Array(records.length)
-  for (let i = 0; i < records.length; i++) out[i] = prepareExpense(records[i])
+  for (let i = 0; i < records.length; i++) out[i] = prepareExpense(records[i], dayOf)
   return out
 }
 
-/** Exact sum of the entries' amounts, as a number. */
+/** Exact sum of the entries' amounts, as a number: in whole paisa while every amount has them, else as decimals. */
 export function totalOf(entries: readonly prepared_expense[]): number {
-  return toNumber(sum(entries.map((e) => e.amount)))
+  let paisa = 0
+  for (const e of entries) {
+    if (e.paisa === null || !Number.isSafeInteger(paisa + e.paisa)) return toNumber(sum(entries.map((x) => x.amount)))
+    paisa += e.paisa
+  }
+  return toNumber({ units: BigInt(paisa), scale: 2 })
 }
 
 export function totalOnDay(entries: readonly prepared_expense[], day: DayText): number {
