@@ -77,6 +77,11 @@ async function run(options: expenses_bench_options) {
     samples.push(performance.now() - start)
   }
 
+  // A round of each change first, unmeasured: the engine compiles the filter and the page's render on first use.
+  const warmup: number[] = []
+  for (const period of PERIODS) await change(() => (bench.filter = { ...bench.filter, period, search: 'k' }), warmup)
+  await change(() => (bench.filter = { ...bench.filter, period: 'all', search: '' }), warmup)
+
   const periodSamples: number[] = []
   for (let i = 0; i < options.rounds; i++) {
     const period = PERIODS[i % PERIODS.length]
