@@ -37,7 +37,11 @@ it('reorder page search with 20,000 products per section in Chromium and WebKitG
     const chromium = await page.evaluate((options) => window.__reorderBench!.run(options), OPTIONS)
     console.log(report('Chromium', chromium))
 
-    const webkit = await evaluateInWebKit<reorder_bench_result>(url, `return await window.__reorderBench.run(${JSON.stringify(OPTIONS)})`)
+    // The page's module may still be running when WebKit reports the page loaded.
+    const webkit = await evaluateInWebKit<reorder_bench_result>(
+      url,
+      `while (!window.__reorderBench) await new Promise((resolve) => setTimeout(resolve, 50)); return await window.__reorderBench.run(${JSON.stringify(OPTIONS)})`,
+    )
     console.log(webkit.ok ? report('WebKitGTK', webkit.value) : `WebKitGTK: not measured: ${webkit.reason}`)
   })
 }, 600_000)

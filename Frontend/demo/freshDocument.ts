@@ -16,6 +16,8 @@ export function buildFreshDocument(mode: DemoMode, now: Date): demo_state {
   const template = mode === 'multi' ? multi_store : single_store
   const history = generateDemoHistory(mode, now)
   const createdAt = now.toISOString()
+  const branches = mode === 'multi' ? multi_store.branches.map((b) => ({ ...copyData(b), status: 'active' })) : [{ ...SINGLE_STORE_BRANCH }]
+  const transfers = mode === 'multi' ? copyData(multi_store.in_transit_transfers as demo_state['transfers']) : []
   return {
     catalog_version: DEMO_STATE_VERSION,
     template_id: template.template_id,
@@ -38,12 +40,12 @@ export function buildFreshDocument(mode: DemoMode, now: Date): demo_state {
     customer_payments: history.customer_payments,
     supplier_payments: history.supplier_payments,
     expenses: history.expenses,
-    branches: mode === 'multi' ? multi_store.branches.map((b) => ({ ...copyData(b), status: 'active' })) : [{ ...SINGLE_STORE_BRANCH }],
-    transfers: mode === 'multi' ? copyData(multi_store.in_transit_transfers as demo_state['transfers']) : [],
+    branches,
+    transfers,
     anchor_year: history.anchor_year,
     anchor_month: history.anchor_month,
     is_7_month_dataset: true,
-    notifications: generateInitialNotifications(mode, now),
+    notifications: generateInitialNotifications(mode, now, { suppliers: history.suppliers, customers: history.customers, transfers, branches }),
     created_at: createdAt,
   }
 }

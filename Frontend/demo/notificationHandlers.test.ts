@@ -26,6 +26,27 @@ describe('the first notifications', () => {
   })
 })
 
+describe('the figures the first notifications state', () => {
+  it("come from the business's own suppliers, customers and transfer", async () => {
+    const s = testSandbox('multi', NOW)
+    const messages = Object.fromEntries((await list(s)).map((n: { id: string; message: string }) => [n.id, n.message]))
+    const suppliers = s.state().suppliers.filter((x) => x.current_balance > 0).sort((a, b) => b.current_balance - a.current_balance)
+    const owed = suppliers.reduce((total, x) => total + x.current_balance, 0)
+    expect(messages.demo_notif_1).toBe(
+      `PKR ${owed.toLocaleString('en-PK')} in reconciled wholesale payables due this month (${suppliers[0].name}, ${suppliers[1].name}).`,
+    )
+    expect(messages.demo_notif_2).toBe('PKR 12,400 outstanding across 4 registered accounts (Nadia Farooq, Imran Siddiqui).')
+    expect(messages.demo_notif_3).toBe('Stock Transfer TRF-2026-001 dispatched from Velmora Main Store to Tarsel Express awaiting receipt confirmation.')
+  })
+
+  it('leave the transfer note out when rebuilt with nothing in transit', async () => {
+    const s = testSandbox('multi', NOW)
+    await s.request('post', '/transfers/TRF-2026-001/receive')
+    for (const n of await list(s)) await s.request('delete', `/notifications/${n.id}`)
+    expect((await list(s)).map((n: { id: string }) => n.id)).toEqual(['demo_notif_1', 'demo_notif_2', 'demo_notif_4', 'demo_notif_5'])
+  })
+})
+
 describe('reading and dismissing', () => {
   it('marks one read, then every unread one with the same moment, keeping earlier read times', async () => {
     const s = testSandbox('multi', NOW)

@@ -3,14 +3,14 @@ import type { SandboxContext } from './sandboxContext'
 import { generateInitialNotifications } from './initialNotifications'
 
 /**
- * The demo business's notifications: listed (the first ones built again
- * whenever the list is missing or empty), marked read one by one or all at
- * once, and dismissed.
+ * The demo business's notifications: listed (the first ones built again,
+ * from the document as it is then, whenever the list is missing or empty),
+ * marked read one by one or all at once, and dismissed.
  */
 
 export function getNotifications(ctx: SandboxContext): notification[] {
   if (!Array.isArray(ctx.state.notifications) || ctx.state.notifications.length === 0) {
-    ctx.state.notifications = generateInitialNotifications(ctx.mode, ctx.now)
+    ctx.state.notifications = generateInitialNotifications(ctx.mode, ctx.now, ctx.state)
     ctx.save()
   }
   return ctx.state.notifications
