@@ -81,6 +81,45 @@ export function priority(row: reorder_item): { label: string; level: 'high' | 'm
   return isOutOfStock(row) ? { label: 'Critical (Out of Stock)', level: 'high' } : { label: 'Needs Reorder', level: 'medium' }
 }
 
+/** A row's texts, made the first time the row is shown: rows come back on every keystroke, their figures never change. */
+function once<R extends object, V>(make: (row: R) => V): (row: R) => V {
+  const made = new WeakMap<R, V>()
+  return (row) => {
+    let texts = made.get(row)
+    if (texts === undefined) {
+      texts = make(row)
+      made.set(row, texts)
+    }
+    return texts
+  }
+}
+
+export const reorderTexts = once((row: reorder_item) => ({
+  line: productLine(row),
+  stock: quantity(row.quantity_on_hand),
+  threshold: quantity(row.threshold),
+  deficit: quantity(row.deficit),
+  cost: money(row.estimated_reorder_cost),
+  priority: priority(row),
+  out: isOutOfStock(row),
+}))
+
+export const velocityTexts = once((row: velocity_ranking) => ({
+  line: productLine(row),
+  sold: quantity(row.total_sold_quantity),
+  daily: quantity(row.daily_velocity),
+  transactions: count(row.transactions_count),
+  revenue: money(row.total_revenue),
+}))
+
+export const deadStockTexts = once((row: dead_stock_item) => ({
+  line: productLine(row),
+  onHand: quantity(row.quantity_on_hand),
+  idle: count(row.days_without_sale),
+  cost: money(row.cost_price),
+  frozen: money(row.locked_capital),
+}))
+
 /**
  * Rows with their search text made once per reply: the page filters tens of
  * thousands of rows on every keystroke, and lower-casing each row's fields
