@@ -86,14 +86,17 @@ export function createCatalogue() {
   })
 
   /** Reads a list into state; a failed or unusable reply keeps the list as it was. */
-  async function fetchList<T>(target: { value: T[] }, request: () => Promise<unknown>, label: string): Promise<void> {
+  /** A failed fetch keeps the list it had; the result says whether the list is fresh. */
+  async function fetchList<T>(target: { value: T[] }, request: () => Promise<unknown>, label: string): Promise<action_result> {
     const current = captureSession()
     try {
       const list = asList<T>(await request())
       if (!list) throw new TypeError('The reply is not a list.')
       if (current()) target.value = list
+      return { success: true }
     } catch (error) {
       logFailure(label, error)
+      return { success: false, message: serverMessage(error, 'M', '') }
     }
   }
 

@@ -23,6 +23,7 @@ export function seedDb(): FakeDb {
     subcategories: [],
     brands: [],
     sales: [],
+    sale_returns: [],
     sync_accepted_keys: new Set<string>(),
     sync_receipts: new Map<string, number>(),
     branches: defaultBranches(),

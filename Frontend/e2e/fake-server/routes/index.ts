@@ -8,6 +8,7 @@ import { registerRoutes } from './register'
 import { syncRoutes } from './sync'
 import { catalogueRoutes } from './catalogue'
 import { salesRoutes } from './sales'
+import { saleReturnRoutes } from './saleReturns'
 import { actionNoteRoutes } from './actionNotes'
 import { viewAsRoutes } from './viewAs'
 import { settingsRoutes } from './settings'
@@ -23,6 +24,7 @@ export const defaultRoutes: FakeRoute[] = [
   ...branchRoutes,
   ...catalogueRoutes,
   ...salesRoutes,
+  ...saleReturnRoutes,
   ...authRoutes,
   ...healthRoutes,
   ...notificationRoutes,

@@ -63,6 +63,19 @@ function unapprovedPrice(req: FakeRequest, items: Record<string, unknown>[], pro
   return below ? invalid({ override_authorization: ["A price below the catalogue price needs a manager's approval."] }) : null
 }
 
+/** A sold line as the server lists it: its own id, the product's name and SKU, and nothing returned yet. */
+function saleLine(db: FakeDb, line: Record<string, unknown>, product: Row): Record<string, unknown> {
+  db.sale_item_seq = Number(db.sale_item_seq ?? 0) + 1
+  return {
+    ...line,
+    id: db.sale_item_seq,
+    product_name: product.name,
+    sku: product.sku ?? null,
+    product: { id: product.id, name: product.name, sku: product.sku ?? null, allow_fractional: product.allow_fractional ?? false },
+    returned_quantity: 0,
+  }
+}
+
 function postSale(req: FakeRequest, db: FakeDb): FakeReply {
   const body = (req.body ?? {}) as Record<string, unknown>
   const business = businessOf(req)
@@ -114,6 +127,8 @@ function postSale(req: FakeRequest, db: FakeDb): FakeReply {
   const sale: Row = {
     ...body,
     ...approval,
+    items: items.map((line) => saleLine(db, line, products.find((p) => String(p.id) === String(line.product_id))!)),
+    customer: customer ? { id: customer.id, name: customer.name, phone: customer.phone } : null,
     id: sales.length + 1,
     business_id: business,
     branch_id: req.user?.branch_id ?? null,

@@ -1,0 +1,62 @@
+import { dayStart, recordLocalDay } from '@/common/localDay'
+import type { sale } from '@/retail/types'
+
+/**
+ * How a listed sale reads on the history page and its slip: who bought,
+ * on which day, in which state, and whether it can still be returned.
+ */
+
+export const WALK_IN_CUSTOMER = 'Walk-in Customer'
+
+const SALE_DATE = new Intl.DateTimeFormat('en-PK', { year: 'numeric', month: 'short', day: 'numeric' })
+
+const text = (value: unknown): string => (typeof value === 'string' ? value.trim() : typeof value === 'number' ? String(value) : '')
+
+/** The customer's name: the embedded customer's, else `customer_name`, else empty. */
+export function customerNameOf(sale: sale): string {
+  return text(sale.customer?.name) || text(sale.customer_name)
+}
+
+/** The embedded customer's phone; a bare `customer_name` carries none. */
+export function customerPhoneOf(sale: sale): string {
+  return text(sale.customer?.phone)
+}
+
+/** The sale's local calendar day as "5 Dec 2026", or "-" when it has no readable date. */
+export function saleDateText(sale: sale): string {
+  const day = recordLocalDay(sale)
+  const start = day && dayStart(day)
+  return start ? SALE_DATE.format(start) : '-'
+}
+
+/** The amount the sale came to: `total`, else `total_amount`. */
+export function saleTotalOf(sale: sale): unknown {
+  return sale.total ?? sale.total_amount
+}
+
+const STATUS_LABELS: Record<string, string> = {
+  partially_returned: 'Partially Returned',
+  returned: 'Returned',
+  cancelled: 'Cancelled',
+}
+
+export function formatSaleStatus(status: unknown): string {
+  const value = status === null || status === undefined ? '' : String(status)
+  if (value === '') return 'Completed'
+  return STATUS_LABELS[value] ?? value.charAt(0).toUpperCase() + value.slice(1)
+}
+
+export type status_tone = 'success' | 'warning' | 'danger' | 'secondary'
+
+export function statusTone(status: unknown): status_tone {
+  const value = status === null || status === undefined || status === '' ? 'completed' : String(status)
+  if (value === 'completed') return 'success'
+  if (value === 'partially_returned') return 'warning'
+  if (value === 'returned' || value === 'cancelled') return 'danger'
+  return 'secondary'
+}
+
+/** Only completed and partly returned sales take a return. */
+export function canReturn(sale: sale): boolean {
+  return sale.status === 'completed' || sale.status === 'partially_returned'
+}

@@ -1,0 +1,101 @@
+import { recordLocalDay, type DayText } from '@/common/localDay'
+import { ALL_DAYS, customRange, dayInRange, dayRange, monthRange, trailingDays, type DayRange } from '@/common/localPeriod'
+import type { PeriodOption } from '@/common/ui/PeriodSelect.vue'
+import type { sale } from '@/retail/types'
+import { customerNameOf, customerPhoneOf } from './saleView'
+
+/**
+ * The history's filters, all in the page over the whole list the server
+ * sent: status, period (local calendar days) and a search of invoice
+ * number, customer name or phone.
+ */
+
+export const STATUS_OPTIONS = [
+  { value: 'all', label: 'All Statuses' },
+  { value: 'completed', label: 'Completed' },
+  { value: 'partially_returned', label: 'Partially Returned' },
+  { value: 'returned', label: 'Fully Returned' },
+  { value: 'cancelled', label: 'Cancelled' },
+] as const
+
+export const PERIOD_OPTIONS: readonly PeriodOption[] = [
+  { value: 'all', label: 'All Time' },
+  { value: 'today', label: 'Today' },
+  { value: 'yesterday', label: 'Yesterday' },
+  { value: 'last_3_days', label: 'Previous 3 Days' },
+  { value: 'last_7_days', label: 'Previous 7 Days' },
+  { value: 'this_month', label: 'This Month' },
+  { value: 'last_month', label: 'Last Month' },
+  { value: 'custom', label: 'Custom Duration...' },
+]
+
+export const PAGE_SIZES = [25, 50, 100, 200] as const
+
+export interface sales_criteria {
+  search: string
+  status: string
+  period: string
+  from: string
+  to: string
+}
+
+/** The days a period keeps, as of `today`. This month runs to today; later days belong to no named period. */
+export function periodDays(period: string, today: DayText, from = '', to = ''): DayRange {
+  switch (period) {
+    case 'today':
+      return dayRange(today)
+    case 'yesterday':
+      return dayRange(today, -1)
+    case 'last_3_days':
+      return trailingDays(today, 3)
+    case 'last_7_days':
+      return trailingDays(today, 7)
+    case 'this_month':
+      return { from: monthRange(today).from, to: today }
+    case 'last_month':
+      return monthRange(today, -1)
+    case 'custom':
+      return customRange(from, to)
+    default:
+      return ALL_DAYS
+  }
+}
+
+/** A sale with the texts the filters compare, worked out once per list rather than per keystroke. */
+export interface indexed_sale {
+  sale: sale
+  day: DayText | null
+  status: string
+  invoice: string
+  name: string
+  phone: string
+}
+
+export function indexSales(sales: readonly sale[] | null | undefined): indexed_sale[] {
+  return (sales ?? []).map((sale) => ({
+    sale,
+    day: recordLocalDay(sale),
+    status: String(sale.status ?? '').toLowerCase(),
+    invoice: String(sale.invoice_number ?? '').toLowerCase(),
+    name: customerNameOf(sale).toLowerCase(),
+    phone: customerPhoneOf(sale).toLowerCase(),
+  }))
+}
+
+/** The sales that pass every filter, in the order received. */
+export function filterSales(index: readonly indexed_sale[], criteria: sales_criteria, today: DayText): sale[] {
+  const status = criteria.status
+  const range = criteria.period === 'all' ? ALL_DAYS : periodDays(criteria.period, today, criteria.from, criteria.to)
+  const bounded = range.from !== null || range.to !== null
+  // A custom range with neither date keeps only sales that have a day at all.
+  const needsDay = criteria.period !== 'all'
+  const lowered = criteria.search.trim().toLowerCase()
+  const kept: sale[] = []
+  for (const entry of index) {
+    if (status !== 'all' && entry.status !== status) continue
+    if (needsDay && (entry.day === null || (bounded && !dayInRange(entry.day, range)))) continue
+    if (lowered && !entry.invoice.includes(lowered) && !entry.name.includes(lowered) && !entry.phone.includes(lowered)) continue
+    kept.push(entry.sale)
+  }
+  return kept
+}
