@@ -1,4 +1,4 @@
-import { computed, onBeforeUnmount, ref, shallowRef } from 'vue'
+import { computed, onScopeDispose, ref, shallowRef } from 'vue'
 import { rupees } from '@/common/amountText'
 import { serverMessage } from '@/common/errorMessage'
 import { getFinancialAccounts } from '@/retail/financialAccountService'
@@ -80,7 +80,7 @@ export function useSaleReturn(options: sale_return_options) {
     if (retryTimer !== undefined) clearTimeout(retryTimer)
     retryTimer = undefined
   }
-  onBeforeUnmount(() => {
+  onScopeDispose(() => {
     cancelRetry()
     retriesLeft = []
   })

@@ -78,7 +78,7 @@ export function returnQuantity(line: Pick<return_line, 'quantity'>): number {
  * The share of the amount paid after the bill discount, as a fraction
  * (numerator, denominator), or null when the sale had no discount.
  */
-function paidShare(sale: Pick<sale, 'subtotal' | 'discount'>): [Decimal, Decimal] | null {
+function paidShare(sale: sale_figures): [Decimal, Decimal] | null {
   const subtotal = amountOf(sale.subtotal)
   const discount = amountOf(sale.discount)
   if (!(discount > 0) || !(subtotal > 0)) return null
@@ -96,6 +96,13 @@ function fractionOfDown(amount: Decimal, [numerator, denominator]: [Decimal, Dec
   return { units: (x * 100n) / y, scale: 2 }
 }
 
+/** The sale's figures a return reads; servers may send them as text. */
+export interface sale_figures {
+  subtotal?: unknown
+  discount?: unknown
+  due_amount?: unknown
+}
+
 export interface return_amounts {
   grossReturnValue: number
   khataOffset: number
@@ -109,7 +116,7 @@ export interface return_amounts {
  * returns of a sale never pay back more than the customer paid. The value
  * first clears what the customer still owes on the sale; the rest is paid out.
  */
-export function returnAmounts(lines: readonly return_line[], sale: Pick<sale, 'subtotal' | 'discount' | 'due_amount'>): return_amounts {
+export function returnAmounts(lines: readonly return_line[], sale: sale_figures): return_amounts {
   const share = paidShare(sale)
   let gross: Decimal = decimal(0)
   for (const line of lines) {

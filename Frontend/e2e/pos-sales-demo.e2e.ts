@@ -1,0 +1,77 @@
+import { describe, expect, it } from 'vitest'
+import type { Page } from 'playwright-core'
+import { browserSuite } from './support/browserSuite'
+import { startMultiBranchDemo, startSingleStoreDemo } from './support/demoStart'
+
+/**
+ * The sales history in both demos started from the welcome screen, with
+ * every request to a server cut off: it lists the sandbox's generated
+ * sales, reprints one, and a return is refused with the sandbox's message
+ * while the dialog keeps what was entered.
+ */
+
+const suite = browserSuite()
+const eventually = <T>(read: () => Promise<T>) => expect.poll(read, { timeout: 10_000 })
+
+async function openDemoHistory(start: (page: Page, origin: string) => Promise<void>, width: number, height: number): Promise<{ page: Page; reached: string[] }> {
+  const page = await suite.freshPage(width, { height })
+  page.setDefaultTimeout(15_000)
+  const reached: string[] = []
+  await page.route('**/api/v1/**', (route) => {
+    reached.push(new URL(route.request().url()).pathname)
+    return route.abort('connectionrefused')
+  })
+  await start(page, suite.server.url)
+  await page.getByRole('link', { name: 'Sales History' }).first().click()
+  await page.waitForURL((url) => url.pathname === '/sales')
+  await page.getByTestId('sale-row').first().waitFor()
+  return { page, reached }
+}
+
+describe.each([
+  ['single-store', startSingleStoreDemo, 1366, 768],
+  ['multi-branch', startMultiBranchDemo, 1024, 600],
+])('sales history in the %s demo', (_mode, start, width, height) => {
+  it('lists the generated sales and refuses a return with the sandbox\'s message', async () => {
+    const { page, reached } = await openDemoHistory(start, width, height)
+    const count = Number((await page.getByTestId('sales-count').textContent())!.replace(/\D/g, ''))
+    expect(count).toBeGreaterThan(500)
+    expect((await page.locator('.data-pager-summary').textContent())!.trim()).toBe(`Showing 1 to 50 of ${count} sales`)
+    const first = await page.locator('[data-testid="sale-row"] .invoice').first().textContent()
+    expect(first).toMatch(/^INV-\d{6}-\d{4}$/)
+
+    // Today's sales in the sandbox are today's in the shop's calendar.
+    await page.getByLabel('Period').selectOption('today')
+    const today = await page.evaluate(() => new Date().toLocaleDateString('en-PK', { year: 'numeric', month: 'short', day: 'numeric' }))
+    const days = await page.locator('[data-testid="sale-row"] td:nth-child(2)').allTextContents()
+    expect(new Set(days)).toEqual(new Set(days.length ? [today] : []))
+    await page.getByLabel('Period').selectOption('all')
+
+    await page.getByPlaceholder('Search Invoice #, barcode, or customer...').fill(first!)
+    await eventually(() => page.locator('[data-testid="sale-row"] .invoice').allTextContents()).toEqual([first])
+    const row = page.getByTestId('sale-row')
+    await row.getByRole('button', { name: 'Reprint' }).click()
+    const slip = page.locator('#reprintDialog #reprintSlipArea')
+    expect(await slip.textContent()).toContain(`Inv: ${first}`)
+    expect(await slip.textContent()).toContain('Exchange within 3 days with original invoice.')
+    await page.locator('#reprintDialog').getByRole('button', { name: 'Close', exact: true }).last().click()
+
+    await row.getByRole('button', { name: 'Return' }).click()
+    const dialog = page.locator('#returnDialog')
+    await dialog.getByTestId('return-line').first().getByRole('button', { name: /^More / }).click()
+    await dialog.getByLabel('Return Reason').fill('Customer changed mind')
+    const alerts: string[] = []
+    page.on('dialog', (d) => {
+      alerts.push(d.message())
+      void d.accept()
+    })
+    await dialog.getByRole('button', { name: 'Confirm Return' }).click()
+    await eventually(async () => alerts).toEqual(['This action is not available in Demo mode.'])
+    expect(await dialog.getByLabel('Return Reason').inputValue()).toBe('Customer changed mind')
+    expect(await dialog.getByRole('button', { name: 'Confirm Return' }).isEnabled()).toBe(true)
+    expect(await dialog.getByTestId('refund-pending').count()).toBe(0)
+
+    // Nothing left the page but the welcome screen's health probe.
+    expect(reached.filter((path) => !path.startsWith('/api/v1/health'))).toEqual([])
+  })
+})

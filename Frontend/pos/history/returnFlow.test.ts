@@ -1,0 +1,224 @@
+import { afterEach, describe, expect, it, vi } from 'vitest'
+import { effectScope, type EffectScope } from 'vue'
+import { setUpApiServer } from '@/e2e/support/apiServer'
+import type { FakeFinancialAccount } from '@/e2e/fake-server/routes/register'
+import type { sale } from '@/retail/types'
+import { NO_QUANTITY, RETURN_DONE, useSaleReturn, type sale_return_options } from './returnFlow'
+
+/** A sale return against the fake REST server: what is sent, in which order, and what the screen is told. */
+
+const api = setUpApiServer({ business_id: 1 })
+
+const SALE = {
+  id: 31,
+  business_id: 1,
+  invoice_number: 'INV-00000031',
+  status: 'completed',
+  customer_id: 5,
+  subtotal: 2000,
+  discount: 0,
+  total: 2200,
+  due_amount: 600,
+  items: [
+    { id: 301, product_id: 1, product_name: 'Tapal Danedar 950g', quantity: 2, unit_price: 500, returned_quantity: 0, product: { allow_fractional: false } },
+    { id: 302, product_id: 2, product_name: 'Basmati Rice', quantity: 2, unit_price: 500, returned_quantity: 0, product: { allow_fractional: true } },
+  ],
+}
+
+function seed(fields: Record<string, unknown> = {}): sale {
+  const record = structuredClone({ ...SALE, ...fields })
+  api.server.db.sales = [record]
+  api.server.db.products = [
+    { id: 1, business_id: 1, name: 'Tapal Danedar 950g', stock: 10 },
+    { id: 2, business_id: 1, name: 'Basmati Rice', stock: 10 },
+  ]
+  return structuredClone(record) as sale
+}
+
+let scope: EffectScope | null = null
+afterEach(() => {
+  scope?.stop()
+  scope = null
+  vi.restoreAllMocks()
+})
+
+function flow(options: Partial<sale_return_options> = {}) {
+  const told: string[] = []
+  const refreshSales = vi.fn(async () => undefined)
+  scope = effectScope()
+  const f = scope.run(() =>
+    useSaleReturn({ refreshSales, alert: (m) => void told.push(m), confirm: () => true, retryDelays: [], ...options }),
+  )!
+  return { f, told, refreshSales }
+}
+
+const posts = () => api.server.requests.filter((r) => r.method === 'POST').map((r) => [r.path, r.body])
+const account = (id: number) => (api.server.db.financial_accounts as FakeFinancialAccount[]).find((a) => a.id === id)!
+
+describe('a sale return', () => {
+  it('opens on the default cash drawer with the sale\'s lines', async () => {
+    const { f } = flow()
+    await f.open(seed())
+    expect(f.accountId.value).toBe(1)
+    expect(f.lines.value.map((l) => [l.sale_item_id, l.max_returnable, l.quantity])).toEqual([[301, 2, 0], [302, 2, 0]])
+  })
+
+  it('offsets the khata, pays out the rest from the chosen account, refreshes the list and then says so', async () => {
+    const { f, told, refreshSales } = flow()
+    await f.open(seed())
+    f.lines.value[0].quantity = 2
+    f.lines.value[1].quantity = 0
+    f.lines.value[0].is_restockable = false
+    f.reason.value = 'Damaged pack'
+    expect(f.amounts.value).toEqual({ grossReturnValue: 1000, khataOffset: 600, netRefund: 400 })
+    await f.submit()
+
+    expect(posts()).toEqual([
+      ['/sales/31/returns', { items: [{ sale_item_id: 301, quantity: 2, is_restockable: false, return_reason: 'Damaged pack' }], reason: 'Damaged pack' }],
+      ['/sale-returns/1/settle-refund', { financial_account_id: 1, amount: 400 }],
+    ])
+    expect(told).toEqual([RETURN_DONE])
+    expect(refreshSales).toHaveBeenCalledOnce()
+    expect(f.target.value).toBeNull()
+    expect(account(1).balance).toBe(-400)
+    expect((api.server.db.sales as { due_amount: number; status: string }[])[0]).toMatchObject({ due_amount: 0, status: 'partially_returned' })
+  })
+
+  it('sends no refund when the khata absorbs the whole value', async () => {
+    const { f, told } = flow()
+    await f.open(seed({ due_amount: 800 }))
+    f.lines.value[1].quantity = 1
+    expect(f.amounts.value.netRefund).toBe(0)
+    await f.submit()
+    expect(posts().map(([path]) => path)).toEqual(['/sales/31/returns'])
+    expect(told).toEqual([RETURN_DONE])
+  })
+
+  it.each([
+    ['no quantity on any line', () => undefined, NO_QUANTITY],
+    ['a payout with no account chosen', (f: ReturnType<typeof flow>['f']) => {
+      f.lines.value[0].quantity = 2
+      f.accountId.value = null
+    }, 'Choose the cash drawer or bank account that pays the refund of Rs. 400.'],
+  ])('refuses before any request: %s', async (_case, prepare, message) => {
+    const { f, told } = flow()
+    await f.open(seed())
+    prepare(f)
+    await f.submit()
+    expect(told).toEqual([message])
+    expect(posts()).toEqual([])
+    expect(f.target.value).not.toBeNull()
+  })
+
+  it('refuses a payout when no account could be loaded', async () => {
+    api.server.override('GET', '/financial-accounts', () => ({ status: 500, body: { message: 'Server Error' } }))
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    const { f, told } = flow()
+    await f.open(seed())
+    f.lines.value[0].quantity = 2
+    await f.submit()
+    expect(told).toEqual(['No cash drawer or bank account could be loaded to pay the refund of Rs. 400. Reload the accounts and try again.'])
+    expect(posts()).toEqual([])
+    expect(console.error).toHaveBeenCalledWith('Failed to load financial accounts for refund:', expect.stringContaining('500'))
+  })
+
+  it('shows the server\'s refusal of the return and keeps everything typed', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    const { f, told } = flow()
+    await f.open(seed())
+    f.lines.value[0].quantity = 3 // typed above the maximum: the server decides
+    f.reason.value = 'Wrong size'
+    await f.submit()
+    expect(told).toEqual(['Only 2 of Tapal Danedar 950g can still be returned.'])
+    expect(posts().map(([path]) => path)).toEqual(['/sales/31/returns'])
+    expect([f.lines.value[0].quantity, f.reason.value, f.processing.value]).toEqual([3, 'Wrong size', false])
+  })
+
+  it('reads the id of a wrapped reply', async () => {
+    api.server.override('POST', '/sales/:id/returns', () => ({ status: 201, body: { message: 'Return recorded', data: { id: 'ret/77' } } }))
+    api.server.override('POST', '/sale-returns/:id/settle-refund', () => ({ body: { message: 'ok' } }))
+    const { f } = flow()
+    await f.open(seed())
+    f.lines.value[0].quantity = 2
+    await f.submit()
+    expect(api.server.requests.at(-1)!.path).toBe('/sale-returns/ret%2F77/settle-refund')
+  })
+})
+
+describe('a refund that fails after the return was accepted', () => {
+  it('keeps the return, says the payout is not recorded, and a retry sends only the refund', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    api.server.override('POST', '/sale-returns/:id/settle-refund', () => ({ status: 422, body: { message: 'The drawer is closed.', errors: { financial_account_id: ['The drawer is closed.'] } } }))
+    const { f, told, refreshSales } = flow()
+    await f.open(seed())
+    f.lines.value[0].quantity = 2
+    await f.submit()
+
+    expect(f.unsettled.value).toEqual({ returnId: 1, amount: 400 })
+    expect(f.refundError.value).toBe('The drawer is closed.')
+    expect(told).toEqual([])
+    expect(refreshSales).toHaveBeenCalledOnce() // the list shows the goods back
+    expect(f.target.value).not.toBeNull()
+
+    // Another account, and the refund alone.
+    api.server.clearOverrides()
+    f.accountId.value = 2
+    await f.submit()
+    expect(posts().map(([path]) => path)).toEqual(['/sales/31/returns', '/sale-returns/1/settle-refund', '/sale-returns/1/settle-refund'])
+    expect(api.server.requests.at(-1)!.body).toEqual({ financial_account_id: 2, amount: 400 })
+    expect(told).toEqual([RETURN_DONE])
+    expect(account(2).balance).toBe(-400)
+    expect(api.server.db.sale_returns).toHaveLength(1)
+  })
+
+  it('is retried by itself when the server could not be reached', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    let attempts = 0
+    api.server.override('POST', '/sale-returns/:id/settle-refund', () => {
+      attempts += 1
+      return attempts === 1 ? { drop: true } : { status: 503, body: { message: 'Busy' } }
+    })
+    const { f, told } = flow({ retryDelays: [0, 0] })
+    await f.open(seed())
+    f.lines.value[0].quantity = 2
+    await f.submit()
+    expect(f.unsettled.value).not.toBeNull()
+    await vi.waitFor(() => expect(attempts).toBe(3), { timeout: 10_000 })
+    // Both automatic retries spent and refused: the dialog waits for the user.
+    await vi.waitFor(() => expect(f.processing.value).toBe(false), { timeout: 10_000 })
+    expect(f.refundError.value).toBe('Busy')
+    api.server.clearOverrides()
+    await f.retryRefund()
+    expect(told).toEqual([RETURN_DONE])
+    expect(posts().filter(([path]) => path === '/sales/31/returns')).toHaveLength(1)
+  })
+
+  it('asks before closing with the payout still open', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    api.server.override('POST', '/sale-returns/:id/settle-refund', () => ({ status: 422, body: { message: 'No.' } }))
+    const answers = [false, true]
+    const asked: string[] = []
+    const { f } = flow({ confirm: (m) => (asked.push(m), answers.shift()!) })
+    await f.open(seed())
+    f.lines.value[0].quantity = 2
+    await f.submit()
+    expect(f.close()).toBe(false)
+    expect(f.target.value).not.toBeNull()
+    expect(f.close()).toBe(true)
+    expect(asked).toEqual(Array(2).fill('The refund of Rs. 400 for this return is not recorded yet. Close anyway?'))
+    expect(f.target.value).toBeNull()
+  })
+
+  it('cannot pay out when the reply names no return, and says so', async () => {
+    api.server.override('POST', '/sales/:id/returns', () => ({ status: 201, body: { message: 'Return recorded' } }))
+    const { f, told, refreshSales } = flow()
+    await f.open(seed())
+    f.lines.value[0].quantity = 2
+    await f.submit()
+    expect(posts().map(([path]) => path)).toEqual(['/sales/31/returns'])
+    expect(f.unsettled.value).toEqual({ returnId: null, amount: 400 })
+    expect(f.refundError.value).toMatch(/did not name the return/)
+    expect(told).toEqual([])
+    expect(refreshSales).toHaveBeenCalledOnce()
+  })
+})

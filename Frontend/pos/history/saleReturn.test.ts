@@ -1,0 +1,149 @@
+import { describe, expect, it } from 'vitest'
+import type { sale } from '@/retail/types'
+import {
+  defaultRefundAccount,
+  returnAmounts,
+  returnBody,
+  returnIdOf,
+  returnLinesOf,
+  stepDown,
+  stepUp,
+  type return_line,
+} from './saleReturn'
+
+const item = (fields: Record<string, unknown>) => ({ id: 1, product_name: 'Tapal Danedar 950g', quantity: 1, unit_price: 100, ...fields })
+
+function line(fields: Partial<return_line>): return_line {
+  return {
+    sale_item_id: 1, product_name: 'Item', sku: '', sold_quantity: 10, already_returned: 0, max_returnable: 10,
+    allow_fractional: false, quantity: 0, unit_price: 100, is_restockable: true, ...fields,
+  }
+}
+
+describe('return lines of a sale', () => {
+  it('reads names, SKUs, prices and flags from the item or its product', () => {
+    const lines = returnLinesOf({
+      items: [
+        item({ id: 7, product_name: '', product: { name: 'Olpers Milk 1L', sku: 'MILK-1L', allow_fractional: 0 }, unit_price: undefined, price: '210' }),
+        item({ id: 8, product_name: undefined, sku: 'RICE', product: { allow_fractional: 'true' }, quantity: '2.5', returned_quantity: '0.75' }),
+      ],
+    })
+    expect(lines).toEqual([
+      expect.objectContaining({ sale_item_id: 7, product_name: 'Olpers Milk 1L', sku: 'MILK-1L', allow_fractional: false, unit_price: 210, max_returnable: 1 }),
+      expect.objectContaining({ sale_item_id: 8, product_name: 'Product', sku: 'RICE', allow_fractional: true, sold_quantity: 2.5, max_returnable: 1.75 }),
+    ])
+    expect(lines.every((l) => l.quantity === 0 && l.is_restockable)).toBe(true)
+  })
+
+  it.each([
+    ['sold 5, 2 already back', 5, 2, 3],
+    ['sold 0.3, 0.1 back (no float residue)', 0.3, 0.1, 0.2],
+    ['more back than sold', 2, 3, 0],
+    ['nothing recorded', undefined, undefined, 0],
+  ])('the most that can come back: %s', (_case, quantity, returned, max) => {
+    expect(returnLinesOf({ items: [item({ quantity, returned_quantity: returned })] })[0].max_returnable).toBe(max)
+  })
+
+  it('has no lines for a sale without items', () => {
+    expect(returnLinesOf({} as sale)).toEqual([])
+  })
+})
+
+describe('quantity buttons', () => {
+  it.each([
+    ['whole units stop at the maximum', line({ max_returnable: 3, quantity: 2 }), 3, 1],
+    ['whole units at the maximum stay there', line({ max_returnable: 3, quantity: 3 }), 3, 2],
+    ['fractional +0.5 is cut to the maximum', line({ allow_fractional: true, max_returnable: 1.75, quantity: 1.5 }), 1.75, 1],
+    ['fractional steps keep 3 decimals', line({ allow_fractional: true, max_returnable: 5, quantity: 0.1 }), 0.6, 0],
+    ['nothing goes below 0', line({ quantity: 0.4 }), 1.4, 0],
+  ])('%s', (_case, start, up, down) => {
+    expect([stepUp(start), stepDown(start)]).toEqual([up, down])
+  })
+})
+
+describe('what a return is worth', () => {
+  const sold = (...lines: [number, number][]) => lines.map(([quantity, unit_price], i) => line({ sale_item_id: i + 1, quantity, unit_price }))
+
+  it.each([
+    ['gross 1000 against 600 due', sold([2, 500]), { due_amount: 600 }, [1000, 600, 400]],
+    ['gross 500 against 800 due', sold([1, 500]), { due_amount: 800 }, [500, 500, 0]],
+    ['a negative due counts as 0', sold([1, 500]), { due_amount: -250 }, [500, 0, 500]],
+    ['no due', sold([1, 500]), {}, [500, 0, 500]],
+    ['each quantity to 3 decimals, the running sum to 2', sold([0.3333, 10], [1, 20]), {}, [23.33, 0, 23.33]],
+    ['a fractional line', sold([1.25, 333.33]), { due_amount: '100.5' }, [416.66, 100.5, 316.16]],
+    ['lines without a quantity', sold([0, 500], [-1, 20]), { due_amount: 100 }, [0, 0, 0]],
+  ])('%s', (_case, lines, sale, [gross, offset, net]) => {
+    expect(returnAmounts(lines, sale)).toEqual({ grossReturnValue: gross, khataOffset: offset, netRefund: net })
+  })
+
+  it.each([
+    ['10 % off: a line of 400 is worth 360', sold([2, 200]), { subtotal: 1000, discount: 100 }, 360],
+    ['a third off, rounded down to the paisa', sold([1, 1]), { subtotal: 3, discount: 1 }, 0.66],
+    ['a discount above the subtotal leaves nothing', sold([1, 500]), { subtotal: 500, discount: 600 }, 0],
+    ['without a subtotal the discount cannot be shared', sold([1, 500]), { discount: 50 }, 500],
+  ])('a discounted sale: %s', (_case, lines, sale, gross) => {
+    expect(returnAmounts(lines, sale).grossReturnValue).toBe(gross)
+  })
+
+  it('never pays back more than was paid, however the goods come back', () => {
+    const sale = { subtotal: 300, discount: 100 }
+    const one = (unit: number) => returnAmounts(sold([1, 100]), sale).grossReturnValue * unit
+    // Three separate returns of one item each, and one return of all three.
+    expect(one(3)).toBeLessThanOrEqual(200)
+    expect(returnAmounts(sold([3, 100]), sale).grossReturnValue).toBe(200)
+  })
+})
+
+describe('request bodies', () => {
+  it('sends the lines with a quantity, in line order, with 3 decimals and their condition', () => {
+    const lines = [
+      line({ sale_item_id: 11, quantity: 0 }),
+      line({ sale_item_id: 12, quantity: 1.23456, is_restockable: false }),
+      line({ sale_item_id: 13, quantity: 2 }),
+    ]
+    expect(returnBody(lines, 'Wrong size')).toEqual({
+      items: [
+        { sale_item_id: 12, quantity: 1.235, is_restockable: false, return_reason: 'Wrong size' },
+        { sale_item_id: 13, quantity: 2, is_restockable: true, return_reason: 'Wrong size' },
+      ],
+      reason: 'Wrong size',
+    })
+    // Keys go in this order on the wire.
+    expect(Object.keys(returnBody(lines, '')!.items[0])).toEqual(['sale_item_id', 'quantity', 'is_restockable', 'return_reason'])
+  })
+
+  it('fills an empty reason on every item and on the return', () => {
+    const body = returnBody([line({ quantity: 1 }), line({ sale_item_id: 2, quantity: 1 })], '')!
+    expect(body.items.map((i) => i.return_reason)).toEqual(['Customer return', 'Customer return'])
+    expect(body.reason).toBe('Return processed from sales counter')
+  })
+
+  it('has no body when no line has a quantity', () => {
+    expect(returnBody([line({ quantity: 0 }), line({ quantity: '' as unknown as number })], 'x')).toBeNull()
+  })
+})
+
+describe('the refund account', () => {
+  const account = (id: number, type: string, is_default: unknown) => ({ id, name: `A${id}`, type, is_default } as never)
+
+  it.each([
+    ['the default cash drawer', [account(1, 'bank', true), account(2, 'cash', false), account(3, 'cash', 1)], 3],
+    ['else the first listed', [account(4, 'bank', true), account(5, 'cash', false)], 4],
+    ['none when nothing is listed', [], null],
+  ])('%s', (_case, accounts, id) => {
+    expect(defaultRefundAccount(accounts)?.id ?? null).toBe(id)
+  })
+})
+
+describe('the id of the created return', () => {
+  it.each([
+    ['a bare record', { id: 9, sale_id: 3 }, 9],
+    ['a wrapped record', { data: { id: 'r-10' }, message: 'Return recorded', id: 99 }, 'r-10'],
+    ['a wrapper without an id falls back to the top', { data: {}, id: 12 }, 12],
+    ['no id at all', { message: 'ok' }, null],
+    ['an empty id', { id: '' }, null],
+    ['no body', null, null],
+  ])('%s', (_case, body, id) => {
+    expect(returnIdOf(body)).toBe(id)
+  })
+})

@@ -1,0 +1,114 @@
+import { describe, expect, it } from 'vitest'
+import type { sale } from '@/retail/types'
+import { filterSales, indexSales, type sales_criteria } from './salesFilter'
+
+// Tests run in Asia/Karachi (UTC+5). Today is Sunday 15 March 2026.
+const TODAY = '2026-03-15'
+const ALL: sales_criteria = { search: '', status: 'all', period: 'all', from: '', to: '' }
+
+/** A sale made at a Karachi wall-clock time, written as the server does: a UTC instant. */
+const at = (invoice: string, karachi: string, fields: Partial<sale> = {}): sale => ({
+  invoice_number: invoice,
+  created_at: new Date(`${karachi}+05:00`).toISOString(),
+  status: 'completed',
+  ...fields,
+})
+
+const SALES: sale[] = [
+  at('TODAY-0030', '2026-03-15T00:30:00'), // 2026-03-14T19:30Z: the UTC date is still yesterday
+  at('TODAY-2359', '2026-03-15T23:59:00'),
+  at('YDAY-0230', '2026-03-14T02:30:00', { date: '2026-03-13' }), // created_at wins over the date text
+  at('YDAY-2359', '2026-03-14T23:59:00'),
+  at('MAR-13', '2026-03-13T12:00:00'),
+  at('MAR-09', '2026-03-09T09:00:00'),
+  at('MAR-01', '2026-03-01T00:00:00'),
+  at('FEB-28', '2026-02-28T23:59:59'),
+  at('FEB-01', '2026-02-01T00:30:00'),
+  at('JAN-31', '2026-01-31T23:00:00'),
+  at('TOMORROW', '2026-03-16T08:00:00'),
+  { invoice_number: 'DATE-ONLY', date: '2026-03-14', status: 'completed' }, // read as that local day
+  { invoice_number: 'NO-DATE', status: 'completed' },
+]
+
+const invoices = (criteria: Partial<sales_criteria>, sales = SALES, today = TODAY) =>
+  filterSales(indexSales(sales), { ...ALL, ...criteria }, today).map((s) => s.invoice_number)
+
+describe('period filter on local calendar days', () => {
+  it.each([
+    ['all', {}, SALES.map((s) => s.invoice_number)],
+    ['today', { period: 'today' }, ['TODAY-0030', 'TODAY-2359']],
+    ['yesterday', { period: 'yesterday' }, ['YDAY-0230', 'YDAY-2359', 'DATE-ONLY']],
+    ['previous 3 days: today and the two before', { period: 'last_3_days' }, ['TODAY-0030', 'TODAY-2359', 'YDAY-0230', 'YDAY-2359', 'MAR-13', 'DATE-ONLY']],
+    ['previous 7 days', { period: 'last_7_days' }, ['TODAY-0030', 'TODAY-2359', 'YDAY-0230', 'YDAY-2359', 'MAR-13', 'MAR-09', 'DATE-ONLY']],
+    ['this month up to today', { period: 'this_month' }, ['TODAY-0030', 'TODAY-2359', 'YDAY-0230', 'YDAY-2359', 'MAR-13', 'MAR-09', 'MAR-01', 'DATE-ONLY']],
+    ['last month', { period: 'last_month' }, ['FEB-28', 'FEB-01']],
+    ['custom from and to', { period: 'custom', from: '2026-02-28', to: '2026-03-09' }, ['MAR-09', 'MAR-01', 'FEB-28']],
+    ['custom with only a to date', { period: 'custom', to: '2026-02-01' }, ['FEB-01', 'JAN-31']],
+    ['custom with only a from date reaches past today', { period: 'custom', from: '2026-03-15' }, ['TODAY-0030', 'TODAY-2359', 'TOMORROW']],
+    ['custom from after to keeps nothing', { period: 'custom', from: '2026-03-10', to: '2026-03-01' }, []],
+    ['custom without dates drops undated sales', { period: 'custom' }, SALES.filter((s) => s.invoice_number !== 'NO-DATE').map((s) => s.invoice_number)],
+  ])('%s', (_case, criteria, expected) => {
+    expect(invoices(criteria)).toEqual(expected)
+  })
+
+  it('a sale at 00:30 local on the first of the month belongs to the new month, not the last', () => {
+    const firstOfApril = [at('APR-01-0030', '2026-04-01T00:30:00')]
+    expect(invoices({ period: 'this_month' }, firstOfApril, '2026-04-01')).toEqual(['APR-01-0030'])
+    expect(invoices({ period: 'last_month' }, firstOfApril, '2026-04-01')).toEqual([])
+  })
+
+  it('last month across a new year', () => {
+    expect(invoices({ period: 'last_month' }, [at('DEC-31', '2025-12-31T23:59:00'), at('JAN-01', '2026-01-01T00:30:00')], '2026-01-10')).toEqual([
+      'DEC-31',
+    ])
+  })
+})
+
+describe('status filter', () => {
+  const mixed: sale[] = [
+    { invoice_number: 'A', status: 'completed' },
+    { invoice_number: 'B', status: 'partially_returned' },
+    { invoice_number: 'C', status: 'returned' },
+    { invoice_number: 'D', status: 'cancelled' },
+    { invoice_number: 'E', status: 'Returned' },
+    { invoice_number: 'F' },
+  ]
+  it.each([
+    ['all', ['A', 'B', 'C', 'D', 'E', 'F']],
+    ['completed', ['A']],
+    ['partially_returned', ['B']],
+    ['returned', ['C', 'E']],
+    ['cancelled', ['D']],
+  ])('%s', (status, expected) => {
+    expect(invoices({ status }, mixed)).toEqual(expected)
+  })
+})
+
+describe('search', () => {
+  const people: sale[] = [
+    { invoice_number: 'INV-00004821', customer: { id: 1, name: 'Ayesha Khan', phone: '0300-1234567' } },
+    { invoice_number: 'INV-00004822', customer_name: 'Bilal Traders' },
+    { invoice_number: 'INV-00004823', customer: { id: 2, name: 'Sana Iqbal' }, customer_name: 'Old Name' },
+    { invoice_number: 'inv-00005000', customer: null, customer_name: 'Walk-in Customer' },
+  ]
+  it.each([
+    ['an invoice number fragment, any case', 'inv-0000482', ['INV-00004821', 'INV-00004822', 'INV-00004823']],
+    ['a name fragment, any case', 'KHAN', ['INV-00004821']],
+    ['a bare customer_name', 'bilal', ['INV-00004822']],
+    ['the embedded customer wins over customer_name', 'old name', []],
+    ['a phone fragment', '1234567', ['INV-00004821']],
+    ['surrounding spaces', '  5000 ', ['inv-00005000']],
+    ['nothing that matches', 'zzz', []],
+  ])('%s', (_case, search, expected) => {
+    expect(invoices({ search }, people)).toEqual(expected)
+  })
+
+  it('combines with the other filters', () => {
+    const list: sale[] = [
+      at('INV-1', '2026-03-15T10:00:00', { customer: { id: 1, name: 'Ayesha' } }),
+      at('INV-2', '2026-03-14T10:00:00', { customer: { id: 1, name: 'Ayesha' } }),
+      at('INV-3', '2026-03-15T11:00:00', { customer: { id: 1, name: 'Ayesha' }, status: 'returned' }),
+    ]
+    expect(invoices({ search: 'ayesha', period: 'today', status: 'completed' }, list)).toEqual(['INV-1'])
+  })
+})
