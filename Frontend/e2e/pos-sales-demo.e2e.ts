@@ -53,6 +53,8 @@ describe.each([
     await row.getByRole('button', { name: 'Reprint' }).click()
     const slip = page.locator('#reprintDialog #reprintSlipArea')
     expect(await slip.textContent()).toContain(`Inv: ${first}`)
+    // The demo's shop keeps no address or phone: its name alone heads the slip.
+    expect(await slip.locator('.slip-head > div').allTextContents()).toEqual([expect.stringMatching(/^SARVENDI /)])
     expect(await slip.textContent()).toContain('Exchange within 3 days with original invoice.')
     await page.locator('#reprintDialog').getByRole('button', { name: 'Close', exact: true }).last().click()
 

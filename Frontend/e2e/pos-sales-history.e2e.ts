@@ -51,6 +51,8 @@ const line = (product_id: number, quantity: number, unit_price: number) => ({
 async function seedShop(server: FakeServer): Promise<void> {
   server.db.products = [product(1, 'Tapal Danedar 950g', 'TEA-950', 1450), product(2, 'Basmati Rice', 'RICE-KG', 400, { allow_fractional: true })]
   server.db.customers = [structuredClone(CUSTOMER)]
+  const settings = server.db.settings as { receipt_settings: Record<string, unknown> }
+  settings.receipt_settings = { ...settings.receipt_settings, address: 'Shop 9, Saddar, Karachi', phone: '021 3256 7788' }
   for (let i = 0; i < 6; i += 1) {
     await sell(server, { customer_id: null, invoice_number: `INV-0000100${i}`, date: '2026-03-14', subtotal: 1450, discount: 0, tax: 145, total: 1595, payment_method: 'Cash', items: [line(1, 1, 1450)] })
   }
@@ -94,11 +96,11 @@ describe('sales history against the server', () => {
     await row.getByRole('button', { name: 'Reprint' }).click()
     const slip = page.locator('#reprintDialog #reprintSlipArea')
     await slip.waitFor()
-    expect(await slip.locator('[data-testid="slip-store"]').textContent()).toBe('Marlune Mart')
+    expect(await slip.locator('.slip-head > div').allTextContents()).toEqual(['MARLUNE MART', 'Shop 9, Saddar, Karachi', 'Tel: 021 3256 7788'])
     expect(await slip.locator('[data-row]').allTextContents()).toEqual([
       'Subtotal:Rs. 3,900',
       'Discount:− Rs. 300',
-      'Tax:Rs. 390',
+      'VAT (10%):Rs. 390',
       'TOTAL:Rs. 3,990',
     ])
     expect(await slip.textContent()).toContain('Exchange within 7 days with the original receipt.')

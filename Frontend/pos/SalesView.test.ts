@@ -181,10 +181,17 @@ describe('sales history rows', { timeout: 30_000 }, () => {
 })
 
 describe('reprint from the history', { timeout: 30_000 }, () => {
-  it('heads the slip with the shop and its return policy from the settings', async () => {
+  it('heads the slip with the shop, its address, phone and return policy from the settings', async () => {
+    const settings = api.server.db.settings as { receipt_settings: Record<string, unknown> }
+    settings.receipt_settings = { ...settings.receipt_settings, address: 'Shop 4, Tariq Road, Karachi', phone: '021 3455 8899' }
     const w = await open(sales(1, () => ({ subtotal: 100, total: 110, tax: 10 })))
     await w.find('[data-testid="sale-row"] button[aria-label="Reprint"]').trigger('click')
     const slip = document.querySelector('#reprintSlipArea')!
+    expect([...slip.querySelectorAll('.slip-head > div')].map((e) => e.textContent)).toEqual([
+      'MARLUNE MART',
+      'Shop 4, Tariq Road, Karachi',
+      'Tel: 021 3455 8899',
+    ])
     expect(slip.textContent).toContain('Exchange within 7 days with the original receipt.')
     expect(slip.querySelector('[data-row="tax"]')!.textContent).toContain('Rs. 10')
     document.querySelector<HTMLButtonElement>('#reprintDialog .app-dialog-foot .btn-outline-secondary')!.click()

@@ -1,10 +1,12 @@
 import { describe, expect, it } from 'vitest'
 import { mount } from '@vue/test-utils'
 import type { sale } from '@/retail/types'
-import ReprintSlip, { type slip_heading } from './ReprintSlip.vue'
+import { shopHeading, type shop_heading } from '../receipt/shopHeading'
+import ReprintSlip from './ReprintSlip.vue'
 import { formatSaleStatus, saleDateText, statusTone } from './saleView'
 
-const SHOP: slip_heading = { name: 'Marlune Mart', address: 'Shop 4, Tariq Road, Karachi', phone: '021 3455 8899' }
+const DETAILS = { address: 'Shop 4, Tariq Road, Karachi', phone: '021 3455 8899' }
+const SHOP = shopHeading('Marlune Mart', DETAILS)
 
 const SALE: sale = {
   invoice_number: 'INV-00004821',
@@ -22,7 +24,7 @@ const SALE: sale = {
   ],
 }
 
-function slip(sale: sale = SALE, heading: slip_heading = SHOP, returnPolicy = '') {
+function slip(sale: sale = SALE, heading: shop_heading = SHOP, returnPolicy = '') {
   return mount(ReprintSlip, { props: { sale, heading, returnPolicy } })
 }
 
@@ -30,22 +32,14 @@ const rows = (wrapper: ReturnType<typeof slip>) =>
   wrapper.findAll('[data-row]').map((row) => [row.attributes('data-row'), row.findAll('span').map((s) => s.text())])
 
 describe('reprint slip', () => {
-  it('is headed with the shop\'s own name, address and telephone', () => {
-    const head = slip().find('.slip-head')
-    expect([head.find('[data-testid="slip-store"]').text(), head.find('[data-testid="slip-address"]').text(), head.find('[data-testid="slip-phone"]').text()]).toEqual([
-      'Marlune Mart',
-      'Shop 4, Tariq Road, Karachi',
-      'Tel: 021 3455 8899',
-    ])
-  })
-
   it.each([
-    ['no phone', { ...SHOP, phone: '' }, ['slip-store', 'slip-address']],
-    ['no address', { ...SHOP, address: '' }, ['slip-store', 'slip-phone']],
-    ['nothing set', { name: '', address: '', phone: '' }, []],
-  ])('leaves out a heading line the shop has not set: %s', (_case, heading, shown) => {
-    const wrapper = slip(SALE, heading)
-    expect(wrapper.findAll('[data-testid^="slip-"]').map((e) => e.attributes('data-testid'))).toEqual(shown)
+    ['name, address and telephone', DETAILS, ['MARLUNE MART', 'Shop 4, Tariq Road, Karachi', 'Tel: 021 3455 8899']],
+    ['no phone', { ...DETAILS, phone: '' }, ['MARLUNE MART', 'Shop 4, Tariq Road, Karachi']],
+    ['no address', { ...DETAILS, address: '' }, ['MARLUNE MART', 'Tel: 021 3455 8899']],
+    ['neither', { address: '', phone: '' }, ['MARLUNE MART']],
+  ])('is headed with the shop\'s own details, a line it has not set left out: %s', (_case, details, lines) => {
+    const wrapper = slip(SALE, shopHeading('Marlune Mart', details))
+    expect(wrapper.findAll('.slip-head > div').map((e) => e.text())).toEqual(lines)
     expect(wrapper.text()).not.toMatch(/QIVO RETAIL STORE|\+92/)
   })
 
@@ -61,7 +55,7 @@ describe('reprint slip', () => {
     expect(rows(wrapper)).toEqual([
       ['subtotal', ['Subtotal:', 'Rs. 2,700']],
       ['discount', ['Discount:', '− Rs. 100']],
-      ['tax', ['Tax:', 'Rs. 270']],
+      ['tax', ['VAT (10%):', 'Rs. 270']],
       ['total', ['TOTAL:', 'Rs. 2,870']],
     ])
   })
