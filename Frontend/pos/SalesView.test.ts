@@ -47,7 +47,10 @@ async function open(list: unknown[], now = NOON): Promise<VueWrapper> {
   const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:rest(.*)*', component: { render: () => null } }] })
   await router.push('/sales')
   wrapper = mount(SalesView, { global: { plugins: [pinia, router] }, attachTo: document.body })
-  await until(() => expect(wrapper!.find('.sales-loading').exists()).toBe(false))
+  await until(() => {
+    expect(wrapper!.find('.sales-loading').exists()).toBe(false)
+    expect(invoices(wrapper!).length).toBe(Math.min(list.length, 50))
+  })
   return wrapper
 }
 
