@@ -110,6 +110,9 @@ export class FakeServer {
         if (!res.headersSent) this.send(res, req, { status: 500, body: { message: String(err?.message ?? err) } })
       })
     })
+    // Idle connections stay open until close(): a server that drops them after its keep-alive time races a
+    // client reusing them on a loaded machine, and the request fails with no reply.
+    this.server.keepAliveTimeout = 0
     await new Promise<void>((ok) => this.server!.listen(this.options.port ?? 0, '127.0.0.1', ok))
     const { port } = this.server.address() as AddressInfo
     this.url = `http://127.0.0.1:${port}`
