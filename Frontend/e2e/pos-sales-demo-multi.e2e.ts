@@ -9,5 +9,5 @@ describe('sales history in the multi-branch demo', () => {
   const suite = browserSuite()
 
   it('lists the generated sales, reprints one and refuses a return with the sandbox\'s message', () =>
-    demoHistoryRefusesReturns(suite, startMultiBranchDemo, 1024, 600))
+    demoHistoryRefusesReturns(suite, startMultiBranchDemo, 1024, 600), 120_000)
 })

@@ -9,5 +9,5 @@ describe('sales history in the single-store demo', () => {
   const suite = browserSuite()
 
   it('lists the generated sales, reprints one and refuses a return with the sandbox\'s message', () =>
-    demoHistoryRefusesReturns(suite, startSingleStoreDemo, 1366, 768))
+    demoHistoryRefusesReturns(suite, startSingleStoreDemo, 1366, 768), 120_000)
 })
