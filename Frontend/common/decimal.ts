@@ -88,3 +88,22 @@ export function decimalText(value: Decimal): string {
 export function toNumber(value: Decimal): number {
   return Number(decimalText(value)) + 0
 }
+
+/**
+ * a / b rounded to `digits` decimals, halves away from zero, computed exactly
+ * (1000 x 150 / 1500 is 100, 100 / 3 is 33.33); b must not be 0.
+ */
+export function divideRounded(a: number | Decimal, b: number | Decimal, digits: number): Decimal {
+  const x = decimal(a)
+  const y = decimal(b)
+  if (y.units === 0n) throw new RangeError('Division by zero')
+  // a / b = (x.units / 10^x.scale) / (y.units / 10^y.scale); scaled by 10^digits to keep `digits` decimals.
+  const numerator = x.units * pow10(y.scale + digits)
+  const denominator = y.units * pow10(x.scale)
+  const negative = numerator < 0n !== denominator < 0n && numerator !== 0n
+  const n = numerator < 0n ? -numerator : numerator
+  const d = denominator < 0n ? -denominator : denominator
+  let quotient = n / d
+  if ((n % d) * 2n >= d) quotient += 1n
+  return { units: negative ? -quotient : quotient, scale: digits }
+}

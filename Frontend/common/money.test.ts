@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { add, decimal, decimalText, roundHalfUp } from './decimal'
+import { add, decimal, decimalText, divideRounded, roundHalfUp } from './decimal'
 import { grandTotal, lineTotal, linesSubtotal, moneyText, saleTotals, salesTax } from './money'
 
 describe('sale totals are exact for decimal inputs', () => {
@@ -61,5 +61,24 @@ describe('decimal text and rounding', () => {
   it('refuses what is not a decimal', () => {
     expect(() => decimal(Number.NaN)).toThrow()
     expect(() => decimal('1.2.3')).toThrow()
+  })
+})
+
+describe('exact division', () => {
+  it.each([
+    [150000, 1500, 2, '100.00'],
+    [100, 3, 2, '33.33'],
+    [200, 3, 2, '66.67'],
+    [-200, 3, 2, '-66.67'],
+    [0.5, -1, 0, '-1'],
+    [45.005, 1, 2, '45.01'],
+    [1, 8, 2, '0.13'],
+    [0, 7, 2, '0.00'],
+  ])('%d / %d to %d decimals is %s', (a, b, digits, text) => {
+    expect(decimalText(divideRounded(a, b, digits))).toBe(text)
+  })
+
+  it('refuses a zero divisor', () => {
+    expect(() => divideRounded(1, 0, 2)).toThrow(RangeError)
   })
 })

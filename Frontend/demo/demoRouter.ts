@@ -182,7 +182,9 @@ export const demoRouteRules: DemoRouteRule[] = [
     wrapped(money.recordSupplierPayment(r.ctx(), r.id, field(r, 'amount'), field(r, 'payment_method')), 'Payment recorded', 201),
   ),
   rule(pattern('/suppliers/{n}/payments'), 'any', (r) => list(money.getSupplierPayments(r.ctx()).filter((p) => sameId(p.supplier_id, r.id)))),
-  /* 22 */ rule(contains('/suppliers'), 'any', (r) => list(money.getSuppliers(r.ctx()))),
+  // Suppliers are not created, changed or deleted here: refused, never answered as if done.
+  /* 22 */ rule(contains('/suppliers'), WRITES, refuse),
+  rule(contains('/suppliers'), 'any', (r) => list(money.getSuppliers(r.ctx()))),
 
   /* 23 */ rule(contains('/profile/password'), ['put'], () => message('Password updated successfully in demo sandbox.')),
   /* 24 */ rule(contains('/profile'), ['put'], (r) => wrapped(updateProfile(r.storage(), r.body), 'Profile updated successfully in demo sandbox.')),
@@ -213,7 +215,9 @@ export const demoRouteRules: DemoRouteRule[] = [
   rule(contains('/expenses'), 'any', (r) => list(money.getExpenses(r.ctx(), r.params))),
   /* 31 */ rule(contains('/financial-accounts'), 'any', (r) => list(money.getFinancialAccounts(r.ctx()))),
   /* 32 */ rule(contains('/customer-payments', '/khata'), 'any', (r) => list(customers.getCustomerPayments(r.ctx()))),
-  /* 33 */ rule(contains('/supplier-payments'), 'any', (r) => list(money.getSupplierPayments(r.ctx()))),
+  /* 33 */ rule(pattern('/supplier-payments/{key}/reverse'), ['post'], (r) => wrapped(money.reverseSupplierPayment(r.ctx(), r.id), 'Payment reversed')),
+  rule(contains('/supplier-payments'), WRITES, refuse),
+  rule(contains('/supplier-payments'), 'any', (r) => list(money.getSupplierPayments(r.ctx()))),
 
   /* 34 */ notModelledYet(contains('/dashboard')),
   /* 35-38 */ rule(pattern('/branches/{n}/decommission-preview'), 'any', (r) => raw({ data: branches.previewDecommission(r.ctx(), r.id) })),

@@ -218,6 +218,42 @@ describe('suppliers', () => {
     expect(await drawer(s)).toBe(cash - 10000)
     const mine = (await s.request('get', '/suppliers/1/payments')).data as { supplier_id: number }[]
     expect(mine.every((p) => p.supplier_id === 1)).toBe(true)
-    expect((await s.request('delete', '/suppliers/1')).data).toHaveLength(3)
+  })
+
+  it('are not created, changed or deleted: the sandbox refuses instead of answering as if it had', async () => {
+    const s = testSandbox('single', NOW)
+    for (const [method, path] of [['post', '/suppliers'], ['put', '/suppliers/1'], ['delete', '/suppliers/1']]) {
+      const reply = await s.settle(method, path, method === 'delete' ? undefined : { name: 'Renamed', phone: '03000000000' })
+      expect([reply.status, reply.data.error]).toEqual([400, 'DEMO_UNSUPPORTED_OPERATION'])
+    }
+    expect(s.state().suppliers.map((x) => x.name)).toEqual(['Granmoor Agriculture Trading Co.', 'Pelaro Tea & Commodity Importers', 'Ovanti & Brixel FMCG Distributors'])
+  })
+
+  it.each([
+    ['cash', 10000, 45000, 10000],
+    ['bank_transfer', 10000, 45000, 0],
+    // 50,000 paid on 45,000 owed took 45,000 off: the reversal puts back 45,000, not 50,000.
+    ['cash', 50000, 45000, 50000],
+  ])('paid by %s (%i) and reversed owe and hold what they did before, once', async (method, amount, owed, drawerBack) => {
+    const s = testSandbox('single', NOW)
+    const cash = await drawer(s)
+    const paid = (await s.request('post', '/suppliers/1/payments', { amount, payment_method: method })).data.data as { id: string }
+    const reply = await s.request('post', `/supplier-payments/${paid.id}/reverse`)
+    expect([reply.status, reply.data.message, reply.data.data.status]).toEqual([200, 'Payment reversed', 'reversed'])
+    expect(s.state().suppliers[0].current_balance).toBe(owed)
+    expect(await drawer(s)).toBe(cash - (method === 'cash' ? amount : 0) + drawerBack)
+    const again = await s.settle('post', `/supplier-payments/${paid.id}/reverse`)
+    expect([again.status, again.data.message]).toEqual([422, 'This payment has already been reversed.'])
+    expect(s.state().suppliers[0].current_balance).toBe(owed)
+    const listed = (await s.request('get', '/suppliers/1/payments')).data as { id: string; status?: string }[]
+    expect(listed.find((p) => p.id === paid.id)?.status).toBe('reversed')
+  })
+
+  it('makes a payment of the generated history owed again when it is reversed', async () => {
+    const s = testSandbox('single', NOW)
+    const history = s.state().supplier_payments.find((p) => p.supplier_id === 2)!
+    await s.request('post', `/supplier-payments/${history.id}/reverse`)
+    expect(s.state().suppliers[1].current_balance).toBe(32000 + history.amount)
+    expect((await s.settle('post', '/supplier-payments/nope/reverse')).status).toBe(404)
   })
 })

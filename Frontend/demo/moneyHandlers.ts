@@ -366,7 +366,8 @@ export function recordSupplierPayment(ctx: SandboxContext, supplierId: string, a
   const amount = numberOr(amountValue, 0)
   const paymentMethod = textOr(method, 'cash')
   const payee = state.suppliers.find((s) => sameId(s.id, numberOr(supplierId, NaN)))
-  if (payee) payee.current_balance = roundMoney(Math.max(0, numberOr(payee.current_balance, 0) - amount), 2)
+  const owedBefore = payee ? numberOr(payee.current_balance, 0) : 0
+  if (payee) payee.current_balance = roundMoney(Math.max(0, owedBefore - amount), 2)
   if (paymentMethod === 'cash') state.drawer_cash = roundMoney(numberOr(state.drawer_cash, 0) - amount, 2)
   const payment: supplier_payment = {
     id: stampId(ctx.now, state.supplier_payments.map((p) => p.id), (ms) => `demo_supp_pay_${ms}`),
@@ -377,6 +378,31 @@ export function recordSupplierPayment(ctx: SandboxContext, supplierId: string, a
     date: utcDateText(ctx.now),
     created_at: ctx.now.toISOString(),
     notes: 'Wholesale restock payment',
+    // What the payment took off the balance (never below 0), so that a reversal puts back exactly that.
+    applied_to_balance: payee ? roundMoney(owedBefore - payee.current_balance, 2) : 0,
   }
   return addFirst(ctx, state.supplier_payments, payment)
+}
+
+/**
+ * Undoes a payment once: the supplier owes again what the payment took off
+ * the balance, and a cash payment's money goes back into the drawer. The
+ * generated history's payments never lowered a balance; undoing one makes
+ * its amount owed again.
+ */
+export function reverseSupplierPayment(ctx: SandboxContext, paymentId: string): supplier_payment {
+  const state = ctx.state
+  const index = state.supplier_payments.findIndex((p) => sameId(p.id, paymentId))
+  if (index < 0) throw new DemoRequestError(404, 'Payment not found.')
+  const payment = state.supplier_payments[index]
+  if (payment.status === 'reversed') throw new DemoRequestError(422, 'This payment has already been reversed.')
+  const amount = numberOr(payment.amount, 0)
+  const payee = state.suppliers.find((s) => sameId(s.id, payment.supplier_id))
+  if (payee) payee.current_balance = roundMoney(numberOr(payee.current_balance, 0) + numberOr(payment.applied_to_balance, amount), 2)
+  if (payment.payment_method === 'cash') state.drawer_cash = roundMoney(numberOr(state.drawer_cash, 0) + amount, 2)
+  // Records of the generated history are shared and frozen: the reversed one is a copy.
+  const reversed: supplier_payment = { ...payment, status: 'reversed' }
+  state.supplier_payments[index] = reversed
+  ctx.save()
+  return reversed
 }

@@ -181,6 +181,10 @@ export interface supplier_payment extends open_record {
   date: string
   created_at: string
   notes: string
+  /** "reversed" once undone */
+  status?: string
+  /** what the payment took off the supplier's balance */
+  applied_to_balance?: number
 }
 
 export interface branch extends open_record {

@@ -32,5 +32,8 @@ export function seedDb(): FakeDb {
     expenses: [],
     expense_categories: defaultExpenseCategories(),
     recurring_expenses: [],
+    suppliers: [],
+    supplier_payments: [],
+    purchases: [],
   }
 }

@@ -15,6 +15,7 @@ import { settingsRoutes } from './settings'
 import { transferRoutes } from './transfers'
 import { stockIntelligenceRoutes } from './stockIntelligence'
 import { expenseRoutes } from './expenses'
+import { purchasingRoutes } from './purchasing'
 
 /** Every route module of the fake server, in order of precedence. */
 export const defaultRoutes: FakeRoute[] = [
@@ -34,4 +35,5 @@ export const defaultRoutes: FakeRoute[] = [
   ...transferRoutes,
   ...stockIntelligenceRoutes,
   ...expenseRoutes,
+  ...purchasingRoutes,
 ]

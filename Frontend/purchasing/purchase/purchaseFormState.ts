@@ -1,0 +1,181 @@
+import { computed, ref, shallowRef, watch } from 'vue'
+import { localDayText } from '@/common/localDay'
+import { logFailure } from '@/session/failureLog'
+import type { action_result } from '@/retail/types'
+import { nextPurchaseReference } from '../documentNumbers'
+import type { last_price_reply, purchase_page_body, record_id, supplier } from '../records'
+import { getLastPrice } from '../purchaseService'
+import {
+  allocateFreight,
+  amountForMode,
+  customLine,
+  productLine,
+  purchaseInputProblem,
+  purchasePageBody,
+  purchaseTotals,
+  type line_product,
+  type payment_mode,
+  type purchase_line,
+} from './purchaseForm'
+
+/**
+ * The New Purchase form's state and actions. It outlives the form being
+ * hidden (the shipping and date typed stay for the next purchase) and is
+ * emptied only by a purchase that was recorded.
+ */
+
+export interface purchase_form_deps {
+  suppliers: () => readonly supplier[]
+  addPurchase: (body: purchase_page_body) => Promise<action_result>
+  /** reloads purchases, then suppliers */
+  reload: () => Promise<void>
+  /** leaves the form as Back does */
+  leave: () => void
+  alert: (message: string) => void
+  now?: () => Date
+}
+
+export function usePurchaseForm(deps: purchase_form_deps) {
+  const supplierId = ref<record_id | null>(null)
+  const supplierText = ref('')
+  const reference = ref('')
+  const date = ref('')
+  const shipping = ref<number | string>(0)
+  const lines = ref<purchase_line[]>([])
+  const mode = ref<payment_mode>('paid')
+  const amountPaid = ref<number | string>(0)
+  const paymentMethod = ref('Cash')
+  /** this supplier's last price per product id */
+  const lastPrices = shallowRef<Record<string, last_price_reply>>({})
+  const saving = ref(false)
+
+  const totals = computed(() => purchaseTotals(lines.value, shipping.value))
+  const landed = computed(() => allocateFreight(lines.value, shipping.value))
+  const chosenSupplier = computed(() => deps.suppliers().find((s) => String(s.id) === String(supplierId.value)) ?? null)
+
+  // While the whole total is paid, the amount follows it.
+  watch(
+    () => totals.value.grandTotal,
+    (total) => {
+      if (mode.value === 'paid') amountPaid.value = total
+    },
+    { immediate: true },
+  )
+
+  function setMode(next: payment_mode): void {
+    mode.value = next
+    amountPaid.value = amountForMode(next, totals.value.grandTotal, amountPaid.value)
+  }
+
+  async function fetchLastPrice(productId: record_id | null): Promise<void> {
+    const forSupplier = supplierId.value
+    if (forSupplier === null || productId === null || productId === '') return
+    try {
+      const reply = await getLastPrice(forSupplier, productId)
+      // A reply about a supplier no longer chosen would put its price under another's name.
+      if (String(supplierId.value) !== String(forSupplier) || !reply || typeof reply !== 'object') return
+      lastPrices.value = { ...lastPrices.value, [String(productId)]: reply as last_price_reply }
+    } catch (error) {
+      logFailure('Failed to fetch supplier price history', error)
+    }
+  }
+
+  function chooseSupplier(s: supplier): void {
+    const changed = String(s.id) !== String(supplierId.value)
+    supplierId.value = s.id
+    supplierText.value = String(s.name ?? '')
+    if (changed) lastPrices.value = {}
+    for (const line of lines.value) void fetchLastPrice(line.product_id)
+  }
+
+  /** After the supplier field loses focus: the chosen supplier's name again, or no choice when it is gone. */
+  function settleSupplierText(): void {
+    const chosen = chosenSupplier.value
+    if (chosen) supplierText.value = String(chosen.name ?? '')
+    else {
+      supplierText.value = ''
+      supplierId.value = null
+    }
+  }
+
+  function addProduct(p: line_product): void {
+    lines.value.push(productLine(p))
+    void fetchLastPrice(p.id)
+  }
+
+  function addCustomItem(): void {
+    lines.value.push(customLine())
+  }
+
+  function removeLine(index: number): void {
+    lines.value.splice(index, 1)
+  }
+
+  async function confirm(): Promise<void> {
+    if (saving.value) return
+    if (supplierId.value === null) return deps.alert('Please select a supplier before confirming purchase.')
+    if (lines.value.length === 0) return deps.alert('Please add at least one item.')
+    const problem = purchaseInputProblem(lines.value, shipping.value, amountPaid.value)
+    if (problem) return deps.alert(problem)
+    const now = deps.now?.() ?? new Date()
+    saving.value = true
+    try {
+      const body = purchasePageBody({
+        supplierId: supplierId.value,
+        reference: reference.value.trim() || nextPurchaseReference(now.getTime()),
+        date: date.value || localDayText(now),
+        lines: lines.value,
+        shipping: shipping.value,
+        amountPaid: amountPaid.value,
+        paymentMethod: paymentMethod.value,
+      })
+      const result = await deps.addPurchase(body)
+      if (!result.success) {
+        deps.alert(`Failed to save purchase: ${result.message ?? ''}`)
+        return
+      }
+      deps.alert('Purchase completed successfully.')
+      reference.value = ''
+      supplierId.value = null
+      supplierText.value = ''
+      lines.value = []
+      lastPrices.value = {}
+      amountPaid.value = 0
+      mode.value = 'paid'
+      await deps.reload()
+      deps.leave()
+    } catch (error) {
+      console.error(error)
+      deps.alert('An error occurred')
+    } finally {
+      saving.value = false
+    }
+  }
+
+  return {
+    supplierId,
+    supplierText,
+    reference,
+    date,
+    shipping,
+    lines,
+    mode,
+    amountPaid,
+    paymentMethod,
+    lastPrices,
+    saving,
+    totals,
+    landed,
+    chosenSupplier,
+    setMode,
+    chooseSupplier,
+    settleSupplierText,
+    addProduct,
+    addCustomItem,
+    removeLine,
+    fetchLastPrice,
+    confirm,
+  }
+}
+
+export type PurchaseForm = ReturnType<typeof usePurchaseForm>

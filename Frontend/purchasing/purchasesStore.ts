@@ -1,0 +1,23 @@
+import { defineStore } from 'pinia'
+import { registerDataStoreReset } from '@/session/storeRegistry'
+import type { hub_purchase_body, purchase, purchase_page_body } from './records'
+import { createRecordList } from './recordListStore'
+import * as service from './purchaseService'
+
+/** The business's purchases, for the purchase page. Screens reload it after every change they make. */
+export const usePurchasesStore = defineStore('purchases', () => {
+  const list = createRecordList<purchase, purchase_page_body | hub_purchase_body | Record<string, unknown>>(
+    { list: service.getPurchases, create: service.createPurchase, update: service.updatePurchase, remove: service.deletePurchase },
+    { plural: 'purchases', singular: 'purchase' },
+  )
+  return {
+    purchases: list.records,
+    fetchPurchases: list.fetchAll,
+    addPurchase: list.add,
+    updatePurchase: list.update,
+    deletePurchase: list.remove,
+    reset: list.reset,
+  }
+})
+
+registerDataStoreReset('purchases', () => usePurchasesStore().reset())

@@ -1,0 +1,101 @@
+import { ref, type Ref } from 'vue'
+import { serverMessage } from '@/common/errorMessage'
+import { logFailure } from '@/session/failureLog'
+import { captureSession } from '@/session/sessionGeneration'
+import type { action_result } from '@/retail/types'
+import type { record_id } from './records'
+
+/**
+ * One list mirrored from the server with its load, create, update and delete
+ * actions, as the supplier and purchase stores keep theirs. The server keeps
+ * the books; the list is only its latest answer, in the server's order.
+ * Nothing throws: failures are logged and reported as an action result.
+ * Replies that arrive after the session changed hands are dropped.
+ */
+
+/** Plural and singular nouns of the console lines and fallback messages ("purchases", "purchase"). */
+export interface record_list_nouns {
+  plural: string
+  singular: string
+}
+
+/** The list of a list reply: a bare list, or the sandbox's { data: list }; null for anything else. */
+function listOf<T>(body: unknown): T[] | null {
+  if (Array.isArray(body)) return body as T[]
+  const data = (body as { data?: unknown } | null | undefined)?.data
+  return Array.isArray(data) ? (data as T[]) : null
+}
+
+/** The record of a create or update reply: the bare record or its { data } envelope; null when there is none. */
+function recordOf<T>(body: unknown): T | null {
+  if (!body || typeof body !== 'object' || Array.isArray(body)) return null
+  const data = (body as { data?: unknown }).data
+  if (data && typeof data === 'object' && !Array.isArray(data)) return data as T
+  return 'id' in body ? (body as T) : null
+}
+
+export function createRecordList<T extends { id: record_id }, B>(
+  requests: {
+    list(): Promise<unknown>
+    create(body: B): Promise<unknown>
+    update(id: record_id, body: B): Promise<unknown>
+    remove(id: record_id): Promise<unknown>
+  },
+  nouns: record_list_nouns,
+) {
+  const records = ref([]) as Ref<T[]>
+
+  async function fetchAll(): Promise<void> {
+    const stillCurrent = captureSession()
+    try {
+      const list = listOf<T>(await requests.list())
+      if (!list) throw new TypeError('The reply is not a list.')
+      if (stillCurrent()) records.value = list
+    } catch (error) {
+      logFailure(`Error fetching ${nouns.plural}:`, error)
+    }
+  }
+
+  async function add(body: B): Promise<action_result> {
+    const stillCurrent = captureSession()
+    try {
+      const record = recordOf<T>(await requests.create(body))
+      if (record && stillCurrent()) records.value = [record, ...records.value]
+      return { success: true, data: record }
+    } catch (error) {
+      logFailure(`Error adding ${nouns.singular}:`, error)
+      return { success: false, message: serverMessage(error, 'M', `Failed to add ${nouns.singular}`) }
+    }
+  }
+
+  async function update(id: record_id, body: B): Promise<action_result> {
+    const stillCurrent = captureSession()
+    try {
+      const record = recordOf<T>(await requests.update(id, body))
+      if (record && stillCurrent()) records.value = records.value.map((entry) => (entry.id === id ? record : entry))
+      return { success: true, data: record }
+    } catch (error) {
+      logFailure(`Error updating ${nouns.singular}:`, error)
+      return { success: false, message: serverMessage(error, 'M', `Failed to update ${nouns.singular}`) }
+    }
+  }
+
+  async function remove(id: record_id): Promise<action_result> {
+    const stillCurrent = captureSession()
+    try {
+      await requests.remove(id)
+      if (stillCurrent()) records.value = records.value.filter((entry) => entry.id !== id)
+      return { success: true }
+    } catch (error) {
+      logFailure(`Error deleting ${nouns.singular}:`, error)
+      // A refused delete never carries the server's wording.
+      return { success: false, message: `Failed to delete ${nouns.singular}` }
+    }
+  }
+
+  function reset(): void {
+    records.value = []
+  }
+
+  return { records, fetchAll, add, update, remove, reset }
+}
