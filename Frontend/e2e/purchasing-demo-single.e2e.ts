@@ -1,0 +1,21 @@
+import { describe, expect, it } from 'vitest'
+import { browserSuite } from './support/browserSuite'
+import { startSingleStoreDemo } from './support/demoStart'
+import { demoPage, payAndReverseInDemo, purchaseInDemo } from './support/purchasingDemo'
+
+// Suppliers and purchases in the single-store demo, with no server to answer.
+describe('suppliers and purchases in the single-store demo', () => {
+  const suite = browserSuite()
+
+  it('pays a supplier and reverses the payment; refuses the supplier change and the invoice it cannot keep', async () => {
+    const { page, said, reached, errors } = await demoPage(suite, startSingleStoreDemo)
+    await payAndReverseInDemo(page, said)
+    expect([reached(), errors]).toEqual([[], []])
+  })
+
+  it('refuses a purchase from the purchase page and keeps the form', async () => {
+    const { page, said, reached, errors } = await demoPage(suite, startSingleStoreDemo, 1024, 600)
+    await purchaseInDemo(page, said)
+    expect([reached(), errors]).toEqual([[], []])
+  })
+})

@@ -1,0 +1,138 @@
+import { describe, expect, it } from 'vitest'
+import type { Page } from 'playwright-core'
+import { browserSuite } from './support/browserSuite'
+import { ownerPage, productOf, purchasesOf, seedPurchasingShop, suppliersOf } from './support/purchasingShop'
+import type { FakeServer } from './fake-server/server'
+import { seedDb } from './fake-server/seed'
+
+/**
+ * The supplier directory and the hub's purchase invoice, in Chromium against
+ * the fake REST server: suppliers are added with the next code, edited and
+ * deleted; an invoice entered for a supplier is received into stock and
+ * becomes wholly payable.
+ */
+
+const suite = browserSuite((server) => Object.assign(server.db, seedDb()))
+const SHOTS = process.env.PURCHASING_SCREENSHOTS
+const eventually = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeout: 10_000 })
+
+async function openHub(): Promise<{ page: Page; said: string[]; server: FakeServer }> {
+  const { server } = suite
+  seedPurchasingShop(server)
+  const page = await suite.freshPage(1366)
+  page.setDefaultTimeout(15_000)
+  const said = await ownerPage(page, server)
+  await page.goto(`${server.url}/supplierpayable`)
+  await page.getByTestId('supplier-row').first().waitFor()
+  return { page, said, server }
+}
+
+const names = (page: Page) => page.getByTestId('supplier-row').locator('.fw-semibold.text-truncate').allInnerTexts()
+
+describe('supplier directory', () => {
+  it('adds, finds, edits and deletes suppliers', async () => {
+    const { page, said, server } = await openHub()
+    await page.getByRole('button', { name: 'Has Payables / Debt (2)' }).click()
+    expect(await names(page)).toEqual(['Granmoor Trading Co.', 'Ovanti FMCG Distributors'])
+    await page.getByRole('button', { name: 'All Suppliers (3)' }).click()
+    await page.getByPlaceholder('Search by name, phone, or address...').fill('granmoor.pk')
+    expect(await names(page)).toEqual(['Granmoor Trading Co.'])
+    await page.getByPlaceholder('Search by name, phone, or address...').fill('nobody')
+    await page.getByText('No Suppliers Found').waitFor()
+    await page.getByRole('button', { name: 'Clear search' }).click()
+
+    await page.getByRole('button', { name: 'Add Supplier' }).click()
+    const dialog = page.locator('#supplier-form-dialog')
+    expect(await dialog.locator('#supplier-code').inputValue()).toBe('SUP-0004')
+    await dialog.locator('#supplier-name').fill('Kohinoor Oil Mills')
+    // The browser holds the form back while the phone is empty or the e-mail is not one.
+    await dialog.getByRole('button', { name: 'Create Supplier' }).click()
+    await dialog.locator('#supplier-phone').fill('0321-5556677')
+    await dialog.locator('#supplier-email').fill('orders-at-kohinoor')
+    await dialog.getByRole('button', { name: 'Create Supplier' }).click()
+    expect(server.requestsTo('POST', '/suppliers')).toEqual([])
+    await dialog.locator('#supplier-email').fill('orders@kohinoor.pk')
+    // A refusal keeps the dialog and what was typed.
+    server.override('POST', '/suppliers', () => ({ status: 422, body: { message: 'The phone has already been taken.', errors: { phone: ['The phone has already been taken.'] } } }))
+    await dialog.getByRole('button', { name: 'Create Supplier' }).click()
+    await eventually(() => said.at(-1)).toBe('The phone has already been taken.')
+    expect(await dialog.locator('#supplier-name').inputValue()).toBe('Kohinoor Oil Mills')
+    server.clearOverrides()
+    await dialog.getByRole('button', { name: 'Create Supplier' }).click()
+    await page.getByText('Success!Supplier added successfully!').waitFor()
+    expect(server.requestsTo('POST', '/suppliers').at(-1)?.body).toEqual({
+      code: 'SUP-0004',
+      name: 'Kohinoor Oil Mills',
+      phone: '0321-5556677',
+      email: 'orders@kohinoor.pk',
+      address: '',
+    })
+    await eventually(() => names(page)).toContain('Kohinoor Oil Mills')
+
+    await page.getByTestId('supplier-row').filter({ hasText: 'Kohinoor Oil Mills' }).getByRole('button', { name: 'Edit Supplier' }).click()
+    await dialog.getByText('Update supplier contact details and address.').waitFor()
+    await dialog.locator('#supplier-address').fill('Plot 7, Sundar Industrial Estate, Lahore')
+    await dialog.getByRole('button', { name: 'Save Changes' }).click()
+    await page.getByText('Success!Supplier updated successfully!').waitFor()
+    expect(suppliersOf(server).find((s) => s.name === 'Kohinoor Oil Mills')?.address).toBe('Plot 7, Sundar Industrial Estate, Lahore')
+
+    // A supplier with purchases on record is kept; the fixed message says so.
+    await page.getByTestId('supplier-row').filter({ hasText: 'Granmoor Trading Co.' }).getByRole('button', { name: 'Delete Supplier' }).click()
+    await eventually(() => said.slice(-2)).toEqual(['Are you sure you want to remove this supplier?', 'Failed to delete supplier'])
+    await page.getByTestId('supplier-row').filter({ hasText: 'Kohinoor Oil Mills' }).getByRole('button', { name: 'Delete Supplier' }).click()
+    await page.getByText('Success!Supplier deleted successfully.').waitFor()
+    await eventually(() => names(page)).toEqual(['Granmoor Trading Co.', 'Pelaro Tea Importers', 'Ovanti FMCG Distributors'])
+  })
+})
+
+describe('purchase invoice from the hub', () => {
+  it('receives an invoice into stock as wholly payable, and the profile shows it', async () => {
+    const { page, said, server } = await openHub()
+    await page.getByTestId('supplier-row').filter({ hasText: 'Pelaro Tea Importers' }).getByRole('button', { name: 'View Profile' }).click()
+    await page.getByText('No Purchases Recorded Yet').waitFor()
+    await page.getByRole('button', { name: 'Create First Purchase' }).click()
+
+    const form = page.getByTestId('invoice-form')
+    expect(await form.locator('#invoice-supplier').inputValue()).toBe('2')
+    const number = await form.locator('#invoice-number').inputValue()
+    expect(number).toMatch(/^INV-\d{6}$/)
+    const lines = form.getByTestId('invoice-lines').locator('tbody tr')
+    await lines.nth(0).getByLabel('Product').selectOption({ label: 'Gold Danedar Tea 900g (Cost: 1180)' })
+    expect(await lines.nth(0).getByLabel('Unit Cost (PKR)').inputValue()).toBe('1180')
+    await lines.nth(0).getByLabel('Qty').fill('3')
+    await form.getByRole('button', { name: 'Add Line Item' }).click()
+    await lines.nth(1).getByLabel('Product').selectOption({ label: 'Refined White Sugar 1 kg (Cost: 150)' })
+    await lines.nth(1).getByLabel('Qty').fill('10')
+    await form.getByRole('button', { name: 'Add Line Item' }).click()
+    await form.locator('#invoice-shipping').fill('250')
+    await eventually(() => form.getByTestId('invoice-total').innerText()).toContain('PKR 5,290.00')
+    if (SHOTS) await page.screenshot({ path: `${SHOTS}/hub-invoice.png` })
+
+    await form.getByRole('button', { name: 'Save & Receive Purchase' }).dblclick()
+    await page.getByText('Success!Purchase invoice created and stock received successfully!').waitFor()
+    expect(said).toEqual([])
+    const posts = server.requestsTo('POST', '/purchases').map((r) => r.body)
+    expect(posts).toHaveLength(1)
+    expect(Object.keys(posts[0])).toEqual(['supplier_id', 'invoice_number', 'purchase_date', 'shipping_cost', 'items', 'total_amount', 'paid_amount', 'due_amount', 'payment_status', 'status'])
+    expect(posts[0]).toMatchObject({
+      supplier_id: 2,
+      invoice_number: number,
+      shipping_cost: 250,
+      items: [
+        { product_id: 2, quantity: 3, unit_cost: 1180, line_total: 3540 },
+        { product_id: 4, quantity: 10, unit_cost: 150, line_total: 1500 },
+      ],
+      total_amount: 5290,
+      paid_amount: 0,
+      due_amount: 5290,
+      payment_status: 'unpaid',
+      status: 'received',
+    })
+    expect([productOf(server, 2).stock, productOf(server, 4).stock, suppliersOf(server)[1].balance]).toEqual([63, 130, 5290])
+    expect(purchasesOf(server)).toHaveLength(2)
+
+    const row = page.getByTestId('supplier-purchases').locator('tbody tr')
+    await eventually(() => row.innerText()).toMatch(new RegExp(`#${number}\\s+\\d{4}-\\d{2}-\\d{2}\\s+2 items\\s+PKR 5,290\\s+PKR 0\\s+PKR 5,290\\s+Outstanding\\s+Pay Due`))
+    await eventually(() => page.getByText('Outstanding Balance (Payable)').locator('..').innerText()).toContain('PKR 5,290')
+  })
+})

@@ -1,0 +1,99 @@
+import { expect } from 'vitest'
+import type { Page } from 'playwright-core'
+import type { BrowserSuite } from './browserSuite'
+import { collectDialogs } from './purchasingShop'
+
+/**
+ * The supplier and purchase flows in a demo started from the welcome screen
+ * with every API request cut off: the sandbox pays and reverses supplier
+ * payments, and refuses, with its own message, the purchases and supplier
+ * changes it does not keep.
+ */
+
+const REFUSED = 'This action is not available in Demo mode.'
+const eventually = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeout: 10_000 })
+
+export async function demoPage(suite: BrowserSuite, start: (page: Page, origin: string) => Promise<void>, width = 1366, height = 768) {
+  const page = await suite.freshPage(width, { height })
+  page.setDefaultTimeout(15_000)
+  const reached: string[] = []
+  await page.route('**/api/v1/**', (route) => {
+    reached.push(new URL(route.request().url()).pathname)
+    return route.abort('connectionrefused')
+  })
+  const errors: string[] = []
+  page.on('pageerror', (error) => errors.push(error.message))
+  const said = collectDialogs(page)
+  await start(page, suite.server.url)
+  return { page, said, reached: () => reached.filter((path) => !path.startsWith('/api/v1/health')), errors }
+}
+
+/** Goes to a screen through the sidebar, as a user would (a reload would start the demo's page afresh). */
+export async function openFromMenu(page: Page, name: string): Promise<void> {
+  await page.locator('aside.main-sidebar').getByRole('link', { name, exact: true }).first().click()
+}
+
+const row = (page: Page, name: string) => page.getByTestId('supplier-row').filter({ hasText: name })
+
+export async function payAndReverseInDemo(page: Page, said: string[]): Promise<void> {
+  await openFromMenu(page, 'Suppliers')
+  await row(page, 'Granmoor Agriculture Trading Co.').waitFor()
+  // The sandbox keeps what is owed as `current_balance`: the hub shows it.
+  await eventually(() => row(page, 'Granmoor Agriculture Trading Co.').innerText()).toContain('PKR 45,000')
+  await eventually(() => page.getByText('Total Payables', { exact: true }).locator('..').innerText()).toContain('PKR 105,000')
+
+  await row(page, 'Granmoor Agriculture Trading Co.').getByRole('button', { name: 'Pay' }).click()
+  const dialog = page.locator('#supplier-payment-dialog')
+  const drawer = await dialog.locator('#payment-account option').nth(1).innerText()
+  expect(drawer).toMatch(/^Main Cash Drawer \(Bal: PKR [\d,.-]+\)$/)
+  await dialog.locator('#payment-amount').fill('10000')
+  await dialog.getByRole('button', { name: 'Post Payment' }).click()
+  await page.getByText('Success!Supplier payment recorded successfully!').waitFor()
+  await eventually(() => row(page, 'Granmoor Agriculture Trading Co.').innerText()).toContain('PKR 35,000')
+
+  await row(page, 'Granmoor Agriculture Trading Co.').getByRole('button', { name: 'View Profile' }).click()
+  await page.getByRole('tab', { name: /^Payment History & Settlements/ }).click()
+  const latest = page.getByTestId('supplier-payments').locator('tbody tr').first()
+  await eventually(() => latest.innerText()).toMatch(/PKR 10,000\s+CASH\s+Main Cash\s+Wholesale restock payment\s+Settled\s+Reverse/)
+  await latest.getByRole('button', { name: 'Reverse' }).click()
+  await page.locator('#reversal-dialog').getByRole('button', { name: 'Confirm Reversal' }).click()
+  await page.getByText('Success!Payment reversed successfully.').waitFor()
+  await eventually(() => latest.innerText()).toMatch(/Reversed\s+Void$/)
+  await eventually(() => page.getByText('Outstanding Balance (Payable)').locator('..').innerText()).toContain('PKR 45,000')
+
+  // Supplier records are not kept by the sandbox: it says so instead of pretending.
+  await page.getByRole('button', { name: 'Edit' }).click()
+  await page.locator('#supplier-name').fill('Granmoor Agri Traders')
+  await page.getByRole('button', { name: 'Save Changes' }).click()
+  await eventually(() => said.at(-1)).toBe(REFUSED)
+  await page.locator('#supplier-form-dialog').getByRole('button', { name: 'Cancel' }).click()
+
+  // Nor purchases: the invoice form keeps what was typed and says why.
+  await page.getByRole('button', { name: 'New Purchase' }).first().click()
+  const form = page.getByTestId('invoice-form')
+  await form.getByTestId('invoice-lines').getByLabel('Product').selectOption({ index: 1 })
+  await form.getByRole('button', { name: 'Save & Receive Purchase' }).click()
+  await eventually(() => said.at(-1)).toBe(`Failed to save purchase. ${REFUSED}`)
+  await form.waitFor()
+}
+
+export async function purchaseInDemo(page: Page, said: string[]): Promise<void> {
+  await openFromMenu(page, 'Suppliers')
+  await page.getByTestId('supplier-row').first().waitFor()
+  await page.evaluate(() => {
+    window.history.pushState({}, '', '/purchase?new=true')
+    window.dispatchEvent(new PopStateEvent('popstate'))
+  })
+  await page.getByRole('heading', { name: 'New Purchase' }).waitFor()
+  await page.locator('#purchase-supplier').click()
+  await page.getByRole('listbox', { name: 'Suppliers' }).getByText('Pelaro Tea & Commodity Importers').click()
+  const search = page.getByPlaceholder('Search products...')
+  await search.click()
+  await search.fill('sugar')
+  await page.getByRole('listbox', { name: 'Products' }).locator('button').first().click()
+  // The sandbox keeps no purchases, so no supplier has a last price.
+  await eventually(() => page.getByTestId('last-price').textContent()).toContain('New supplier price')
+  await page.getByTestId('confirm-purchase').click()
+  await eventually(() => said.at(-1)).toBe(`Failed to save purchase: ${REFUSED}`)
+  expect(await page.getByTestId('purchase-line').count()).toBe(1)
+}
