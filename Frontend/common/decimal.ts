@@ -11,13 +11,17 @@ export interface Decimal {
 
 const DECIMAL_TEXT = /^([+-])?(\d*)(?:\.(\d*))?(?:e([+-]?\d+))?$/i
 
+// Powers of ten are asked for constantly (every add aligns two scales): the common ones are made once.
+const POWERS: bigint[] = Array.from({ length: 32 }, (_, i) => 10n ** BigInt(i))
+
 function pow10(n: number): bigint {
-  return 10n ** BigInt(n)
+  return n < POWERS.length ? POWERS[n] : 10n ** BigInt(n)
 }
 
 /** Reads a finite number (as the shortest text that prints it) or a decimal text. */
 export function decimal(value: number | string | Decimal): Decimal {
   if (typeof value === 'object') return value
+  if (Number.isSafeInteger(value)) return { units: BigInt(value), scale: 0 }
   const text = typeof value === 'number' ? String(value) : value.trim()
   if (typeof value === 'number' && !Number.isFinite(value)) throw new RangeError(`Not a finite number: ${text}`)
   const match = DECIMAL_TEXT.exec(text)
@@ -33,6 +37,7 @@ export function decimal(value: number | string | Decimal): Decimal {
 }
 
 function aligned(a: Decimal, b: Decimal): [bigint, bigint, number] {
+  if (a.scale === b.scale) return [a.units, b.units, a.scale]
   const scale = Math.max(a.scale, b.scale)
   return [a.units * pow10(scale - a.scale), b.units * pow10(scale - b.scale), scale]
 }

@@ -1,4 +1,4 @@
-import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { beforeEach, describe, expect, it, vi, type Mock } from 'vitest'
 import { AxiosError, AxiosHeaders } from 'axios'
 import type { supplier } from '../records'
 import { useInvoiceForm, usePaymentDialog, useReversalDialog, useSupplierForm, type hub_deps } from './hubActions'
@@ -21,10 +21,10 @@ function refusal(status: number, data?: unknown): AxiosError {
   return new AxiosError('Request failed', 'ERR_BAD_REQUEST', config, null, { status, statusText: '', headers: {}, config, data })
 }
 
-let deps: hub_deps & { alert: ReturnType<typeof vi.fn>; changed: ReturnType<typeof vi.fn> }
+let deps: hub_deps & { alert: Mock<hub_deps['alert']>; changed: Mock<hub_deps['changed']> }
 beforeEach(() => {
   vi.spyOn(console, 'error').mockImplementation(() => undefined)
-  deps = { suppliers: () => [granmoor], profile: () => null, alert: vi.fn(), changed: vi.fn(async () => undefined) }
+  deps = { suppliers: () => [granmoor], profile: () => null, alert: vi.fn<hub_deps['alert']>(), changed: vi.fn<hub_deps['changed']>(async () => undefined) }
 })
 
 describe('supplier payment dialog', () => {

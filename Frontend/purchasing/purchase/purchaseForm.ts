@@ -58,6 +58,7 @@ export function customLine(): purchase_line {
   return { product_id: null, name: '', sku: '', quantity: 1, unit: 'pcs', price: 0, discount: 0, allow_fractional: true }
 }
 
+const ZERO: Decimal = { units: 0n, scale: 0 }
 const dec = (value: unknown): Decimal => decimal(amountOf(value))
 /** Percent as a fraction, exactly (12.5 -> 0.125). */
 const percent = (value: unknown): Decimal => {
@@ -65,15 +66,29 @@ const percent = (value: unknown): Decimal => {
   return { units: d.units, scale: d.scale + 2 }
 }
 
-/** Quantity x price, before the discount. */
-function gross(line: purchase_line): Decimal {
-  return multiply(dec(line.quantity), dec(line.price))
+/** A line's figures, read once from its inputs: everything the totals and the landed cost need. */
+export interface line_amounts {
+  quantity: Decimal
+  price: Decimal
+  /** quantity x price, before the discount */
+  gross: Decimal
+  /** the discount's amount */
+  discount: Decimal
+  /** quantity x price x (1 - discount / 100) */
+  net: Decimal
+}
+
+export function lineAmounts(line: Pick<purchase_line, 'quantity' | 'price' | 'discount'>): line_amounts {
+  const quantity = dec(line.quantity)
+  const price = dec(line.price)
+  const gross = multiply(quantity, price)
+  const discount = multiply(gross, percent(line.discount))
+  return { quantity, price, gross, discount, net: subtract(gross, discount) }
 }
 
 /** Quantity x price x (1 - discount / 100). */
 export function lineNet(line: purchase_line): Decimal {
-  const g = gross(line)
-  return subtract(g, multiply(g, percent(line.discount)))
+  return lineAmounts(line).net
 }
 
 export interface purchase_totals {
@@ -83,10 +98,9 @@ export interface purchase_totals {
   grandTotal: number
 }
 
-export function purchaseTotals(lines: readonly purchase_line[], shipping: unknown): purchase_totals {
-  const grosses = lines.map(gross)
-  const subtotal = sum(grosses)
-  const discounts = sum(lines.map((line, i) => multiply(grosses[i], percent(line.discount))))
+export function totalsOf(amounts: readonly line_amounts[], shipping: unknown): purchase_totals {
+  const subtotal = sum(amounts.map((a) => a.gross))
+  const discounts = sum(amounts.map((a) => a.discount))
   const s = dec(shipping)
   const total = add(subtract(subtotal, discounts), s)
   return {
@@ -95,6 +109,10 @@ export function purchaseTotals(lines: readonly purchase_line[], shipping: unknow
     shipping: toNumber(s),
     grandTotal: compare(total, 0) < 0 ? 0 : toNumber(total),
   }
+}
+
+export function purchaseTotals(lines: readonly purchase_line[], shipping: unknown): purchase_totals {
+  return totalsOf(lines.map(lineAmounts), shipping)
 }
 
 export interface landed_cost {
@@ -111,17 +129,17 @@ export interface landed_cost {
  * before discounts) goes to the line of the largest value, the first of
  * equal ones.
  */
-export function allocateFreight(lines: readonly purchase_line[], shipping: unknown): landed_cost[] {
-  if (lines.length === 0) return []
+export function allocateFrom(amounts: readonly line_amounts[], shipping: unknown): landed_cost[] {
+  if (amounts.length === 0) return []
   const s = dec(shipping)
-  const t = sum(lines.map(gross))
+  const t = sum(amounts.map((a) => a.gross))
   const spread = compare(s, 0) > 0 && compare(t, 0) > 0
   const allocations: Decimal[] = []
   let largest = 0
   let largestValue: Decimal | null = null
-  for (let i = 0; i < lines.length; i += 1) {
-    const value = roundHalfUp(lineNet(lines[i]), 2)
-    allocations.push(spread ? divideRounded(multiply(value, s), t, 2) : decimal(0))
+  for (let i = 0; i < amounts.length; i += 1) {
+    const value = roundHalfUp(amounts[i].net, 2)
+    allocations.push(spread ? divideRounded(multiply(value, s), t, 2) : ZERO)
     if (largestValue === null || compare(value, largestValue) > 0) {
       largest = i
       largestValue = value
@@ -131,12 +149,14 @@ export function allocateFreight(lines: readonly purchase_line[], shipping: unkno
     const remainder = roundHalfUp(subtract(s, sum(allocations)), 2)
     if (compare(remainder, 0) !== 0) allocations[largest] = roundHalfUp(add(allocations[largest], remainder), 2)
   }
-  return lines.map((line, i) => {
-    const quantity = dec(line.quantity)
-    const price = dec(line.price)
+  return amounts.map(({ quantity, price }, i) => {
     const landed = compare(quantity, 0) > 0 ? divideRounded(add(multiply(price, quantity), allocations[i]), quantity, 4) : price
     return { allocation: toNumber(allocations[i]), landedUnitCost: toNumber(landed) }
   })
+}
+
+export function allocateFreight(lines: readonly purchase_line[], shipping: unknown): landed_cost[] {
+  return allocateFrom(lines.map(lineAmounts), shipping)
 }
 
 export type badge_kind = 'up' | 'last' | 'new'

@@ -5,14 +5,19 @@ import type { action_result } from '@/retail/types'
 import { nextPurchaseReference } from '../documentNumbers'
 import type { last_price_reply, purchase_page_body, record_id, supplier } from '../records'
 import { getLastPrice } from '../purchaseService'
+import { toNumber } from '@/common/decimal'
+import { usMoney } from '../amounts'
 import {
-  allocateFreight,
+  allocateFrom,
   amountForMode,
   customLine,
+  lastPriceBadge,
+  lineAmounts,
   productLine,
   purchaseInputProblem,
   purchasePageBody,
-  purchaseTotals,
+  totalsOf,
+  type last_price_badge,
   type line_product,
   type payment_mode,
   type purchase_line,
@@ -23,6 +28,16 @@ import {
  * hidden (the shipping and date typed stay for the next purchase) and is
  * emptied only by a purchase that was recorded.
  */
+
+/** What a line shows besides its inputs. */
+export interface line_view {
+  total: string
+  /** landed unit cost (the price when there is none) */
+  landed: string
+  /** the line's share of the shipping */
+  freight: string
+  badge: last_price_badge | null
+}
 
 export interface purchase_form_deps {
   suppliers: () => readonly supplier[]
@@ -49,8 +64,21 @@ export function usePurchaseForm(deps: purchase_form_deps) {
   const lastPrices = shallowRef<Record<string, last_price_reply>>({})
   const saving = ref(false)
 
-  const totals = computed(() => purchaseTotals(lines.value, shipping.value))
-  const landed = computed(() => allocateFreight(lines.value, shipping.value))
+  // Each line's inputs are read once per edit; totals, landed costs and the texts shown all come from that.
+  const amounts = computed(() => lines.value.map(lineAmounts))
+  const totals = computed(() => totalsOf(amounts.value, shipping.value))
+  const landed = computed(() => allocateFrom(amounts.value, shipping.value))
+  const lineViews = computed<line_view[]>(() =>
+    lines.value.map((line, i) => {
+      const cost = landed.value[i]
+      return {
+        total: usMoney(amounts.value[i].net),
+        landed: usMoney(cost.landedUnitCost || toNumber(amounts.value[i].price)),
+        freight: usMoney(cost.allocation),
+        badge: line.product_id === null ? null : lastPriceBadge(line.price, lastPrices.value[String(line.product_id)]),
+      }
+    }),
+  )
   const chosenSupplier = computed(() => deps.suppliers().find((s) => String(s.id) === String(supplierId.value)) ?? null)
 
   // While the whole total is paid, the amount follows it.
@@ -166,6 +194,7 @@ export function usePurchaseForm(deps: purchase_form_deps) {
     saving,
     totals,
     landed,
+    lineViews,
     chosenSupplier,
     setMode,
     chooseSupplier,
