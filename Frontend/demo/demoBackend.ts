@@ -111,7 +111,7 @@ function freezeHistory(doc: demo_state): void {
 function withLists(doc: demo_state): void {
   const lists = [
     'products', 'product_families', 'barcode_aliases', 'branch_inventories', 'customers', 'suppliers',
-    ...HISTORY_LISTS, 'branches', 'transfers', 'notifications',
+    ...HISTORY_LISTS, 'purchases', 'branches', 'transfers', 'notifications',
   ] as const
   for (const list of lists) if (!Array.isArray(doc[list])) (doc as unknown as Record<string, unknown[]>)[list] = []
 }

@@ -45,9 +45,8 @@ describe('the rule table', () => {
     ['post', '/customers/3', 400, REFUSED],
     ['post', '/customers/3/notes', 400, REFUSED],
     ['get', '/customers/2/payments', 200, 'payments'],
-    ['post', '/suppliers', 400, REFUSED],
-    ['put', '/suppliers/2', 400, REFUSED],
     ['get', '/suppliers/2', 200, 'suppliers'],
+    ['post', '/suppliers/2/merge', 400, REFUSED],
     ['get', '/sales', 200, 'sales'],
     ['get', '/expenses', 200, 'expenses'],
     ['put', '/expense-categories/3', 400, REFUSED],
@@ -56,13 +55,14 @@ describe('the rule table', () => {
     ['post', '/customer-payments', 200, 'payments'],
     ['get', '/supplier-payments', 200, 'payments'],
     ['delete', '/supplier-payments/demo_supp_pay_200', 400, REFUSED],
-    ['get', '/purchases?supplier_id=4', 200, QUERY],
+    ['get', '/purchases?supplier_id=4', 200, []],
     ['get', '/dashboard', 200, QUERY],
     ['get', '/branches', 200, 'branches'],
     ['post', '/branches', 200, 'branches'],
     ['get', '/notifications', 200, 'notifications'],
     ['get', '/stock-adjustments', 200, QUERY],
-    ['post', '/purchases', 400, REFUSED],
+    ['put', '/purchases/3', 400, REFUSED],
+    ['delete', '/purchases/3', 400, REFUSED],
     ['delete', '/staff/4', 400, REFUSED],
     ['post', '/sales/demo_sale_1000/returns', 400, REFUSED],
     ['post', '/sale-returns/5/settle-refund', 400, REFUSED],
@@ -91,8 +91,8 @@ describe('the rule table', () => {
     const reply = await s.request('post', '/categories', { name: 'Snacks' })
     expect([reply.status, reply.statusText, reply.headers]).toEqual([201, 'OK', { 'content-type': 'application/json' }])
     expect(reply.config.url).toBe('/categories')
-    const refusal = await s.request('post', '/purchases', {}).catch((error) => error)
-    expect(refusal).toMatchObject({ message: 'This action is not available in Demo mode.', config: { url: '/purchases' } })
+    const refusal = await s.request('post', '/staff', {}).catch((error) => error)
+    expect(refusal).toMatchObject({ message: 'This action is not available in Demo mode.', config: { url: '/staff' } })
     expect(refusal.response).toMatchObject({ status: 400, statusText: 'Bad Request', headers: { 'content-type': 'application/json' }, data: REFUSED })
   })
 

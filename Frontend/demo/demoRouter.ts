@@ -3,6 +3,7 @@ import { unsupportedInDemo } from './requestError'
 import * as catalogue from './catalogueHandlers'
 import * as customers from './customerHandlers'
 import * as money from './moneyHandlers'
+import * as purchases from './purchaseHandlers'
 import { demoSettings, readProfile, updateProfile } from './profileHandlers'
 import * as branches from './branchHandlers'
 import * as transfers from './transferHandlers'
@@ -98,9 +99,21 @@ const refuse = (): DemoReply => {
   throw unsupportedInDemo()
 }
 
-/** The customer list itself, and one customer (not a path below it). */
-const customerList: PathTest = (path) => (/\/customers\/?(?:\?|$)/.test(path) ? '' : null)
-const customerRecord: PathTest = (path) => /\/customers\/([^/?]+)\/?(?:\?|$)/.exec(path)?.[1] ?? null
+/** A collection itself ("/customers"), not a path below it. */
+function collection(name: string): PathTest {
+  const regex = new RegExp(`/${name}/?(?:\\?|$)`)
+  return (path) => (regex.test(path) ? '' : null)
+}
+/** One record of a collection ("/customers/7"), not a path below it; the id is captured. */
+function record(name: string): PathTest {
+  const regex = new RegExp(`/${name}/([^/?]+)/?(?:\\?|$)`)
+  return (path) => regex.exec(path)?.[1] ?? null
+}
+const customerList = collection('customers')
+const customerRecord = record('customers')
+const supplierList = collection('suppliers')
+const supplierRecord = record('suppliers')
+const purchaseList = collection('purchases')
 
 /** An id captured from the path, as the client encoded it into one segment. */
 function pathId(captured: string): string {
@@ -179,12 +192,20 @@ export const demoRouteRules: DemoRouteRule[] = [
   rule(contains('/customers'), WRITES, refuse),
   rule(contains('/customers'), 'any', (r) => list(customers.getCustomers(r.ctx()))),
   /* 21 */ rule(pattern('/suppliers/{n}/payments'), ['post'], (r) =>
-    wrapped(money.recordSupplierPayment(r.ctx(), r.id, field(r, 'amount'), field(r, 'payment_method')), 'Payment recorded', 201),
+    wrapped(money.recordSupplierPayment(r.ctx(), r.id, field(r, 'amount'), field(r, 'payment_method'), field(r, 'purchase_id')), 'Payment recorded', 201),
   ),
   rule(pattern('/suppliers/{n}/payments'), 'any', (r) => list(money.getSupplierPayments(r.ctx()).filter((p) => sameId(p.supplier_id, r.id)))),
-  // Suppliers are not created, changed or deleted here: refused, never answered as if done.
-  /* 22 */ rule(contains('/suppliers'), WRITES, refuse),
+  /* 22 */ rule(supplierRecord, ['put', 'patch'], (r) => raw(money.updateSupplier(r.ctx(), r.id, r.body))),
+  rule(supplierRecord, ['delete'], (r) => (money.deleteSupplier(r.ctx(), r.id), message('Supplier deleted successfully'))),
+  rule(supplierList, ['post'], (r) => raw(money.addSupplier(r.ctx(), r.body), 201)),
+  // Any other write below /suppliers is refused, never answered as if it had been done.
+  rule(contains('/suppliers'), WRITES, refuse),
   rule(contains('/suppliers'), 'any', (r) => list(money.getSuppliers(r.ctx()))),
+
+  rule(purchaseList, ['post'], (r) => raw(purchases.recordPurchase(r.ctx(), r.body), 201)),
+  // A purchase once received is not changed or deleted here.
+  rule(contains('/purchases'), WRITES, refuse),
+  rule(contains('/purchases'), 'any', (r) => raw(purchases.getPurchases(r.ctx(), r.path, r.params))),
 
   /* 23 */ rule(contains('/profile/password'), ['put'], () => message('Password updated successfully in demo sandbox.')),
   /* 24 */ rule(contains('/profile'), ['put'], (r) => wrapped(updateProfile(r.storage(), r.body), 'Profile updated successfully in demo sandbox.')),

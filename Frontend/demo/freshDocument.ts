@@ -39,6 +39,7 @@ export function buildFreshDocument(mode: DemoMode, now: Date): demo_state {
     sales: history.sales,
     customer_payments: history.customer_payments,
     supplier_payments: history.supplier_payments,
+    purchases: [],
     expenses: history.expenses,
     branches,
     transfers,

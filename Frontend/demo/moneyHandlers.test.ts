@@ -220,13 +220,25 @@ describe('suppliers', () => {
     expect(mine.every((p) => p.supplier_id === 1)).toBe(true)
   })
 
-  it('are not created, changed or deleted: the sandbox refuses instead of answering as if it had', async () => {
+  it('are added with the next id and code, changed, and deleted unless payments name them', async () => {
     const s = testSandbox('single', NOW)
-    for (const [method, path] of [['post', '/suppliers'], ['put', '/suppliers/1'], ['delete', '/suppliers/1']]) {
-      const reply = await s.settle(method, path, method === 'delete' ? undefined : { name: 'Renamed', phone: '03000000000' })
-      expect([reply.status, reply.data.error]).toEqual([400, 'DEMO_UNSUPPORTED_OPERATION'])
-    }
-    expect(s.state().suppliers.map((x) => x.name)).toEqual(['Granmoor Agriculture Trading Co.', 'Pelaro Tea & Commodity Importers', 'Ovanti & Brixel FMCG Distributors'])
+    const added = await s.request('post', '/suppliers', { code: '', name: ' Kohinoor Oil Mills ', phone: '03215556677', email: 'orders@kohinoor.pk', address: '' })
+    expect([added.status, added.data]).toEqual([
+      201,
+      { id: 4, code: 'SUP-0004', name: 'Kohinoor Oil Mills', contact_person: '', phone: '03215556677', email: 'orders@kohinoor.pk', address: '',
+        opening_balance: 0, current_balance: 0, total_purchases: 0, is_active: 1, status: 'active' },
+    ])
+    const changed = await s.request('put', '/suppliers/4', { code: 'SUP-0004', name: 'Kohinoor Oils', phone: '03215556677', email: '', address: 'Sundar' })
+    expect(changed.data).toMatchObject({ id: 4, name: 'Kohinoor Oils', email: '', address: 'Sundar', current_balance: 0 })
+    expect((await s.settle('put', '/suppliers/4', { name: '  ', phone: '0300' })).data).toMatchObject({ message: 'The name field is required.', errors: { name: ['The name field is required.'] } })
+    expect((await s.settle('post', '/suppliers', { name: 'No Phone' })).status).toBe(422)
+
+    // The seed suppliers have generated payments: they stay.
+    const refused = await s.settle('delete', '/suppliers/1')
+    expect([refused.status, refused.data.message]).toEqual([422, 'This supplier has payments on record and cannot be deleted.'])
+    expect((await s.request('delete', '/suppliers/4')).data).toEqual({ message: 'Supplier deleted successfully' })
+    expect(s.state().suppliers.map((x) => x.id)).toEqual([1, 2, 3])
+    expect((await s.settle('delete', '/suppliers/4')).status).toBe(404)
   })
 
   it.each([

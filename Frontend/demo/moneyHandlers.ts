@@ -2,6 +2,7 @@ import type { branch, expense, register_session, sale, sale_item, supplier, supp
 import type { SandboxContext } from './sandboxContext'
 import { addFirst, bodyFields, stampId } from './sandboxContext'
 import { DemoRequestError } from './requestError'
+import { applyPaymentToPurchase, restorePurchasePayment } from './purchaseHandlers'
 import { findStockRow, setRowQuantity } from './branchStock'
 import { setCustomerBalance } from './customerHandlers'
 import { formatLocalDate, localDateText, pad2, utcDateText } from './localTime'
@@ -357,11 +358,86 @@ export function getSuppliers(ctx: SandboxContext): supplier[] {
   return ctx.state.suppliers
 }
 
+/** A field a supplier cannot be without; a missing or blank one is refused like a server's field error. */
+function requiredField(f: Record<string, unknown>, field: 'name' | 'phone'): string {
+  const value = f[field]
+  const text = typeof value === 'string' || typeof value === 'number' ? String(value).trim() : ''
+  if (!text) {
+    const message = `The ${field} field is required.`
+    throw new DemoRequestError(422, message, undefined, { [field]: [message] })
+  }
+  return text
+}
+
+function supplierNotFound(): DemoRequestError {
+  return new DemoRequestError(404, 'Supplier not found.')
+}
+
+/** The contact details a body gives (never what is owed). */
+function supplierDetails(f: Record<string, unknown>, into: supplier): void {
+  for (const key of ['email', 'address', 'contact_person'] as const) if (isGiven(f[key])) into[key] = String(f[key]).trim()
+  if (isGiven(f.code) && String(f.code).trim() !== '') into.code = String(f.code).trim()
+}
+
+/** A new supplier: the next id, owed its opening balance from the start, nothing bought yet. */
+export function addSupplier(ctx: SandboxContext, body: unknown): supplier {
+  const f = bodyFields(body)
+  const list = ctx.state.suppliers
+  const id = Math.max(0, ...list.map((x) => numberOr(x.id, 0))) + 1
+  const opening = roundMoney(numberOr(f.opening_balance, 0), 2)
+  const record: supplier = {
+    id,
+    code: `SUP-${String(id).padStart(4, '0')}`,
+    name: requiredField(f, 'name'),
+    contact_person: '',
+    phone: requiredField(f, 'phone'),
+    email: '',
+    address: '',
+    opening_balance: opening,
+    current_balance: opening,
+    total_purchases: 0,
+    is_active: 1,
+    status: 'active',
+  }
+  supplierDetails(f, record)
+  list.push(record)
+  ctx.save()
+  return record
+}
+
+export function updateSupplier(ctx: SandboxContext, id: string, body: unknown): supplier {
+  const f = bodyFields(body)
+  const record = ctx.state.suppliers.find((x) => sameId(x.id, id))
+  if (!record) throw supplierNotFound()
+  if (f.name !== undefined) record.name = requiredField(f, 'name')
+  if (f.phone !== undefined) record.phone = requiredField(f, 'phone')
+  supplierDetails(f, record)
+  ctx.save()
+  return record
+}
+
+/** A supplier with payments on record stays, so that no payment is left without its payee. */
+export function deleteSupplier(ctx: SandboxContext, id: string): void {
+  const state = ctx.state
+  if (!state.suppliers.some((x) => sameId(x.id, id))) throw supplierNotFound()
+  if (state.supplier_payments.some((p) => sameId(p.supplier_id, id))) {
+    throw new DemoRequestError(422, 'This supplier has payments on record and cannot be deleted.')
+  }
+  state.suppliers = state.suppliers.filter((x) => !sameId(x.id, id))
+  ctx.save()
+}
+
 export function getSupplierPayments(ctx: SandboxContext): supplier_payment[] {
   return ctx.state.supplier_payments
 }
 
-export function recordSupplierPayment(ctx: SandboxContext, supplierId: string, amountValue: unknown, method: unknown): supplier_payment {
+export function recordSupplierPayment(
+  ctx: SandboxContext,
+  supplierId: string,
+  amountValue: unknown,
+  method: unknown,
+  purchaseId: unknown = null,
+): supplier_payment {
   const state = ctx.state
   const amount = numberOr(amountValue, 0)
   const paymentMethod = textOr(method, 'cash')
@@ -369,6 +445,8 @@ export function recordSupplierPayment(ctx: SandboxContext, supplierId: string, a
   const owedBefore = payee ? numberOr(payee.current_balance, 0) : 0
   if (payee) payee.current_balance = roundMoney(Math.max(0, owedBefore - amount), 2)
   if (paymentMethod === 'cash') state.drawer_cash = roundMoney(numberOr(state.drawer_cash, 0) - amount, 2)
+  const paysPurchase = isGiven(purchaseId) && purchaseId !== ''
+  const appliedToPurchase = paysPurchase ? applyPaymentToPurchase(ctx, purchaseId, supplierId, amount) : 0
   const payment: supplier_payment = {
     id: stampId(ctx.now, state.supplier_payments.map((p) => p.id), (ms) => `demo_supp_pay_${ms}`),
     supplier_id: numberOr(supplierId, 0),
@@ -380,6 +458,7 @@ export function recordSupplierPayment(ctx: SandboxContext, supplierId: string, a
     notes: 'Wholesale restock payment',
     // What the payment took off the balance (never below 0), so that a reversal puts back exactly that.
     applied_to_balance: payee ? roundMoney(owedBefore - payee.current_balance, 2) : 0,
+    ...(paysPurchase ? { purchase_id: purchaseId as supplier_payment['purchase_id'], applied_to_purchase: appliedToPurchase } : {}),
   }
   return addFirst(ctx, state.supplier_payments, payment)
 }
@@ -400,6 +479,7 @@ export function reverseSupplierPayment(ctx: SandboxContext, paymentId: string): 
   const payee = state.suppliers.find((s) => sameId(s.id, payment.supplier_id))
   if (payee) payee.current_balance = roundMoney(numberOr(payee.current_balance, 0) + numberOr(payment.applied_to_balance, amount), 2)
   if (payment.payment_method === 'cash') state.drawer_cash = roundMoney(numberOr(state.drawer_cash, 0) + amount, 2)
+  restorePurchasePayment(ctx, payment.purchase_id, numberOr(payment.applied_to_purchase, 0))
   // Records of the generated history are shared and frozen: the reversed one is a copy.
   const reversed: supplier_payment = { ...payment, status: 'reversed' }
   state.supplier_payments[index] = reversed

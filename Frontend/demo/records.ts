@@ -117,6 +117,42 @@ export interface supplier extends open_record {
   total_purchases: number
   is_active: number
   status: string
+  purchases_count?: number
+}
+
+export interface demo_purchase_item {
+  product_id: number
+  product_name: string
+  sku: string
+  quantity: number
+  unit_cost: number
+  total: number
+  line_total: number
+}
+
+/** A purchase from a supplier, received into stock. */
+export interface demo_purchase {
+  id: string
+  branch_id: number
+  supplier_id: record_id
+  supplier: { id: record_id; name: string }
+  po_number: string | null
+  invoice_number: string | null
+  date: string
+  purchase_date: string
+  created_at: string
+  items: demo_purchase_item[]
+  subtotal: number
+  freight_amount: number
+  shipping_cost: number
+  total: number
+  total_amount: number
+  paid_amount: number
+  due_amount: number
+  payment_method: string | null
+  payment_status: 'paid' | 'partial' | 'unpaid'
+  status: string
+  notes: string | null
 }
 
 export interface sale_item extends open_record {
@@ -185,6 +221,9 @@ export interface supplier_payment extends open_record {
   status?: string
   /** what the payment took off the supplier's balance */
   applied_to_balance?: number
+  /** the purchase it paid, and what it took off that purchase's due amount */
+  purchase_id?: record_id | null
+  applied_to_purchase?: number
 }
 
 export interface branch extends open_record {
@@ -274,6 +313,7 @@ export interface demo_state {
   sales: sale[]
   customer_payments: customer_payment[]
   supplier_payments: supplier_payment[]
+  purchases: demo_purchase[]
   expenses: expense[]
   /** the expense categories once the user changed them; the six fixed ones until then */
   expense_categories?: { id: number; name: string }[]

@@ -7,13 +7,13 @@ import { demoPage, payAndReverseInDemo, purchaseInDemo } from './support/purchas
 describe('suppliers and purchases in the single-store demo', () => {
   const suite = browserSuite()
 
-  it('pays a supplier and reverses the payment; refuses the supplier change and the invoice it cannot keep', async () => {
+  it('pays a supplier and reverses the payment, changes the supplier, and receives an invoice paid from its row', async () => {
     const { page, said, reached, errors } = await demoPage(suite, startSingleStoreDemo)
     await payAndReverseInDemo(page, said)
     expect([reached(), errors]).toEqual([[], []])
   })
 
-  it('refuses a purchase from the purchase page and keeps the form', async () => {
+  it('records a purchase that raises the payable, and shows its price the next time', async () => {
     const { page, said, reached, errors } = await demoPage(suite, startSingleStoreDemo, 1024, 600)
     await purchaseInDemo(page, said)
     expect([reached(), errors]).toEqual([[], []])

@@ -5,12 +5,10 @@ import { collectDialogs } from './purchasingShop'
 
 /**
  * The supplier and purchase flows in a demo started from the welcome screen
- * with every API request cut off: the sandbox pays and reverses supplier
- * payments, and refuses, with its own message, the purchases and supplier
- * changes it does not keep.
+ * with every API request cut off: the sandbox keeps purchases and supplier
+ * changes, and pays and reverses supplier payments.
  */
 
-const REFUSED = 'This action is not available in Demo mode.'
 const eventually = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeout: 10_000 })
 
 export async function demoPage(suite: BrowserSuite, start: (page: Page, origin: string) => Promise<void>, width = 1366, height = 768) {
@@ -61,20 +59,34 @@ export async function payAndReverseInDemo(page: Page, said: string[]): Promise<v
   await eventually(() => latest.innerText()).toMatch(/Reversed\s+Void$/)
   await eventually(() => page.getByText('Outstanding Balance (Payable)').locator('..').innerText()).toContain('PKR 45,000')
 
-  // Supplier records are not kept by the sandbox: it says so instead of pretending.
+  // The sandbox keeps supplier changes; a supplier with payments on record is not deleted.
   await page.getByRole('button', { name: 'Edit' }).click()
   await page.locator('#supplier-name').fill('Granmoor Agri Traders')
   await page.getByRole('button', { name: 'Save Changes' }).click()
-  await eventually(() => said.at(-1)).toBe(REFUSED)
-  await page.locator('#supplier-form-dialog').getByRole('button', { name: 'Cancel' }).click()
+  await page.getByText('Success!Supplier updated successfully!').waitFor()
+  await page.getByRole('heading', { name: 'Granmoor Agri Traders' }).waitFor()
+  await page.getByRole('button', { name: 'Delete' }).click()
+  await eventually(() => said.slice(-2)).toEqual(['Are you sure you want to remove this supplier?', 'Failed to delete supplier'])
 
-  // Nor purchases: the invoice form keeps what was typed and says why.
+  // An invoice entered in the hub: received, wholly owed, and paid from its own row.
   await page.getByRole('button', { name: 'New Purchase' }).first().click()
   const form = page.getByTestId('invoice-form')
-  await form.getByTestId('invoice-lines').getByLabel('Product').selectOption({ index: 1 })
+  const line = form.getByTestId('invoice-lines').locator('tbody tr').first()
+  await line.getByLabel('Product').selectOption({ index: 1 })
+  await line.getByLabel('Qty').fill('4')
+  await line.getByLabel('Unit Cost (PKR)').fill('250')
   await form.getByRole('button', { name: 'Save & Receive Purchase' }).click()
-  await eventually(() => said.at(-1)).toBe(`Failed to save purchase. ${REFUSED}`)
-  await form.waitFor()
+  await page.getByText('Success!Purchase invoice created and stock received successfully!').waitFor()
+  await eventually(() => page.getByText('Outstanding Balance (Payable)').locator('..').innerText()).toContain('PKR 46,000')
+  await page.getByRole('tab', { name: /^Purchases & Invoices/ }).click()
+  const invoice = page.getByTestId('supplier-purchases').locator('tbody tr').first()
+  await eventually(() => invoice.innerText()).toMatch(/PKR 1,000\s+PKR 0\s+PKR 1,000\s+Outstanding\s+Pay Due$/)
+  await invoice.getByRole('button', { name: 'Pay Due' }).click()
+  expect(await page.locator('#payment-amount').inputValue()).toBe('1000')
+  await page.getByRole('button', { name: 'Post Payment' }).click()
+  await page.getByText('Success!Supplier payment recorded successfully!').waitFor()
+  await eventually(() => invoice.innerText()).toMatch(/PKR 1,000\s+PKR 1,000\s+PKR 0\s+Paid\s+Settled$/)
+  expect(said).toEqual(['Are you sure you want to remove this supplier?', 'Failed to delete supplier'])
 }
 
 export async function purchaseInDemo(page: Page, said: string[]): Promise<void> {
@@ -85,15 +97,32 @@ export async function purchaseInDemo(page: Page, said: string[]): Promise<void> 
     window.dispatchEvent(new PopStateEvent('popstate'))
   })
   await page.getByRole('heading', { name: 'New Purchase' }).waitFor()
-  await page.locator('#purchase-supplier').click()
-  await page.getByRole('listbox', { name: 'Suppliers' }).getByText('Pelaro Tea & Commodity Importers').click()
-  const search = page.getByPlaceholder('Search products...')
-  await search.click()
-  await search.fill('sugar')
-  await page.getByRole('listbox', { name: 'Products' }).locator('button').first().click()
-  // The sandbox keeps no purchases, so no supplier has a last price.
+
+  async function addSugar(): Promise<void> {
+    await page.locator('#purchase-supplier').click()
+    await page.getByRole('listbox', { name: 'Suppliers' }).getByText('Pelaro Tea & Commodity Importers').click()
+    const search = page.getByPlaceholder('Search products...')
+    await search.click()
+    await search.fill('GM-RWS-01KG')
+    await page.getByRole('listbox', { name: 'Products' }).locator('button').first().click()
+  }
+  await addSugar()
   await eventually(() => page.getByTestId('last-price').textContent()).toContain('New supplier price')
+  const line = page.getByTestId('purchase-line').first()
+  await line.getByLabel('Quantity').fill('10')
+  await line.getByLabel('Unit Price').fill('140')
+  await page.locator('#purchase-shipping').fill('100')
+  await page.getByRole('button', { name: 'Credit' }).click()
   await page.getByTestId('confirm-purchase').click()
-  await eventually(() => said.at(-1)).toBe(`Failed to save purchase: ${REFUSED}`)
-  expect(await page.getByTestId('purchase-line').count()).toBe(1)
+  await eventually(() => said.at(-1)).toBe('Purchase completed successfully.')
+
+  // On the list: the purchase, owed in full, and Pelaro's payable up by its total.
+  const first = page.getByTestId('purchase-table').locator('tbody tr').first()
+  await eventually(() => first.innerText()).toMatch(/Pelaro Tea & Commodity Importers\s+1\s+1,500\.00\s+0\.00\s+1,500\.00\s+Unpaid/)
+  await eventually(() => page.getByText('Supplier Payables').locator('..').innerText()).toContain('PKR 106,500')
+
+  // The next purchase of sugar from Pelaro shows the price paid last time.
+  await page.getByRole('button', { name: '+ New Purchase' }).click()
+  await addSugar()
+  await eventually(() => page.getByTestId('last-price').textContent()).toContain('● Last: PKR 140.00')
 }
