@@ -29,7 +29,7 @@ describe('state document', () => {
     expect(Object.keys(doc)).toEqual([
       'catalog_version', 'template_id', 'business_name', 'city', 'owner_name', 'phone', 'drawer_cash', 'active_session',
       'products', 'categories', 'subcategories', 'brands', 'product_families', 'barcode_aliases', 'branch_inventories',
-      'customers', 'suppliers', 'sales', 'customer_payments', 'supplier_payments', 'expenses', 'branches', 'transfers',
+      'customers', 'suppliers', 'sales', 'customer_payments', 'supplier_payments', 'purchases', 'expenses', 'branches', 'transfers',
       'anchor_year', 'anchor_month', 'is_7_month_dataset', 'notifications', 'created_at',
     ])
     expect(doc).toMatchObject({

@@ -60,8 +60,10 @@ describe('the shared client in demo mode', () => {
   })
 
   it('passes refusals and failures on as replies with a status, never as a lost connection', async () => {
-    const refused = await apiClient.post('/purchases', { supplier_id: 1 }).catch((error) => error)
+    const refused = await apiClient.post('/staff', { name: 'Asif' }).catch((error) => error)
     expect(refused.response).toMatchObject({ status: 400, data: { error: 'DEMO_UNSUPPORTED_OPERATION' } })
+    const invalid = await apiClient.post('/purchases', { supplier_id: 1 }).catch((error) => error)
+    expect(invalid.response).toMatchObject({ status: 422, data: { errors: { items: ['The items field must have at least 1 items.'] } } })
     const bad = await apiClient.get('/sales', { params: { preset: 'custom', from: 'soon', to: '2026-11-15' } }).catch((error) => error)
     expect(bad.response).toMatchObject({ status: 400, data: { message: 'Invalid custom date "soon": write dates as YYYY-MM-DD.' } })
     expect(network).not.toHaveBeenCalled()
