@@ -35,7 +35,8 @@ describe('scan guard', () => {
   it.each([
     ['a scanned code ending on a button presses nothing', 'button', [...'8964000100001', 'Enter'], 8, 0],
     ['a person pressing Enter on a button presses it', 'button', ['Enter'], 8, 1],
-    ['slow typing then Enter presses it', 'button', [...'abc', 'Enter'], 250, 1],
+    ['slow typing then Enter presses it', 'button', [...'abc', 'Enter'], 400, 1],
+    ['a scan seen late by a busy page still presses nothing', 'button', [...'89640001', 'Enter'], 180, 0],
     ['two quick letters are no scan', 'button', [...'ab', 'Enter'], 8, 1],
     ['a scan into a field keeps its Enter', 'field', [...'8964000100001', 'Enter'], 8, 100],
   ] as const)('%s', (_, target, keys, gap, expected) => {
@@ -45,7 +46,7 @@ describe('scan guard', () => {
 
   it('lets an Enter through once the burst has passed', () => {
     type(button, [...'8964000100001'], 8)
-    clock += 2000
+    clock += 800
     type(button, ['Enter'], 8)
     expect(presses).toBe(1)
   })

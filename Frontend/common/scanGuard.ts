@@ -8,10 +8,16 @@ import { onBeforeUnmount, onMounted } from 'vue'
  * swallowed; an Enter typed by a person on a button still presses it.
  */
 
-/** Characters this close together (ms) come from a scanner, not a person. */
-const BURST_GAP_MS = 60
+/**
+ * Characters this close together (ms) make a burst. A scanner sends them
+ * within a few milliseconds; the allowance is wide because a busy page may
+ * see them late, and letters typed at a focused button mean nothing anyway.
+ */
+const BURST_GAP_MS = 250
 /** A burst has at least this many characters. */
 const BURST_LENGTH = 3
+/** The Enter that ends a burst comes this soon after its last character. */
+const ENTER_WITHIN_MS = 500
 
 function isPressable(target: EventTarget | null): boolean {
   if (!(target instanceof Element)) return false
@@ -25,7 +31,7 @@ function isTextField(target: EventTarget | null): boolean {
 }
 
 /** The listener, for use outside a component; returns the function that removes it. */
-export function installScanGuard(doc: Document = document, now: () => number = () => performance.now()): () => void {
+export function installScanGuard(doc: Document = document, now?: () => number): () => void {
   let burst = 0
   let last = -Infinity
   const onKey = (event: KeyboardEvent) => {
@@ -33,13 +39,14 @@ export function installScanGuard(doc: Document = document, now: () => number = (
       burst = 0
       return
     }
-    const t = now()
+    // When the key was pressed, not when the page got round to it.
+    const t = now ? now() : event.timeStamp
     if (event.key.length === 1 && !event.ctrlKey && !event.metaKey && !event.altKey) {
       burst = t - last <= BURST_GAP_MS ? burst + 1 : 1
       last = t
       return
     }
-    if (event.key === 'Enter' && burst >= BURST_LENGTH && t - last <= BURST_GAP_MS * 4 && isPressable(event.target)) {
+    if (event.key === 'Enter' && burst >= BURST_LENGTH && t - last <= ENTER_WITHIN_MS && isPressable(event.target)) {
       event.preventDefault()
       event.stopPropagation()
     }
