@@ -59,7 +59,7 @@ describe('supplier directory', () => {
     expect(await dialog.locator('#supplier-name').inputValue()).toBe('Kohinoor Oil Mills')
     server.clearOverrides()
     await dialog.getByRole('button', { name: 'Create Supplier' }).click()
-    await page.getByText('Success!Supplier added successfully!').waitFor()
+    await page.getByText('Success! Supplier added successfully!').waitFor()
     expect(server.requestsTo('POST', '/suppliers').at(-1)?.body).toEqual({
       code: 'SUP-0004',
       name: 'Kohinoor Oil Mills',
@@ -73,14 +73,14 @@ describe('supplier directory', () => {
     await dialog.getByText('Update supplier contact details and address.').waitFor()
     await dialog.locator('#supplier-address').fill('Plot 7, Sundar Industrial Estate, Lahore')
     await dialog.getByRole('button', { name: 'Save Changes' }).click()
-    await page.getByText('Success!Supplier updated successfully!').waitFor()
+    await page.getByText('Success! Supplier updated successfully!').waitFor()
     expect(suppliersOf(server).find((s) => s.name === 'Kohinoor Oil Mills')?.address).toBe('Plot 7, Sundar Industrial Estate, Lahore')
 
     // A supplier with purchases on record is kept; the fixed message says so.
     await page.getByTestId('supplier-row').filter({ hasText: 'Granmoor Trading Co.' }).getByRole('button', { name: 'Delete Supplier' }).click()
     await eventually(() => said.slice(-2)).toEqual(['Are you sure you want to remove this supplier?', 'Failed to delete supplier'])
     await page.getByTestId('supplier-row').filter({ hasText: 'Kohinoor Oil Mills' }).getByRole('button', { name: 'Delete Supplier' }).click()
-    await page.getByText('Success!Supplier deleted successfully.').waitFor()
+    await page.getByText('Success! Supplier deleted successfully.').waitFor()
     await eventually(() => names(page)).toEqual(['Granmoor Trading Co.', 'Pelaro Tea Importers', 'Ovanti FMCG Distributors'])
   })
 })
@@ -109,7 +109,7 @@ describe('purchase invoice from the hub', () => {
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/hub-invoice.png` })
 
     await form.getByRole('button', { name: 'Save & Receive Purchase' }).dblclick()
-    await page.getByText('Success!Purchase invoice created and stock received successfully!').waitFor()
+    await page.getByText('Success! Purchase invoice created and stock received successfully!').waitFor()
     expect(said).toEqual([])
     const posts = server.requestsTo('POST', '/purchases').map((r) => r.body)
     expect(posts).toHaveLength(1)
