@@ -70,7 +70,7 @@ describe('the rule table', () => {
     ['post', '/stock-transfers/TRF-2026-001/dispatch', 400, REFUSED],
     ['post', '/stock-transfers/TRF-2026-001/cancel', 404, { success: false, message: 'Transfer not found' }],
     ['put', '/profile/password', 200, { message: 'Password updated successfully in demo sandbox.' }],
-    ['put', '/settings', 200, { receipt_settings: { return_policy: 'Exchange within 3 days with original invoice.' }, receipt_footer: 'Thank you for visiting QIVO Retail Demo!' }],
+    ['get', '/settings', 200, { receipt_settings: { return_policy: 'Exchange within 3 days with original invoice.' }, receipt_footer: 'Thank you for visiting QIVO Retail Demo!' }],
   ])('%s %s answers %i with %j', async (method, path, status, expected) => {
     const s = testSandbox('single', NOW)
     const reply = await s.settle(method, path, method === 'get' || method === 'delete' ? undefined : { name: 'x' })
@@ -103,6 +103,20 @@ describe('the rule table', () => {
     const updated = await s.request('put', '/profile', { phone: '03001112223' })
     expect(updated.data).toEqual({ data: { id: 7, name: 'Sana', phone: '03001112223' }, message: 'Profile updated successfully in demo sandbox.' })
     expect(JSON.parse(s.storage.getItem('qivo_user')!)).toEqual({ id: 7, name: 'Sana', phone: '03001112223' })
+  })
+
+  it('keeps saved receipt settings in the document, laid over the fixed ones, for the next read', async () => {
+    const s = testSandbox('multi', NOW)
+    const template = { storeName: 'Noor Mart', address: 'Shop 3, Saddar', return_policy: 'No returns.' }
+    const saved = await s.request('post', '/settings', { settings: { receipt_header: 'Fresh daily', receipt_footer: 'No returns.', show_tax_number: false, receipt_settings: template } })
+    expect(saved.data.message).toBe('Settings saved successfully')
+    expect((await s.request('get', '/settings')).data).toEqual({
+      receipt_settings: template,
+      receipt_footer: 'No returns.',
+      receipt_header: 'Fresh daily',
+      show_tax_number: false,
+    })
+    expect(s.state().settings?.receipt_header).toBe('Fresh daily')
   })
 
   it('captures ids by the pattern kinds', () => {

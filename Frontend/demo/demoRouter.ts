@@ -4,7 +4,7 @@ import * as catalogue from './catalogueHandlers'
 import * as customers from './customerHandlers'
 import * as money from './moneyHandlers'
 import * as purchases from './purchaseHandlers'
-import { demoSettings, readProfile, updateProfile } from './profileHandlers'
+import { readProfile, readSettings, saveSettings, updateProfile } from './profileHandlers'
 import * as branches from './branchHandlers'
 import * as transfers from './transferHandlers'
 import * as notifications from './notificationHandlers'
@@ -261,7 +261,8 @@ export const demoRouteRules: DemoRouteRule[] = [
   ),
   rule(contains('/stock-transfers', '/transfers'), 'any', (r) => list(transfers.getStockTransfers(r.ctx(), r.params))),
   /* 43 */ rule(contains('/notifications'), 'any', notificationRule),
-  /* 44 */ rule(contains('/settings'), 'any', () => raw(demoSettings())),
+  /* 44 */ rule(contains('/settings'), ['post', 'put'], (r) => wrapped(saveSettings(r.ctx(), r.body), 'Settings saved successfully')),
+  rule(contains('/settings'), 'any', (r) => raw(readSettings(r.ctx()))),
 ]
 
 /** The answer of the first rule that takes the request; requests no rule takes get the unmatched answer (45, 46). */

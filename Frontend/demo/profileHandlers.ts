@@ -1,5 +1,5 @@
 import { USER_KEY } from '@/session/localKeys'
-import { bodyFields, layOver } from './sandboxContext'
+import { bodyFields, layOver, type SandboxContext } from './sandboxContext'
 
 /**
  * The signed-in demo user's profile, kept where the session keeps it
@@ -35,10 +35,26 @@ export function updateProfile(storage: Storage, body: unknown): Record<string, u
   return profile
 }
 
-/** What every settings request is answered with; nothing is stored. */
-export function demoSettings() {
+/** The settings of a demo whose receipt template was never saved. */
+export function demoSettings(): Record<string, unknown> {
   return {
     receipt_settings: { return_policy: 'Exchange within 3 days with original invoice.' },
     receipt_footer: 'Thank you for visiting QIVO Retail Demo!',
   }
+}
+
+export function readSettings(ctx: SandboxContext): Record<string, unknown> {
+  return ctx.state.settings ?? demoSettings()
+}
+
+/**
+ * A save keeps the sent settings in the document, laid over what was there,
+ * so that the demo's receipts and a reload show them.
+ */
+export function saveSettings(ctx: SandboxContext, body: unknown): Record<string, unknown> {
+  const sent = bodyFields(bodyFields(body).settings)
+  const settings = layOver({ ...readSettings(ctx) }, sent)
+  ctx.state.settings = settings
+  ctx.save()
+  return settings
 }

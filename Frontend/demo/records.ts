@@ -325,5 +325,7 @@ export interface demo_state {
   /** set when a full storage made the sandbox drop old sales: a short history is then expected, not a sign of a broken document */
   storage_pruned?: boolean
   notifications: notification[]
+  /** the business settings once the receipt template was saved; the fixed demo settings until then */
+  settings?: Record<string, unknown>
   created_at: string
 }
