@@ -80,6 +80,46 @@ export function roundHalfUp(value: number | Decimal, digits: number): Decimal {
   return { units: d.units < 0n ? -quotient : quotient, scale: digits }
 }
 
+/** Below this many thousandths a running total is still an exact integer in a double. */
+const MILLI_LIMIT = 2 ** 52
+
+/**
+ * A running exact total of many amounts, for long lists (a period's sales):
+ * amounts with at most three decimals, the usual case, are added as whole
+ * thousandths in a double, which is exact and a hundred times faster than
+ * decimal arithmetic; any other amount is added exactly as a decimal.
+ */
+export class ExactTotal {
+  private milli = 0
+  private rest: Decimal = { units: 0n, scale: 0 }
+
+  add(value: number): this {
+    const scaled = Math.round(value * 1000)
+    if (scaled / 1000 === value && Math.abs(scaled) < MILLI_LIMIT) {
+      this.milli += scaled
+      if (Math.abs(this.milli) >= MILLI_LIMIT) this.flush()
+    } else {
+      this.rest = add(this.rest, value)
+    }
+    return this
+  }
+
+  private flush(): void {
+    this.rest = add(this.rest, { units: BigInt(this.milli), scale: 3 })
+    this.milli = 0
+  }
+
+  /** The total as an exact decimal. */
+  decimal(): Decimal {
+    return add(this.rest, { units: BigInt(this.milli), scale: 3 })
+  }
+
+  /** The total as the nearest number (exact for any amount a shop handles). */
+  value(): number {
+    return toNumber(this.decimal())
+  }
+}
+
 /** The exact decimal text, with exactly `scale` decimals ("-0.005", "12.500"). */
 export function decimalText(value: Decimal): string {
   const negative = value.units < 0n

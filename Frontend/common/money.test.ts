@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import { add, decimal, decimalText, divideRounded, roundHalfUp } from './decimal'
-import { grandTotal, lineTotal, linesSubtotal, moneyText, saleTotals, salesTax } from './money'
+import { ExactTotal, add, compare, decimal, decimalText, divideRounded, roundHalfUp, sum, toNumber } from './decimal'
+import { grandTotal, lineTotal, linesSubtotal, moneyText, percentage, saleTotals, salesTax } from './money'
 
 describe('sale totals are exact for decimal inputs', () => {
   it.each([
@@ -73,12 +73,45 @@ describe('exact division', () => {
     [0.5, -1, 0, '-1'],
     [45.005, 1, 2, '45.01'],
     [1, 8, 2, '0.13'],
+    [-1, 8, 2, '-0.13'],
+    [1, -8, 2, '-0.13'],
     [0, 7, 2, '0.00'],
+    [2, 3, 0, '1'],
+    [5, 2, 0, '3'],
+    [1000.5, 3, 1, '333.5'],
+    [0.3, 0.1, 0, '3'],
   ])('%d / %d to %d decimals is %s', (a, b, digits, text) => {
     expect(decimalText(divideRounded(a, b, digits))).toBe(text)
   })
 
   it('refuses a zero divisor', () => {
     expect(() => divideRounded(1, 0, 2)).toThrow(RangeError)
+  })
+
+  it.each([
+    // 0.4 x 100 is 40.00000000000001 in binary floating point; the exact share is 40.
+    [400, 1000, 1, '40.0'],
+    [450, 1000, 1, '45.0'],
+    [807000, 3477500, 1, '23.2'],
+    [478550, 3477500, 2, '13.76'],
+    [-250, 1000, 2, '-25.00'],
+  ])('%d of %d is %s %%', (part, whole, digits, text) => {
+    expect(decimalText(percentage(part, whole, digits)!)).toBe(text)
+  })
+
+  it('has no percentage of nothing', () => {
+    expect(percentage(5, 0, 1)).toBeNull()
+  })
+})
+
+describe('running totals', () => {
+  it('add up without binary residue, also past three decimals and beyond a double\'s exact range', () => {
+    const values = [989.81, 331.59, 123.6, 0.1, 0.2, 1.005, -2.675, 14.99 * 0.333, 1e-7, 4503599627370.495, 4503599627370.495]
+    const total = new ExactTotal()
+    for (const value of values) total.add(value)
+    expect(compare(total.decimal(), sum(values))).toBe(0)
+    expect(total.value()).toBe(toNumber(sum(values)))
+    expect(new ExactTotal().add(0.1).add(0.2).value()).toBe(0.3)
+    expect(new ExactTotal().value()).toBe(0)
   })
 })

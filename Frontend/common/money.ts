@@ -1,4 +1,4 @@
-import { compare, decimal, decimalText, multiply, roundHalfUp, subtract, sum, toNumber, type Decimal } from './decimal'
+import { compare, decimal, decimalText, divideRounded, multiply, roundHalfUp, subtract, sum, toNumber, type Decimal } from './decimal'
 
 /**
  * Money is a plain number of rupees, computed exactly from the decimals it is
@@ -72,4 +72,9 @@ export function saleTotals(subtotal: unknown, discount: unknown): sale_totals {
 /** Money as text with exactly two decimals, exact ("145.00"). */
 export function moneyText(value: number | Decimal): string {
   return decimalText(roundHalfUp(decimal(value), 2))
+}
+
+/** part / whole x 100, exact, rounded to `digits` decimals (halves up); null when the whole is 0. */
+export function percentage(part: number | Decimal, whole: number | Decimal, digits: number): Decimal | null {
+  return compare(whole, 0) === 0 ? null : divideRounded(multiply(part, 100), whole, digits)
 }

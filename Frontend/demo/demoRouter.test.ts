@@ -11,11 +11,24 @@ const REFUSED = { success: false, message: 'This action is not available in Demo
 const QUERY = { data: [], message: 'Demo sandbox query' }
 
 type Shape = 'products' | 'categories' | 'subcategories' | 'brands' | 'customers' | 'suppliers' | 'sales' | 'expenses' | 'payments' | 'branches' | 'notifications'
+type Payload = 'sales report' | 'customers report' | 'accounts report' | 'dashboard'
+
+/** Which payload a reply is: its record both under `data` and at the top level, told by its keys. */
+function payloadOf(data: unknown): Payload | 'other' {
+  const body = data as Record<string, unknown> | null
+  if (!body || Array.isArray(body) || JSON.stringify(body.data) !== JSON.stringify({ ...body, data: undefined })) return 'other'
+  if ('role' in body && 'recent_activity' in body) return 'dashboard'
+  if (Array.isArray(body.sales) && 'summary' in body) return 'sales report'
+  if (Array.isArray(body.customers) && 'summary' in body) return 'customers report'
+  if (Array.isArray(body.accounts)) return 'accounts report'
+  return 'other'
+}
 
 /** Which list a reply is, told by a field only that list's records carry. */
-function listOf(data: unknown): Shape | 'other' {
+function listOf(data: unknown): Shape | Payload | 'other' {
   const inner = (data as { data?: unknown } | null)?.data
   if (Array.isArray(inner) && inner.length > 0 && 'action_label' in (inner[0] as object)) return 'notifications'
+  if (!Array.isArray(data)) return payloadOf(data)
   if (!Array.isArray(data) || data.length === 0) return 'other'
   const first = data[0] as Record<string, unknown>
   if ('family_id' in first) return 'products'
@@ -32,10 +45,10 @@ function listOf(data: unknown): Shape | 'other' {
 }
 
 describe('the rule table', () => {
-  it.each<[string, string, number, Shape | 'other' | object]>([
-    ['get', '/reports/sales?preset=today', 200, QUERY],
-    ['get', '/reports/customers', 200, QUERY],
-    ['get', '/reports/financial-accounts', 200, QUERY],
+  it.each<[string, string, number, Shape | Payload | 'other' | object]>([
+    ['get', '/reports/sales?preset=today', 200, 'sales report'],
+    ['get', '/reports/customers', 200, 'customers report'],
+    ['get', '/reports/financial-accounts', 200, 'accounts report'],
     ['get', '/products/7', 200, 'products'],
     ['get', '/subcategories', 200, 'subcategories'],
     ['get', '/categories', 200, 'categories'],
@@ -56,7 +69,7 @@ describe('the rule table', () => {
     ['get', '/supplier-payments', 200, 'payments'],
     ['delete', '/supplier-payments/demo_supp_pay_200', 400, REFUSED],
     ['get', '/purchases?supplier_id=4', 200, []],
-    ['get', '/dashboard', 200, QUERY],
+    ['get', '/dashboard?preset=today', 200, 'dashboard'],
     ['get', '/branches', 200, 'branches'],
     ['post', '/branches', 200, 'branches'],
     ['get', '/notifications', 200, 'notifications'],

@@ -5,6 +5,8 @@ import * as customers from './customerHandlers'
 import * as money from './moneyHandlers'
 import * as purchases from './purchaseHandlers'
 import { readProfile, readSettings, saveSettings, updateProfile } from './profileHandlers'
+import { getDashboard } from './dashboardHandlers'
+import * as reports from './reportHandlers'
 import * as branches from './branchHandlers'
 import * as transfers from './transferHandlers'
 import * as notifications from './notificationHandlers'
@@ -90,11 +92,6 @@ export function unmatched(request: Pick<RoutedRequest, 'method'>): DemoReply {
   return { data: { data: [], message: 'Demo sandbox query' }, status: 200 }
 }
 
-/** A rule whose handlers are not modelled yet: it keeps its place in the table and answers like an unmatched request. */
-function notModelledYet(test: PathTest, methods: DemoRouteRule['methods'] = 'any'): DemoRouteRule {
-  return rule(test, methods, unmatched)
-}
-
 const refuse = (): DemoReply => {
   throw unsupportedInDemo()
 }
@@ -151,14 +148,14 @@ function notificationRule(r: RoutedRequest): DemoReply {
 }
 
 export const demoRouteRules: DemoRouteRule[] = [
-  /* 1-8 */ notModelledYet(contains('/reports/profitability')),
-  notModelledYet(contains('/reports/sales')),
-  notModelledYet(contains('/reports/inventory')),
-  notModelledYet(contains('/reports/customers')),
-  notModelledYet(contains('/reports/suppliers')),
-  notModelledYet(contains('/reports/expenses')),
-  notModelledYet(contains('/reports/financial-accounts')),
-  notModelledYet(contains('/reports/branches')),
+  /* 1-8 */ rule(contains('/reports/profitability'), 'any', (r) => payload(reports.getProfitabilityReport(r.ctx(), r.params))),
+  rule(contains('/reports/sales'), 'any', (r) => payload(reports.getSalesReport(r.ctx(), r.params))),
+  rule(contains('/reports/inventory'), 'any', (r) => payload(reports.getInventoryReport(r.ctx(), r.params))),
+  rule(contains('/reports/customers'), 'any', (r) => payload(reports.getCustomersReport(r.ctx()))),
+  rule(contains('/reports/suppliers'), 'any', (r) => payload(reports.getSuppliersReport(r.ctx()))),
+  rule(contains('/reports/expenses'), 'any', (r) => payload(reports.getExpensesReport(r.ctx(), r.params))),
+  rule(contains('/reports/financial-accounts'), 'any', (r) => payload(reports.getFinancialAccountsReport(r.ctx(), r.params))),
+  rule(contains('/reports/branches'), 'any', (r) => payload(reports.getBranchReport(r.ctx(), r.params))),
 
   /* 9 */ rule(pattern('/products/{n}'), ['delete'], (r) => (catalogue.deleteProduct(r.ctx(), r.id), message('Product deleted successfully'))),
   rule(pattern('/products/{n}'), ['post', 'put'], (r) => wrapped(catalogue.updateProduct(r.ctx(), r.id, r.body), 'Product updated successfully')),
@@ -240,7 +237,7 @@ export const demoRouteRules: DemoRouteRule[] = [
   rule(contains('/supplier-payments'), WRITES, refuse),
   rule(contains('/supplier-payments'), 'any', (r) => list(money.getSupplierPayments(r.ctx()))),
 
-  /* 34 */ notModelledYet(contains('/dashboard')),
+  /* 34 */ rule(contains('/dashboard'), 'any', (r) => payload({ ...getDashboard(r.ctx(), r.params) })),
   /* 35-38 */ rule(pattern('/branches/{n}/decommission-preview'), 'any', (r) => raw({ data: branches.previewDecommission(r.ctx(), r.id) })),
   rule(pattern('/branches/{n}/consolidate-and-decommission'), 'any', (r) =>
     raw({ message: 'Branch consolidated and decommissioned', data: branches.consolidateAndDecommissionBranch(r.ctx(), r.id) }),

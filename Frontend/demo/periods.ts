@@ -57,6 +57,8 @@ export function resolvePeriodRange(
     case 'yesterday':
       return range(startOf(Y, M, D - 1), endOf(Y, M, D - 1), startOf(Y, M, D - 2), endOf(Y, M, D - 2))
     case 'last_7_days':
+    // The reports' "This Week" is the week up to today, as on the expense page.
+    case 'this_week':
       return range(startOf(Y, M, D - 6), endOf(Y, M, D), startOf(Y, M, D - 13), endOf(Y, M, D - 7))
     case 'last_30_days':
       return range(startOf(Y, M, D - 29), endOf(Y, M, D), startOf(Y, M, D - 59), endOf(Y, M, D - 30))
@@ -67,6 +69,10 @@ export function resolvePeriodRange(
       return range(startOf(Y, M - 2, 1), endOf(Y, M, D), startOf(Y, M - 5, 1), endOf(Y, M - 2, 0))
     case 'last_6_months':
       return range(startOf(Y, M - 5, 1), endOf(Y, M, D), startOf(Y, M - 11, 1), endOf(Y, M - 5, 0))
+    case 'this_quarter': {
+      const Q = M - (M % 3)
+      return range(startOf(Y, Q, 1), endOf(Y, M, D), startOf(Y, Q - 3, 1), endOf(Y, Q, 0))
+    }
     case 'this_year':
       return range(startOf(Y, 0, 1), endOf(Y, M, D), startOf(Y - 1, 0, 1), endOf(Y - 1, M, D))
     case 'last_year':
