@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { latestRequest } from './latestRequest'
+import { latestRequest, settle } from './latestRequest'
 
 describe('latestRequest', () => {
   it('drops the reply of an older call that arrives after a newer one', async () => {
@@ -16,5 +16,13 @@ describe('latestRequest', () => {
     const pending = latest.run(async () => 1)
     latest.invalidate()
     expect(await pending).toEqual({ current: false })
+  })
+})
+
+describe('settle', () => {
+  it('turns an answer and a failure into values', async () => {
+    expect(await settle(Promise.resolve(5))).toEqual({ ok: true, value: 5 })
+    const failure = new Error('refused')
+    expect(await settle(Promise.reject(failure))).toEqual({ ok: false, error: failure })
   })
 })

@@ -27,3 +27,13 @@ export function latestRequest(): LatestRequest {
     },
   }
 }
+
+/** A request's outcome as a value: what it answered, or what it failed with. */
+export type settled<T> = { ok: true; value: T } | { ok: false; error: unknown }
+
+export function settle<T>(request: Promise<T>): Promise<settled<T>> {
+  return request.then(
+    (value) => ({ ok: true as const, value }),
+    (error: unknown) => ({ ok: false as const, error }),
+  )
+}

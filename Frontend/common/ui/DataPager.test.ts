@@ -23,4 +23,17 @@ describe('DataPager', () => {
     expect(last.text()).toContain('Showing 101 to 120 of 120 records')
     expect(last.find('[title="Last Page"]').attributes('disabled')).toBeDefined()
   })
+
+  it('compact: the range with a dash, and previous and next around "Page p of c" only when there is more than one page', async () => {
+    const pager = mount(DataPager, {
+      props: { compact: true, page: 3, count: 25, pageSize: 10, noun: 'operations', previousTitle: 'Previous 10 operations', nextTitle: 'Next 10 operations' },
+    })
+    expect(pager.text()).toContain('Showing 21–25 of 25 operations')
+    expect(pager.text()).toContain('Page 3 of 3')
+    expect(pager.find('[title="Next 10 operations"]').attributes('disabled')).toBeDefined()
+    await pager.find('[title="Previous 10 operations"]').trigger('click')
+    expect(pager.emitted('update:page')).toEqual([[2]])
+    const single = mount(DataPager, { props: { compact: true, page: 1, count: 7, pageSize: 10, noun: 'operations' } })
+    expect(single.text()).toBe('Showing 1–7 of 7 operations')
+  })
 })
