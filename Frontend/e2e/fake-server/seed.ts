@@ -6,6 +6,7 @@ import { defaultFinancialAccounts } from './routes/register'
 import { seedActionNotes } from './routes/actionNotes'
 import { defaultSettings } from './routes/settings'
 import { defaultExpenseCategories } from './routes/expenses'
+import { seedInsights } from './routes/insights'
 
 /** A fresh database for one test server: the Marlune Mart staff (business 7); tests add their own users. */
 export function seedDb(): FakeDb {
@@ -35,5 +36,6 @@ export function seedDb(): FakeDb {
     suppliers: [],
     supplier_payments: [],
     purchases: [],
+    insights: seedInsights(),
   }
 }

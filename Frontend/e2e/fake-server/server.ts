@@ -16,7 +16,7 @@ import { seedDb } from './seed'
  */
 
 const API_PREFIX = '/api/v1'
-const EXPOSED = 'x-qivo-update-status, x-qivo-latest-version'
+const EXPOSED = 'x-qivo-update-status, x-qivo-latest-version, content-disposition'
 
 const CONTENT_TYPES: Record<string, string> = {
   '.html': 'text/html; charset=utf-8',
@@ -220,6 +220,11 @@ export class FakeServer {
     const status = reply.status ?? 200
     if (reply.body === undefined || status === 204) {
       res.writeHead(status, headers).end()
+      return
+    }
+    // A file (a CSV export) goes out as it is, with the type its route gave it.
+    if (typeof reply.body === 'string' && Object.keys(reply.headers ?? {}).some((name) => name.toLowerCase() === 'content-type')) {
+      res.writeHead(status, headers).end(reply.body)
       return
     }
     headers['Content-Type'] = 'application/json'

@@ -61,13 +61,10 @@ export function useReport() {
     }
   }
 
-  /** A tab: the address names the kind (which reloads); the kind already shown is loaded again. */
+  /** A tab: the address names the kind (a new kind loads when the address changes); the kind already chosen is loaded again. */
   function choose(next: report_kind): void {
-    if (next === kind.value) {
-      void load()
-      return
-    }
     void router.replace({ path: '/reports', query: { ...route.query, tab: next } })
+    if (next === kind.value) void load()
   }
 
   watch(

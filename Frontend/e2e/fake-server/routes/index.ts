@@ -16,6 +16,7 @@ import { transferRoutes } from './transfers'
 import { stockIntelligenceRoutes } from './stockIntelligence'
 import { expenseRoutes } from './expenses'
 import { purchasingRoutes } from './purchasing'
+import { insightRoutes } from './insights'
 
 /** Every route module of the fake server, in order of precedence. */
 export const defaultRoutes: FakeRoute[] = [
@@ -36,4 +37,5 @@ export const defaultRoutes: FakeRoute[] = [
   ...stockIntelligenceRoutes,
   ...expenseRoutes,
   ...purchasingRoutes,
+  ...insightRoutes,
 ]
