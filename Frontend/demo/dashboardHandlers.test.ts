@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { at, testSandbox, type TestSandbox } from './sandbox.testkit'
+import { at, sharedSandbox, testSandbox, type TestSandbox } from './sandbox.testkit'
 import type { demo_state, sale } from './records'
 import { localDayOf, localDayText, type DayText } from '@/common/localDay'
 import { dayInRange, dayRange, monthRange, trailingDays, type DayRange } from '@/common/localPeriod'
@@ -49,7 +49,7 @@ function expected(doc: demo_state, days: DayRange, branch: number | null) {
 
 describe('the dashboard of a fresh single-store demo', () => {
   it('raises the payables and receivables alerts with the document\'s figures, grouped', async () => {
-    const s = testSandbox('single', AFTERNOON)
+    const s = sharedSandbox('single', AFTERNOON)
     const body = await dashboard(s)
     expect(body.needs_attention.slice(0, 2).map((a: { description: string }) => a.description)).toEqual([
       'PKR 105,000 in reconciled wholesale payables due this month.',
@@ -103,7 +103,7 @@ describe('the dashboard of a fresh single-store demo', () => {
   })
 
   it('answers the scope as the whole shop whatever branch the query names', async () => {
-    const s = testSandbox('single', AFTERNOON)
+    const s = sharedSandbox('single', AFTERNOON)
     const [named, plain] = [await dashboard(s, { branch_id: 2 }), await dashboard(s)]
     expect(named.scope).toEqual({ business_id: 1, branch_id: null, branch_name: null })
     expect(named.sales).toEqual(plain.sales)
@@ -126,7 +126,7 @@ describe('the dashboard\'s figures are the document\'s', () => {
   ]
 
   it.each(presets)('single store, %s', async (preset, from, to) => {
-    const s = testSandbox('single', AFTERNOON)
+    const s = sharedSandbox('single', AFTERNOON)
     const body = await dashboard(s, { preset, from, to })
     const want = expected(s.state(), daysOf(preset, localDayText(AFTERNOON), from, to), null)
     expect(body.sales).toMatchObject({ gross_sales: want.net, net_sales: want.net, transaction_count: want.count })
@@ -142,7 +142,7 @@ describe('the dashboard\'s figures are the document\'s', () => {
   })
 
   it.each(presets)('multi-branch, %s: each branch and the whole chain', async (preset, from, to) => {
-    const s = testSandbox('multi', AFTERNOON)
+    const s = sharedSandbox('multi', AFTERNOON)
     const days = daysOf(preset, localDayText(AFTERNOON), from, to)
     const whole = await dashboard(s, { preset, from, to, branch_id: 'all' })
     const chain = expected(s.state(), days, null)
@@ -164,7 +164,7 @@ describe('the dashboard\'s figures are the document\'s', () => {
   })
 
   it('names branch 2 in the scope and keeps only its sales, expenses, stock and latest sales', async () => {
-    const s = testSandbox('multi', AFTERNOON)
+    const s = sharedSandbox('multi', AFTERNOON)
     const body = await dashboard(s, { branch_id: '2' })
     expect(body.scope).toEqual({ business_id: 1, branch_id: 2, branch_name: 'Tarsel Express' })
     const doc = s.state()
@@ -177,7 +177,7 @@ describe('the dashboard\'s figures are the document\'s', () => {
   })
 
   it('answers the latest 50 sales newest first, as activity rows', async () => {
-    const s = testSandbox('single', AFTERNOON)
+    const s = sharedSandbox('single', AFTERNOON)
     const body = await dashboard(s, { preset: 'today' })
     const latest = s.state().sales[0]
     expect(body.recent_activity).toHaveLength(50)
@@ -189,7 +189,7 @@ describe('the dashboard\'s figures are the document\'s', () => {
   })
 
   it('refuses a custom date that is no date', async () => {
-    const s = testSandbox('single', AFTERNOON)
+    const s = sharedSandbox('single', AFTERNOON)
     const reply = await s.settle('get', '/dashboard', undefined, { params: { preset: 'custom', from: '2026-02-30', to: '2026-03-02' } })
     expect(reply.status).toBe(400)
   })

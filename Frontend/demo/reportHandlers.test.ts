@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { at, testSandbox, type TestSandbox } from './sandbox.testkit'
+import { at, sharedSandbox, testSandbox, type TestSandbox } from './sandbox.testkit'
 import type { DemoMode } from './records'
 import { localDayOf } from '@/common/localDay'
 import { dayInRange, quarterRange, trailingDays, yearRange, type DayRange } from '@/common/localPeriod'
@@ -31,7 +31,7 @@ describe('every summary is the sum of its report\'s rows', () => {
     SUMMED.flatMap(([path, list, pairs]) => ['all', '2'].map((branch) => [mode, path, branch, list, pairs] as const)),
   )
   it.each(cases)('%s %s, branch %s', async (mode, path, branch, list, pairs) => {
-    const s = testSandbox(mode, AFTERNOON)
+    const s = sharedSandbox(mode, AFTERNOON)
     const body = await report(s, path, { preset: 'this_quarter', branch_id: branch })
     const rows = body[list] as Row[]
     expect(rows.length).toBeGreaterThan(0)
@@ -54,7 +54,7 @@ describe('the period and branch choose the figures', () => {
     ['this_quarter', quarterRange('2026-07-15')],
     ['this_year', yearRange('2026-07-15')],
   ] as const)('%s: sales, expenses and the profit statement agree with the document and with the dashboard', async (preset, days) => {
-    const s = testSandbox('multi', AFTERNOON)
+    const s = sharedSandbox('multi', AFTERNOON)
     for (const branch of [null, 3]) {
       const params = { preset, branch_id: branch ?? 'all' }
       const want = held(s, days, branch)
@@ -75,7 +75,7 @@ describe('the period and branch choose the figures', () => {
   })
 
   it('lists a branch\'s shelves only, with the branch named on every row', async () => {
-    const s = testSandbox('multi', AFTERNOON)
+    const s = sharedSandbox('multi', AFTERNOON)
     const [all, two] = [await report(s, '/reports/inventory', { branch_id: 'all' }), await report(s, '/reports/inventory', { branch_id: 2 })]
     expect([all.inventories.length, two.inventories.length]).toEqual([3 * s.state().products.length, s.state().products.length])
     expect(new Set(two.inventories.map((r: Row) => r.branch_name))).toEqual(new Set(['Tarsel Express']))

@@ -102,3 +102,16 @@ export function testSandbox(mode: DemoMode, now: Date, storage = new MemoryStora
       ),
   }
 }
+
+const readOnly = new Map<string, TestSandbox>()
+
+/**
+ * One sandbox per mode and moment, shared by the tests of a file that only
+ * read from it (building a seven-month document is the slow part of a test).
+ */
+export function sharedSandbox(mode: DemoMode, now: Date): TestSandbox {
+  const key = `${mode}@${now.getTime()}`
+  let sandbox = readOnly.get(key)
+  if (!sandbox) readOnly.set(key, (sandbox = testSandbox(mode, now)))
+  return sandbox
+}
