@@ -121,7 +121,7 @@ describe('view-as banner', () => {
     makeMultiBranch(suite.server)
     await openSignedIn(page, suite.server, OWNER, '/')
     await page.getByTitle('Switch Active Store').click()
-    await page.getByRole('option', { name: /Main Store/ }).click()
+    await page.getByRole('listbox', { name: 'Select Store / Branch' }).getByRole('option', { name: /Main Store/ }).click()
   }
 
   it('shows the preview and ends it; the branch header is the one from before the preview', async () => {

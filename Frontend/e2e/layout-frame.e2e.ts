@@ -153,7 +153,8 @@ describe('what the layout starts', () => {
     await openSignedIn(page, suite.server, OWNER, '/sales')
     await remountLayout(page)
     await remountLayout(page)
-    await expect.poll(() => suite.server.requestsTo('GET', '/action-notes/pending-count').length).toBe(3)
+    // Each mount asks for the notifications once (the dashboard it lands on asks for the pending count as well).
+    await expect.poll(() => suite.server.requestsTo('GET', '/notifications').length).toBe(3)
 
     const context = page.context()
     suite.server.requests.length = 0
