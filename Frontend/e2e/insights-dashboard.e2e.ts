@@ -4,6 +4,7 @@ import { defaultBranches } from './fake-server/routes/branches'
 import { seedActionNotes } from './fake-server/routes/actionNotes'
 import type { FakeServer } from './fake-server/server'
 import { layoutSuite, makeMultiBranch, openSignedIn } from './support/layoutPage'
+import { card, pkr } from './support/insightsPage'
 
 // The dashboard in Chromium against the fake server: the owner's figures by
 // period and branch, exactly as the server computes them, and action notes
@@ -27,8 +28,6 @@ async function serverFigures(page: Page, server: FakeServer, query: string) {
   return reply.json()
 }
 
-const pkr = (n: number) => `PKR ${n.toLocaleString('en-PK', { maximumFractionDigits: 3 })}`
-const card = (page: Page, title: string) => page.locator('.stat-card', { has: page.locator('.stat-card-label', { hasText: new RegExp(`^${title}$`, 'i') }) }).locator('.stat-card-value')
 const lastDashboardQuery = (server: FakeServer) => new URLSearchParams(server.requestsTo('GET', '/dashboard').at(-1)!.query)
 
 describe('the owner\'s dashboard', () => {

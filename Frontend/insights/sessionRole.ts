@@ -1,8 +1,8 @@
 import { useAuthStore } from '@/session/auth'
-import { isDemoMode } from '@/session/demoMode'
+import { actingUser } from '@/session/demoMode'
 import { userRole } from '@/session/user'
 
 /** The role of whoever uses the screen: the signed-in user's, the owner's in a demo. */
 export function sessionRole(): string | null {
-  return isDemoMode() ? 'Business Owner' : userRole(useAuthStore().user)
+  return userRole(actingUser(useAuthStore().user))
 }

@@ -1,0 +1,47 @@
+import { describe, expect, it } from 'vitest'
+import { readFile } from 'node:fs/promises'
+import { browserSuite } from './support/browserSuite'
+import { startSingleStoreDemo } from './support/demoStart'
+import { card, cutOff, netSales, pkr, storedDocument, visitReports } from './support/insightsPage'
+import { localDayOf, localDayText } from '../common/localDay'
+import { dayInRange, dayRange, monthRange, trailingDays } from '../common/localPeriod'
+
+// The dashboard and the eight reports in the single-store demo, started from
+// the welcome screen with every network request cut off: the figures are the
+// demo business's own, to the rupee.
+
+const suite = browserSuite()
+
+describe('the single-store demo', () => {
+  it('shows the dashboard of the demo business for each period, the eight reports, and the CSV of the report shown', async () => {
+    const page = await suite.freshPage()
+    const reached = await cutOff(page)
+    await startSingleStoreDemo(page, suite.server.url)
+    await page.getByTestId('dashboard-cards').waitFor()
+    const doc = await storedDocument(page, 'single')
+    const today = localDayText()
+    expect(await card(page, 'Net Sales').innerText()).toBe(pkr(netSales(doc, { from: monthRange(today).from, to: today })))
+
+    await page.getByLabel('Dashboard Period').selectOption('last_month')
+    await expect.poll(() => card(page, 'Net Sales').innerText()).toBe(pkr(netSales(doc, monthRange(today, -1))))
+    await page.getByLabel('Dashboard Period').selectOption('yesterday')
+    await expect.poll(() => card(page, 'Net Sales').innerText()).toBe(pkr(netSales(doc, dayRange(today, -1))))
+    expect(await page.getByTestId('dashboard-scope').count()).toBe(0)
+    expect(await page.getByTestId('recent-activity').locator('tbody tr').count()).toBe(10)
+
+    await visitReports(page)
+    await page.getByRole('tab', { name: 'Sales Report' }).click()
+    await page.getByLabel('Report Period').selectOption('this_week')
+    const week = trailingDays(today, 7)
+    const sold = doc.sales.filter((s) => dayInRange(localDayOf(s.created_at), week))
+    const sales = page.locator('section.dash-card[aria-label^="Completed Sales Transactions"]')
+    await expect.poll(() => sales.locator('.dash-card-title .badge').innerText()).toBe(`${sold.length} Transactions`)
+    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Export CSV' }).click()])
+    expect(download.suggestedFilename()).toBe('sales-this_week.csv')
+    const lines = (await readFile((await download.path())!, 'utf8')).split('\n')
+    expect(lines[0]).toBe('Invoice #,Date,Customer,Paid Amount,Due Amount,Total,Status')
+    expect(lines.slice(1).map((line) => line.split(',')[0])).toEqual(sold.map((s) => s.invoice_number))
+
+    expect(reached.filter((path) => !path.startsWith('/api/v1/health'))).toEqual([])
+  })
+})
