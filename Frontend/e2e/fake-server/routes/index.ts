@@ -17,6 +17,7 @@ import { stockIntelligenceRoutes } from './stockIntelligence'
 import { expenseRoutes } from './expenses'
 import { purchasingRoutes } from './purchasing'
 import { insightRoutes } from './insights'
+import { profileRoutes } from './profile'
 
 /** Every route module of the fake server, in order of precedence. */
 export const defaultRoutes: FakeRoute[] = [
@@ -38,4 +39,5 @@ export const defaultRoutes: FakeRoute[] = [
   ...expenseRoutes,
   ...purchasingRoutes,
   ...insightRoutes,
+  ...profileRoutes,
 ]
