@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
-import { startMultiBranchDemo } from './support/demoStart'
+import { cutOffServer, startMultiBranchDemo } from './support/demoStart'
 import { seedDb } from './fake-server/seed'
 import { SEED_PASSWORD, seedUsers } from './fake-server/routes/auth'
 
@@ -55,11 +55,7 @@ describe('account screen in the multi-branch demo', () => {
   it('saves the profile and a password change through the sandbox', async () => {
     const page = await suite.freshPage(1024, { height: 600 })
     page.setDefaultTimeout(15_000)
-    const reached: string[] = []
-    await page.route('**/api/v1/**', (route) => {
-      reached.push(new URL(route.request().url()).pathname)
-      return route.abort('connectionrefused')
-    })
+    const reached = await cutOffServer(page)
     await startMultiBranchDemo(page, suite.server.url)
     await page.goto(`${suite.server.url}/settings?tab=profile`)
     expect(await page.getByLabel('Designated Role').inputValue()).toBe('Business Owner (Demo)')

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { browserSuite } from './support/browserSuite'
-import { startSingleStoreDemo } from './support/demoStart'
+import { cutOffServer, startSingleStoreDemo } from './support/demoStart'
 
 /**
  * The receipt template in the single-store demo, started from the welcome
@@ -17,11 +17,7 @@ describe('receipt template in the single-store demo', () => {
   it('keeps a saved template for the counter receipt and the next visit', async () => {
     const page = await suite.freshPage(1024, { height: 600 })
     page.setDefaultTimeout(15_000)
-    const reached: string[] = []
-    await page.route('**/api/v1/**', (route) => {
-      reached.push(new URL(route.request().url()).pathname)
-      return route.abort('connectionrefused')
-    })
+    const reached = await cutOffServer(page)
     await startSingleStoreDemo(page, suite.server.url)
     await page.goto(`${suite.server.url}/settings?tab=receipts`)
     await page.locator('.sticker').first().waitFor()

@@ -15,3 +15,13 @@ export function startSingleStoreDemo(page: Page, origin: string): Promise<void> 
 export function startMultiBranchDemo(page: Page, origin: string): Promise<void> {
   return startDemo(page, origin, 'Launch Multi-Store Demo →')
 }
+
+/** Cuts every request to a server off; the paths that tried are collected in the list returned. */
+export async function cutOffServer(page: Page): Promise<string[]> {
+  const reached: string[] = []
+  await page.route('**/api/v1/**', (route) => {
+    reached.push(new URL(route.request().url()).pathname)
+    return route.abort('connectionrefused')
+  })
+  return reached
+}
