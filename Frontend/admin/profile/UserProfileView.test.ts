@@ -18,13 +18,13 @@ afterEach(() => {
   vi.restoreAllMocks()
 })
 
-async function open(path: string): Promise<{ router: Router; $: (selector: string) => HTMLElement | null }> {
+async function open(path: string): Promise<{ router: Router }> {
   const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/settings', component: SettingsView }, { path: '/:rest(.*)', component: { render: () => null } }] })
   await router.push(path)
   wrapper = mount(SettingsView, { global: { plugins: [router] }, attachTo: document.body })
   await vi.waitFor(() => expect(wrapper!.findComponent(UserProfileView).exists()).toBe(true))
   await flushPromises()
-  return { router, $: (selector) => wrapper!.element.querySelector<HTMLElement>(selector) }
+  return { router }
 }
 
 const view = () => wrapper!.findComponent(UserProfileView)
