@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { serverMessage, type MessageOrder } from './errorMessage'
+import { fieldErrors, serverMessage, type MessageOrder } from './errorMessage'
 
 const reply = (data: unknown) => ({ response: { status: 422, data } })
 const full = reply({
@@ -24,5 +24,16 @@ describe('serverMessage', () => {
     ['empty message gives the fallback', reply({ message: '' }), 'M', 'Fallback'],
   ])('%s', (_name, error, order, expected) => {
     expect(serverMessage(error, order, 'Fallback')).toBe(expected)
+  })
+})
+
+describe('fieldErrors', () => {
+  it.each<[string, unknown, Record<string, string[]>]>([
+    ['every field with its texts', full, { name: ['Name is required.'], sku: ['SKU taken.', 'SKU too long.'] }],
+    ['a single text becomes a list; empty texts are dropped', reply({ errors: { qty: 'Too many', note: [''] } }), { qty: ['Too many'] }],
+    ['a list in place of the object gives none', reply({ errors: ['Bad'] }), {}],
+    ['no reply gives none', new Error('Network Error'), {}],
+  ])('%s', (_name, error, expected) => {
+    expect(fieldErrors(error)).toEqual(expected)
   })
 })

@@ -44,3 +44,15 @@ export function serverMessage(error: unknown, order: MessageOrder, fallback: str
           : [text(body.error), text(body.message)]
   return candidates.find((candidate) => candidate !== '') ?? fallback
 }
+
+/** The server's messages per field ({ name: ["…"] }), for showing each under its field; empty when there are none. */
+export function fieldErrors(error: unknown): Record<string, string[]> {
+  const errors = errorBody(error)?.errors
+  if (!errors || typeof errors !== 'object' || Array.isArray(errors)) return {}
+  const fields: Record<string, string[]> = {}
+  for (const [name, value] of Object.entries(errors as Record<string, unknown>)) {
+    const texts = (Array.isArray(value) ? value : [value]).filter((t) => t !== null && t !== undefined && t !== '').map(String)
+    if (texts.length) fields[name] = texts
+  }
+  return fields
+}

@@ -52,3 +52,23 @@ export function pageButtons(pages: number, page: number): PageButton[] {
   if (p >= n - 3) return [1, '...', n - 4, n - 3, n - 2, n - 1, n]
   return [1, '...', p - 1, p, p + 1, '...', n]
 }
+
+/**
+ * Numbered buttons as a sliding window of `radius` pages on each side of the
+ * current page P, with the first and last page kept reachable: page 7 of 12
+ * with radius 2 gives 1 … 5 6 7 8 9 … 12. An ellipsis stands only for pages
+ * left out (1 2 3 4 needs none).
+ */
+export function pageWindowButtons(pages: number, page: number, radius: number): PageButton[] {
+  const n = Math.max(1, pages)
+  const p = Math.min(Math.max(1, page), n)
+  const from = Math.max(1, p - radius)
+  const to = Math.min(n, p + radius)
+  const buttons: PageButton[] = []
+  if (from > 1) buttons.push(1)
+  if (from > 2) buttons.push('...')
+  for (let i = from; i <= to; i += 1) buttons.push(i)
+  if (to < n - 1) buttons.push('...')
+  if (to < n) buttons.push(n)
+  return buttons
+}

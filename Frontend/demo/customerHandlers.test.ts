@@ -84,6 +84,14 @@ describe('customer payments', () => {
     expect(await drawer(s)).toBe(cash + 500)
   })
 
+  it('are dated on the shop\'s calendar day, the last entry of the ledger, also at 00:30 when the UTC date is still yesterday', async () => {
+    const s = testSandbox('single', at(2026, 11, 16, 0, 30))
+    const paid = (await s.request('post', '/customers/1/payments', { amount: 200, payment_method: 'Online' })).data.data
+    expect(paid.date).toBe('2026-11-16')
+    const ledger = (await s.request('get', '/customers/1/ledger')).data as customer_ledger
+    expect(ledger.ledger.at(-1)).toMatchObject({ id: paid.id, date: '2026-11-16', credit: 200 })
+  })
+
   it('larger than the balance leave it at 0 and the account active', async () => {
     const s = testSandbox('single', NOW)
     await s.request('post', '/customers/1/payments', { amount: 5000, payment_method: 'Cash' })

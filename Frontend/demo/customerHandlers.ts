@@ -1,7 +1,7 @@
 import type { customer, customer_payment } from './records'
 import type { SandboxContext } from './sandboxContext'
 import { addFirst, bodyFields, stampId } from './sandboxContext'
-import { utcDateText } from './localTime'
+import { localDateText } from './localTime'
 import { DemoRequestError } from './requestError'
 import { firstGiven, flagValue, isGiven, numberOr, sameId, textOr } from './values'
 import { roundMoney } from '@/common/money'
@@ -173,7 +173,8 @@ export function recordCustomerPayment(ctx: SandboxContext, customerId: string, a
     customer_name: c ? c.name : 'Customer',
     amount,
     payment_method: paymentMethod,
-    date: utcDateText(ctx.now),
+    // The shop's calendar day, like the generated history: at 00:30 in Karachi the UTC date is still yesterday.
+    date: localDateText(ctx.now),
     created_at: ctx.now.toISOString(),
     notes: `Khata installment payment received (${paymentMethod})`,
     applied_to_balance: applied,

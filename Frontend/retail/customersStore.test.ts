@@ -26,11 +26,11 @@ async function withCustomers(...names: string[]) {
 }
 
 describe('customers store: list and changes', () => {
-  it('fetches the list and keeps it when a later fetch fails', async () => {
+  it('fetches the list and keeps it when a later fetch fails, saying so', async () => {
     const store = await withCustomers('Asif', 'Bina')
     expect(store.customers.map((c) => c.name)).toEqual(['Asif', 'Bina'])
     api.server.override('GET', '/customers', () => ({ status: 500, body: { message: 'down' } }))
-    await store.fetchCustomers()
+    await expect(store.fetchCustomers()).resolves.toEqual({ success: false, message: 'down' })
     expect(store.customers.map((c) => c.name)).toEqual(['Asif', 'Bina'])
     expect(console.error).toHaveBeenCalledWith('Error fetching customers:', expect.stringContaining('500'))
   })
@@ -43,13 +43,17 @@ describe('customers store: list and changes', () => {
   })
 
   it.each([
-    ['field errors joined', { status: 422, body: { message: 'Invalid', errors: { name: ['Name needed.'], phone: ['Phone taken.'] } } }, 'Name needed. Phone taken.'],
-    ['message without errors', { status: 422, body: { message: 'Limit reached.' } }, 'Limit reached.'],
-    ['no reply', { drop: true }, 'Failed to add customer'],
-  ])('a refused add reports %s and changes nothing', async (_case, reply, message) => {
+    [
+      'field errors joined, and each under its field',
+      { status: 422, body: { message: 'Invalid', errors: { name: ['Name needed.'], phone: ['Phone taken.'] } } },
+      { message: 'Name needed. Phone taken.', errors: { name: ['Name needed.'], phone: ['Phone taken.'] } },
+    ],
+    ['message without errors', { status: 422, body: { message: 'Limit reached.' } }, { message: 'Limit reached.' }],
+    ['no reply', { drop: true }, { message: 'Failed to add customer' }],
+  ])('a refused add reports %s and changes nothing', async (_case, reply, outcome) => {
     const store = await withCustomers('Asif')
     api.server.override('POST', '/customers', () => reply)
-    await expect(store.addCustomer({ name: 'X' })).resolves.toEqual({ success: false, message })
+    await expect(store.addCustomer({ name: 'X' })).resolves.toStrictEqual({ success: false, ...outcome })
     expect(store.customers).toHaveLength(1)
   })
 
@@ -62,12 +66,12 @@ describe('customers store: list and changes', () => {
   })
 
   it.each([
-    [{ status: 422, body: { message: 'Name is required.', errors: { name: ['x'] } } }, 'Name is required.'],
-    [{ status: 500 }, 'Failed to update customer'],
-  ])('a refused update reads only the message (%#)', async (reply, message) => {
+    [{ status: 422, body: { message: 'Name is required.', errors: { name: ['x'] } } }, { message: 'Name is required.', errors: { name: ['x'] } }],
+    [{ status: 500 }, { message: 'Failed to update customer' }],
+  ])('a refused update reads only the message, with the field messages beside it (%#)', async (reply, outcome) => {
     const store = await withCustomers('Asif')
     api.server.override('PUT', '/customers/:id', () => reply)
-    await expect(store.updateCustomer(store.customers[0].id, { name: '' })).resolves.toEqual({ success: false, message })
+    await expect(store.updateCustomer(store.customers[0].id, { name: '' })).resolves.toStrictEqual({ success: false, ...outcome })
     expect(store.customers[0].name).toBe('Asif')
   })
 

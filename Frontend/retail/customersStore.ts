@@ -1,6 +1,6 @@
 import { defineStore } from 'pinia'
 import { ref } from 'vue'
-import { serverMessage } from '@/common/errorMessage'
+import { fieldErrors, serverMessage } from '@/common/errorMessage'
 import { logFailure } from '@/session/failureLog'
 import { replyList } from '@/session/replyEnvelope'
 import { captureSession } from '@/session/sessionGeneration'
@@ -17,14 +17,23 @@ import * as service from './customerService'
 export const useCustomersStore = defineStore('customers', () => {
   const customers = ref<customer[]>([])
 
-  async function fetchCustomers(): Promise<void> {
+  /** Refills the list; a failure keeps the list as it was and is reported, so a screen can say so. */
+  async function fetchCustomers(): Promise<action_result> {
     const stillCurrent = captureSession()
     try {
       const list = replyList<customer>(await service.getCustomers())
       if (stillCurrent()) customers.value = list
+      return { success: true }
     } catch (error) {
       logFailure('Error fetching customers:', error)
+      return { success: false, message: serverMessage(error, 'M', 'Failed to fetch customers') }
     }
+  }
+
+  /** A refused write's result: the message, and the server's messages per field when it sent them. */
+  function refusal(error: unknown, message: string): action_result {
+    const errors = fieldErrors(error)
+    return Object.keys(errors).length ? { success: false, message, errors } : { success: false, message }
   }
 
   async function addCustomer(body: Record<string, unknown>): Promise<action_result> {
@@ -35,7 +44,7 @@ export const useCustomersStore = defineStore('customers', () => {
       return { success: true, data: record }
     } catch (error) {
       logFailure('Error adding customer:', error)
-      return { success: false, message: serverMessage(error, 'EM', 'Failed to add customer') }
+      return refusal(error, serverMessage(error, 'EM', 'Failed to add customer'))
     }
   }
 
@@ -47,7 +56,7 @@ export const useCustomersStore = defineStore('customers', () => {
       return { success: true }
     } catch (error) {
       logFailure('Error updating customer:', error)
-      return { success: false, message: serverMessage(error, 'M', 'Failed to update customer') }
+      return refusal(error, serverMessage(error, 'M', 'Failed to update customer'))
     }
   }
 

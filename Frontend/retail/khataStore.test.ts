@@ -12,7 +12,7 @@ let customerId: number
 beforeEach(async () => {
   setActivePinia(createPinia())
   vi.spyOn(console, 'error').mockImplementation(() => undefined)
-  // 21:30 UTC is already the next day in Karachi: "today" must be the UTC date.
+  // 21:30 UTC is already the next day in Karachi: "today" is the shop's day, not the UTC date.
   vi.useFakeTimers({ toFake: ['Date'] })
   vi.setSystemTime(new Date('2026-03-01T21:30:00Z'))
   await useCustomersStore().addCustomer({ name: 'Asif', opening_balance: 2000 })
@@ -31,12 +31,12 @@ describe('khata store: recording a payment', () => {
     [
       'method and notes as given, today, no branch',
       (id) => ({ customer_id: id, amount: 500, payment_method: 'Online', notes: 'March instalment' }),
-      { amount: 500, payment_method: 'Online', date: '2026-03-01', notes: 'March instalment' },
+      { amount: 500, payment_method: 'Online', date: '2026-03-02', notes: 'March instalment' },
     ],
     [
       'Cash and "Khata Payment" when nothing is said',
       (id) => ({ customer_id: id, amount: 100 }),
-      { amount: 100, payment_method: 'Cash', date: '2026-03-01', notes: 'Khata Payment' },
+      { amount: 100, payment_method: 'Cash', date: '2026-03-02', notes: 'Khata Payment' },
     ],
     [
       '`method`, `description` and the branch, without the screen-only `type`',
@@ -50,6 +50,16 @@ describe('khata store: recording a payment', () => {
     expect(Object.entries(lastBody().body)).toEqual(Object.entries(expected))
     expect(result).toMatchObject({ success: true, data: { customer_id: customerId, amount: expected.amount } })
     expect(store.transactions[0]).toEqual(result.data)
+  })
+
+  it.each([
+    ['201 without a body', { status: 201 }],
+    ['204', { status: 204 }],
+  ])('a success reply of %s counts as recorded and adds nothing to the list', async (_case, reply) => {
+    const store = useKhataStore()
+    api.server.override('POST', '/customers/:id/payments', () => reply)
+    await expect(store.addTransaction({ customer_id: customerId, amount: 100 })).resolves.toMatchObject({ success: true })
+    expect(store.transactions).toEqual([])
   })
 
   it('posts a transaction without a customer to the khata list unchanged', async () => {

@@ -1,6 +1,7 @@
 import { defineStore } from 'pinia'
 import { ref } from 'vue'
 import { serverMessage } from '@/common/errorMessage'
+import { localDayText } from '@/common/localDay'
 import { logFailure } from '@/session/failureLog'
 import { replyList } from '@/session/replyEnvelope'
 import { captureSession } from '@/session/sessionGeneration'
@@ -24,6 +25,8 @@ export interface khata_transaction {
   [field: string]: unknown
 }
 
+const isRecord = (value: unknown): value is customer_payment => !!value && typeof value === 'object' && !Array.isArray(value)
+
 const isSet = (value: unknown) => value !== undefined && value !== null && value !== ''
 
 function firstSet<T>(...values: (T | undefined | null)[]): T | undefined {
@@ -35,7 +38,8 @@ export function paymentBody(transaction: khata_transaction): customer_payment_bo
   const body: customer_payment_body = {
     amount: transaction.amount as number,
     payment_method: firstSet(transaction.payment_method, transaction.method) ?? 'Cash',
-    date: firstSet(transaction.date) ?? new Date().toISOString().slice(0, 10),
+    // The shop's calendar day: at 00:30 in Karachi the UTC date is still yesterday.
+    date: firstSet(transaction.date) ?? localDayText(),
     notes: firstSet(transaction.description, transaction.notes) ?? 'Khata Payment',
   }
   if (isSet(transaction.branch_id)) body.branch_id = transaction.branch_id as number | string
@@ -72,7 +76,8 @@ export const useKhataStore = defineStore('khata', () => {
       const reply = isSet(transaction.customer_id)
         ? await service.recordCustomerPayment(transaction.customer_id as number | string, paymentBody(transaction))
         : await service.addKhataTransaction(transaction)
-      if (stillCurrent()) transactions.value = [reply, ...transactions.value]
+      // A success without a body (204, or an empty 201) still recorded the payment; only records join the list.
+      if (stillCurrent() && isRecord(reply)) transactions.value = [reply, ...transactions.value]
       return { success: true, data: reply }
     } catch (error) {
       logFailure('Error adding khata transaction:', error)
@@ -84,7 +89,7 @@ export const useKhataStore = defineStore('khata', () => {
     const stillCurrent = captureSession()
     try {
       const reply = await service.reverseCustomerPayment(id, reason || DEFAULT_REVERSAL_REASON)
-      if (stillCurrent()) transactions.value = transactions.value.map((t) => (t.id === id ? reply : t))
+      if (stillCurrent() && isRecord(reply)) transactions.value = transactions.value.map((t) => (t.id === id ? reply : t))
       return { success: true, data: reply }
     } catch (error) {
       logFailure('Error reversing khata transaction:', error)

@@ -87,6 +87,35 @@ function numberOr(value: unknown, fallback: number): number {
   return value === undefined || value === null || value === '' || !Number.isFinite(number) ? fallback : number
 }
 
+/**
+ * A stored customer for tests: Marlune Mart's (business 7) unless said
+ * otherwise, its balance aliases in step with `current_balance`.
+ */
+export function fakeCustomer(fields: Partial<FakeCustomer> & Pick<FakeCustomer, 'id' | 'name'>): FakeCustomer {
+  const balance = fields.current_balance ?? 0
+  return {
+    business_id: 7,
+    phone: '',
+    secondary_phone: null,
+    email: '',
+    address: '',
+    type: 'regular',
+    status: balance > 0 ? 'outstanding' : 'active',
+    credit_limit: 0,
+    opening_balance: 0,
+    balance,
+    outstanding: Math.max(0, balance),
+    total_purchases: 0,
+    sales: fields.total_purchases ?? 0,
+    received: 0,
+    total_paid: fields.received ?? 0,
+    is_active: 1,
+    created_at: '2026-01-10T09:00:00.000Z',
+    ...fields,
+    current_balance: balance,
+  }
+}
+
 /** Keeps the balance aliases and the status in step after any change of the balance. */
 export function setBalance(customer: FakeCustomer, balance: number): void {
   const value = money(balance)

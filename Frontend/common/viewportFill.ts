@@ -1,0 +1,35 @@
+import { onBeforeUnmount, onMounted, type Ref } from 'vue'
+
+/**
+ * Lets a screen fill the window below whatever stands above it (the frame's
+ * top bar, a demo or view-as banner), so that its lists scroll inside their
+ * own cards and every button of the screen stays in view without scrolling
+ * the page. Sets `--fill-height` on the element; the screen's style uses it.
+ * Below `min` pixels the screen stops shrinking and the page scrolls.
+ */
+export function useViewportFill(target: Ref<HTMLElement | null>, options: { bottom?: number; min?: number } = {}): void {
+  const bottom = options.bottom ?? 24
+  const min = options.min ?? 360
+  let observer: ResizeObserver | null = null
+
+  function measure(): void {
+    const element = target.value
+    if (!element) return
+    const top = element.getBoundingClientRect().top + window.scrollY
+    element.style.setProperty('--fill-height', `${Math.max(min, Math.floor(window.innerHeight - top - bottom))}px`)
+  }
+
+  onMounted(() => {
+    measure()
+    window.addEventListener('resize', measure)
+    // A banner shown or dismissed above the screen moves it without resizing the window.
+    if (typeof ResizeObserver !== 'undefined') {
+      observer = new ResizeObserver(measure)
+      observer.observe(document.body)
+    }
+  })
+  onBeforeUnmount(() => {
+    window.removeEventListener('resize', measure)
+    observer?.disconnect()
+  })
+}

@@ -1,0 +1,94 @@
+import type { customer, ledger_entry } from '@/retail/customerRecords'
+import { localDayOf } from '@/common/localDay'
+import { amountOf, sumMoney } from '@/common/money'
+
+/** How the account reads the ledger reply and its entries. The server owns every balance in it. */
+
+export interface ledger_reading {
+  entries: ledger_entry[]
+  /** the account record sent with the entries, whose fields freshen the shown customer */
+  customer: customer | null
+}
+
+const isRecord = (value: unknown): value is Record<string, unknown> => !!value && typeof value === 'object' && !Array.isArray(value)
+
+/** A bare list is the entries; {ledger, customer} gives both; anything else no entries. */
+export function readLedger(reply: unknown): ledger_reading {
+  if (Array.isArray(reply)) return { entries: reply as ledger_entry[], customer: null }
+  if (isRecord(reply) && Array.isArray(reply.ledger)) {
+    return { entries: reply.ledger as ledger_entry[], customer: isRecord(reply.customer) ? (reply.customer as customer) : null }
+  }
+  return { entries: [], customer: null }
+}
+
+export type ledger_filter = 'all' | 'sales' | 'payments' | 'voided'
+
+export const LEDGER_FILTERS: readonly { value: ledger_filter; label: string }[] = [
+  { value: 'all', label: 'All' },
+  { value: 'sales', label: 'Credit Sales' },
+  { value: 'payments', label: 'Payments' },
+  { value: 'voided', label: 'Reversals' },
+]
+
+export function isVoided(entry: ledger_entry): boolean {
+  return entry.status === 'voided' || entry.type === 'Payment Voided'
+}
+
+const FILTER_TESTS: Record<ledger_filter, (entry: ledger_entry) => boolean> = {
+  all: () => true,
+  sales: (e) => e.type === 'Credit Sale' || amountOf(e.debit) > 0,
+  payments: (e) => e.type === 'Payment Received' || (e.is_payment === true && e.status !== 'voided'),
+  voided: isVoided,
+}
+
+/** The entries the chosen filter keeps, in the server's order. */
+export function filterLedger(entries: readonly ledger_entry[], filter: ledger_filter): ledger_entry[] {
+  return filter === 'all' ? entries.slice() : entries.filter(FILTER_TESTS[filter])
+}
+
+/** Paid back and still standing: credits of entries that are neither voided nor a voided payment. */
+export function paymentsSettled(entries: readonly ledger_entry[]): number {
+  return sumMoney(
+    entries.filter((e) => e.status !== 'voided' && e.type !== 'Payment Voided' && amountOf(e.credit) > 0).map((e) => amountOf(e.credit)),
+  )
+}
+
+export interface entry_badge {
+  label: string
+  tone: 'sale' | 'payment' | 'voided' | 'other'
+}
+
+export function entryBadge(entry: ledger_entry): entry_badge {
+  if (entry.type === 'Credit Sale') return { label: 'Credit Sale', tone: 'sale' }
+  // A payment the server marks voided is shown as voided, whatever its type still says.
+  if (isVoided(entry)) return { label: 'Voided', tone: 'voided' }
+  if (entry.type === 'Payment Received') return { label: 'Payment', tone: 'payment' }
+  return { label: entry.type ? String(entry.type) : 'Transaction', tone: 'other' }
+}
+
+/** What the Action column offers: a payment still posted can be reversed; a voided entry says so. */
+export function entryAction(entry: ledger_entry): 'reverse' | 'reversed' | 'none' {
+  if (entry.is_payment === true && entry.status === 'posted') return 'reverse'
+  return isVoided(entry) ? 'reversed' : 'none'
+}
+
+/** The entry's day: its `date`, else the shop's calendar day of `created_at`, else "—". */
+export function entryDate(entry: ledger_entry): string {
+  if (entry.date) return String(entry.date)
+  return localDayOf(entry.created_at) ?? '—'
+}
+
+/** The payment a ledger line stands for: `payment_id`; else an id "payment-57" names 57; else the id. */
+export function reversalPaymentId(entry: ledger_entry): string | number {
+  if (entry.payment_id !== undefined && entry.payment_id !== null && entry.payment_id !== '') return entry.payment_id
+  if (typeof entry.id === 'string' && entry.id.startsWith('payment-')) return entry.id.slice('payment-'.length)
+  return entry.id
+}
+
+/** The amount the reversal summary shows: `credit`, else `amount`, else 0. */
+export function reversalAmount(entry: ledger_entry): number {
+  return amountOf(entry.credit ?? entry.amount)
+}
+
+/** The reason a reversal dialog starts with. */
+export const DEFAULT_REVERSAL_REASON = 'Mistaken entry / adjustment'
