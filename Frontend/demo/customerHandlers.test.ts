@@ -92,6 +92,13 @@ describe('customer payments', () => {
     expect(ledger.ledger.at(-1)).toMatchObject({ id: paid.id, date: '2026-11-16', credit: 200 })
   })
 
+  it('of a customer added at 00:30 stand on the shop\'s day from the opening balance on', async () => {
+    const s = testSandbox('single', at(2026, 11, 16, 0, 30))
+    const added = (await s.request('post', '/customers', { name: 'Sana', phone: '0311', opening_balance: 800 })).data
+    const ledger = (await s.request('get', `/customers/${added.id}/ledger`)).data as customer_ledger
+    expect(ledger.ledger[0]).toMatchObject({ type: 'Opening Balance', date: '2026-11-16', debit: 800, running_balance: 800 })
+  })
+
   it('larger than the balance leave it at 0 and the account active', async () => {
     const s = testSandbox('single', NOW)
     await s.request('post', '/customers/1/payments', { amount: 5000, payment_method: 'Cash' })

@@ -1,7 +1,7 @@
 import type { customer, customer_payment } from './records'
 import type { SandboxContext } from './sandboxContext'
 import { addFirst, bodyFields, stampId } from './sandboxContext'
-import { localDateText } from './localTime'
+import { formatLocalDate, localDateText } from './localTime'
 import { DemoRequestError } from './requestError'
 import { firstGiven, flagValue, isGiven, numberOr, sameId, textOr } from './values'
 import { roundMoney } from '@/common/money'
@@ -213,8 +213,12 @@ export function reverseCustomerPayment(ctx: SandboxContext, paymentId: string, r
   return voided
 }
 
+/** The shop's calendar day of a stored time: a time of 00:30 in Karachi is stored as the UTC day before. */
 function datePart(value: unknown): string | undefined {
-  return typeof value === 'string' && value !== '' ? value.slice(0, 10) : undefined
+  if (typeof value !== 'string' || value === '') return undefined
+  if (/^\d{4}-\d{2}-\d{2}$/.test(value)) return value
+  const day = formatLocalDate(value)
+  return /^\d{4}-\d{2}-\d{2}$/.test(day) ? day : value.slice(0, 10)
 }
 
 export function getCustomerLedger(ctx: SandboxContext, customerId: string): customer_ledger {
