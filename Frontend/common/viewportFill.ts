@@ -5,18 +5,24 @@ import { onBeforeUnmount, onMounted, type Ref } from 'vue'
  * top bar, a demo or view-as banner), so that its lists scroll inside their
  * own cards and every button of the screen stays in view without scrolling
  * the page. Sets `--fill-height` on the element; the screen's style uses it.
- * Below `min` pixels the screen stops shrinking and the page scrolls.
+ * Below `min` pixels the screen stops shrinking and the page scrolls (a
+ * getter lets the minimum follow what the screen shows).
  */
-export function useViewportFill(target: Ref<HTMLElement | null>, options: { bottom?: number; min?: number } = {}): void {
+export function useViewportFill(
+  target: Ref<HTMLElement | null>,
+  options: { bottom?: number; min?: number | (() => number) } = {},
+): { measure: () => void } {
   const bottom = options.bottom ?? 24
   const min = options.min ?? 360
   let observer: ResizeObserver | null = null
 
+  /** Measures again; call it when the screen changes what it shows (and so its `min`). */
   function measure(): void {
     const element = target.value
     if (!element) return
     const top = element.getBoundingClientRect().top + window.scrollY
-    element.style.setProperty('--fill-height', `${Math.max(min, Math.floor(window.innerHeight - top - bottom))}px`)
+    const least = typeof min === 'function' ? min() : min
+    element.style.setProperty('--fill-height', `${Math.max(least, Math.floor(window.innerHeight - top - bottom))}px`)
   }
 
   onMounted(() => {
@@ -32,4 +38,5 @@ export function useViewportFill(target: Ref<HTMLElement | null>, options: { bott
     window.removeEventListener('resize', measure)
     observer?.disconnect()
   })
+  return { measure }
 }

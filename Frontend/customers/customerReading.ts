@@ -66,9 +66,11 @@ export function pkr(value: unknown): string {
   return `PKR ${groupedRupees(value)}`
 }
 
+const BROWSER_DATE = new Intl.DateTimeFormat()
+
 /** A timestamp as the browser writes a date, or "N/A". */
 export function dateShown(value: unknown): string {
   if (!given(value)) return 'N/A'
   const moment = new Date(value as string)
-  return Number.isNaN(moment.getTime()) ? 'N/A' : moment.toLocaleDateString()
+  return Number.isNaN(moment.getTime()) ? 'N/A' : BROWSER_DATE.format(moment)
 }

@@ -4,7 +4,7 @@ import { createPinia, setActivePinia } from 'pinia'
 import { createMemoryHistory, createRouter, type Router } from 'vue-router'
 import type { Component } from 'vue'
 import type { ApiServer } from '@/e2e/support/apiServer'
-import { fakeCustomer, type FakeCustomer, type FakeCustomerPayment } from '@/e2e/fake-server/routes/customers'
+import { seedCustomers } from '@/e2e/support/customerPages'
 
 /** Test set-up of the customer screens: a store container, a router and the fake server's customers. */
 
@@ -32,39 +32,9 @@ export async function mountScreen(component: Component, path: string, props: Rec
   return { wrapper, router }
 }
 
-/** Marlune Mart's customers on the fake server: 7 owes 1,750.50 and has paid 500 once; 9 is clear. */
-export function seedShop(api: ApiServer, extra: FakeCustomer[] = []): void {
-  api.server.db.customers = [
-    fakeCustomer({ id: 3, name: 'Ahmed Raza', phone: '0321-7654321', total_purchases: 9000, credit_limit: 10000 }),
-    fakeCustomer({
-      id: 7,
-      name: 'Zainab Bibi',
-      phone: '0300-1234567',
-      current_balance: 1750.5,
-      opening_balance: 2250.5,
-      total_purchases: 48500,
-      credit_limit: 25000,
-      received: 500,
-      created_at: '2026-01-10T09:00:00.000Z',
-    }),
-    fakeCustomer({ id: 9, name: 'Bina Traders', phone: '042-35761234', type: 'business' }),
-    ...extra,
-  ]
-  const payment: FakeCustomerPayment = {
-    id: 41,
-    business_id: 7,
-    customer_id: 7,
-    customer_name: 'Zainab Bibi',
-    amount: 500,
-    payment_method: 'Cash',
-    date: '2026-02-01',
-    created_at: '2026-02-01T10:00:00.000Z',
-    notes: 'Payment received (Cash)',
-    status: 'posted',
-    reversal_reason: null,
-    branch_id: null,
-  }
-  api.server.db.customer_payments = [payment]
+/** Marlune Mart's customers on the fake server: 7 owes 1,750.50 and has paid 500 once (payment 41); 9 is clear. */
+export function seedShop(api: ApiServer): void {
+  seedCustomers(api.server)
 }
 
 export const byId = <T extends HTMLElement = HTMLElement>(id: string) => document.getElementById(id) as T | null

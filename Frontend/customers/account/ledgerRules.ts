@@ -1,6 +1,7 @@
 import type { customer, ledger_entry } from '@/retail/customerRecords'
 import { localDayOf } from '@/common/localDay'
 import { amountOf, sumMoney } from '@/common/money'
+import { pkr } from '../customerReading'
 
 /** How the account reads the ledger reply and its entries. The server owns every balance in it. */
 
@@ -92,3 +93,40 @@ export function reversalAmount(entry: ledger_entry): number {
 
 /** The reason a reversal dialog starts with. */
 export const DEFAULT_REVERSAL_REASON = 'Mistaken entry / adjustment'
+
+/** A ledger line as the table shows it, worked out once per load rather than once per render. */
+export interface ledger_row {
+  key: string
+  index: number
+  entry: ledger_entry
+  date: string
+  badge: entry_badge
+  reference: string
+  notes: string
+  method: string
+  debit: string
+  credit: string
+  running: string
+  owed: boolean
+  action: 'reverse' | 'reversed' | 'none'
+}
+
+const amountShown = (value: unknown) => (amountOf(value) > 0 ? pkr(value) : '—')
+
+export function ledgerRow(entry: ledger_entry, index: number): ledger_row {
+  return {
+    key: `${entry.id}-${index}`,
+    index,
+    entry,
+    date: entryDate(entry),
+    badge: entryBadge(entry),
+    reference: entry.reference ? String(entry.reference) : '—',
+    notes: entry.notes ? String(entry.notes) : '—',
+    method: entry.payment_method ? String(entry.payment_method) : '',
+    debit: amountShown(entry.debit),
+    credit: amountShown(entry.credit),
+    running: pkr(entry.running_balance ?? 0),
+    owed: amountOf(entry.running_balance) > 0,
+    action: entryAction(entry),
+  }
+}

@@ -1,0 +1,44 @@
+import { afterEach, describe, expect, it, vi } from 'vitest'
+import { flushPromises, mount } from '@vue/test-utils'
+import type { ledger_entry } from '@/retail/customerRecords'
+import CustomerAccount from './CustomerAccount.vue'
+
+// Mounting an account with a long ledger twice over (in view, then whole for printing) is slow on a loaded machine.
+vi.setConfig({ testTimeout: 20_000 })
+
+afterEach(() => {
+  vi.restoreAllMocks()
+  document.body.innerHTML = ''
+})
+
+function longLedger(count: number): ledger_entry[] {
+  return Array.from({ length: count }, (_, i) => ({
+    id: i % 2 ? `payment-${i}` : `sale-${i}`,
+    date: '2026-03-01',
+    type: i % 2 ? 'Payment Received' : 'Credit Sale',
+    debit: i % 2 ? 0 : 100,
+    credit: i % 2 ? 50 : 0,
+    status: 'posted',
+    is_payment: i % 2 === 1,
+    running_balance: 50 * Math.ceil((i + 1) / 2),
+  }))
+}
+
+describe('printing the account', () => {
+  it('prints every entry of the chosen filter, not only the rows a long ledger keeps in view', async () => {
+    let printedRows = -1
+    vi.spyOn(window, 'print').mockImplementation(() => {
+      printedRows = document.querySelectorAll('#qivo-print-root .ledger-table tbody tr[data-index]').length
+    })
+    const wrapper = mount(CustomerAccount, {
+      props: { customer: { id: 7, name: 'Zainab Bibi', outstanding: 250 }, entries: longLedger(200), loading: false, ledgerError: '', filter: 'payments' },
+      attachTo: document.body,
+    })
+    await flushPromises()
+    expect(document.querySelectorAll('.customer-account .ledger-table tbody tr[data-index]').length).toBeLessThan(100)
+    await wrapper.findAll('button').find((b) => b.text() === 'Print Statement')!.trigger('click')
+    await flushPromises()
+    expect(printedRows).toBe(100)
+    wrapper.unmount()
+  })
+})
