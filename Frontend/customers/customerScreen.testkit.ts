@@ -59,5 +59,5 @@ export function buttonNamed(name: string, within: ParentNode = document): HTMLBu
 
 /** Waits for what the fake server's replies bring about; generous, as the whole suite loads the machine. */
 export function eventually<T>(check: () => T): Promise<T> {
-  return vi.waitFor(check, { timeout: 8000, interval: 20 })
+  return vi.waitFor(check, { timeout: 15_000, interval: 20 })
 }
