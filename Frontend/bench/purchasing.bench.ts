@@ -34,7 +34,11 @@ it('purchase list, supplier directory and purchase form with shop-sized data in 
     await page.goto(url)
     await page.waitForFunction(() => !!window.__purchasingBench)
     console.log(report('Chromium', await page.evaluate((options) => window.__purchasingBench!.run(options), OPTIONS)))
-    const webkit = await evaluateInWebKit<purchasing_bench_result>(url, `return await window.__purchasingBench.run(${JSON.stringify(OPTIONS)})`)
+    // The page's module may still be loading when the document reports loaded.
+    const webkit = await evaluateInWebKit<purchasing_bench_result>(
+      url,
+      `while (!window.__purchasingBench) await new Promise((resolve) => setTimeout(resolve, 50)); return await window.__purchasingBench.run(${JSON.stringify(OPTIONS)})`,
+    )
     console.log(webkit.ok ? report('WebKitGTK', webkit.value) : `WebKitGTK: not measured: ${webkit.reason}`)
   })
 }, 600_000)
