@@ -184,6 +184,37 @@ describe('sales history against the server', () => {
     expect(await dialog.getByLabel('Return quantity of Basmati Rice').inputValue()).toBe('1')
   })
 
+  it('a page of 200 sales: rows come into view as the table scrolls, and the next page starts at its top', async () => {
+    const noon = Date.parse('2026-03-14T12:00:00+05:00')
+    suite.server.db.sales = Array.from({ length: 450 }, (_, i) => ({
+      id: 9000 + i, business_id: MARLUNE_BUSINESS_ID, invoice_number: `INV-${String(i + 1).padStart(8, '0')}`,
+      created_at: new Date(noon - i * 60_000).toISOString(), status: 'completed', payment_method: 'Cash',
+      subtotal: 100, discount: 0, tax: 0, total: 100, items: [],
+    }))
+    const page = await suite.freshPage(1366, { height: 768 })
+    page.setDefaultTimeout(15_000)
+    await storeSession(page.context(), suite.server, OWNER)
+    await page.goto(`${suite.server.url}/sales`)
+    await page.getByTestId('sale-row').first().waitFor()
+    await page.getByLabel('Sales per page').selectOption('200')
+    const summary = page.locator('.data-pager-summary')
+    await eventually(async () => (await summary.textContent())?.replace(/\s+/g, ' ').trim()).toBe('Showing 1 to 200 of 450 sales')
+    expect((await invoices(page))[0]).toBe('INV-00000001')
+    expect(await page.getByTestId('sale-row').count()).toBeLessThan(40)
+
+    const table = page.locator('.sales-table-wrap')
+    await table.evaluate((el) => (el.scrollTop = el.scrollHeight))
+    await eventually(async () => (await invoices(page)).at(-1)).toBe('INV-00000200')
+    const last = page.getByTestId('sale-row').filter({ hasText: 'INV-00000200' })
+    const [box, view] = [await last.boundingBox(), await table.boundingBox()]
+    expect(box!.y + box!.height).toBeLessThanOrEqual(view!.y + view!.height + 1)
+    expect(box!.y).toBeGreaterThan(view!.y)
+
+    await page.getByRole('button', { name: 'Next', exact: true }).click()
+    await eventually(async () => (await invoices(page))[0]).toBe('INV-00000201')
+    await eventually(() => table.evaluate((el) => el.scrollTop)).toBe(0)
+  })
+
   it('a scan typed while a button has focus goes to the search field and presses nothing', async () => {
     const page = await openHistory(1024, 600)
     await page.getByRole('button', { name: 'Refresh' }).focus()

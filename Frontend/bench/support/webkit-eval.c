@@ -53,6 +53,8 @@ int main(int argc, char **argv) {
     WebKitWebContext *context = webkit_web_context_new_with_website_data_manager(data);
     GtkWidget *window = gtk_offscreen_window_new();
     GtkWidget *view = webkit_web_view_new_with_context(context);
+    /* The size of a small shop's screen; an offscreen window is otherwise 1x1 and lays out nothing. */
+    gtk_widget_set_size_request(view, 1366, 768);
     gtk_container_add(GTK_CONTAINER(window), view);
     gtk_widget_show_all(window);
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), NULL);

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import type { sale } from '@/retail/types'
-import { filterSales, indexSales, type sales_criteria } from './salesFilter'
+import { createSalesFilter, filterSales, indexSales, type sales_criteria } from './salesFilter'
 
 // Tests run in Asia/Karachi (UTC+5). Today is Sunday 15 March 2026.
 const TODAY = '2026-03-15'
@@ -110,5 +110,41 @@ describe('search', () => {
       at('INV-3', '2026-03-15T11:00:00', { customer: { id: 1, name: 'Ayesha' }, status: 'returned' }),
     ]
     expect(invoices({ search: 'ayesha', period: 'today', status: 'completed' }, list)).toEqual(['INV-1'])
+  })
+})
+
+describe('a search typed letter by letter', () => {
+  const list: sale[] = [
+    at('INV-1', '2026-03-15T10:00:00', { customer: { id: 1, name: 'Ayesha Khan', phone: '0300-1112223' } }),
+    at('INV-2', '2026-03-14T10:00:00', { customer: { id: 2, name: 'Aslam', phone: '0321-5556667' }, status: 'returned' }),
+    at('INV-12', '2026-03-15T11:00:00', { customer_name: 'Bilal Traders' }),
+    at('INV-21', '2026-02-10T11:00:00', { customer: { id: 1, name: 'Ayesha Khan', phone: '0300-1112223' } }),
+  ]
+  const index = indexSales(list)
+
+  // Each step as the screen would ask it; every answer must equal a fresh filter of the whole list.
+  it.each([
+    ['typing, then deleting back', ['a', 'ay', 'aye', 'ay', 'a', '', 'i', 'in', 'inv-1', 'inv-12', 'inv-1', 'inv-']],
+    ['a search that grows at its start', ['1', '-1', 'v-1', 'inv-1']],
+    ['a pasted search, then one that only shares its letters', ['khan', 'khan ', 'kha', 'nahk']],
+    ['the period or status changed between keystrokes', ['a', { search: 'as', period: 'today' }, { search: 'as', period: 'all' }, { search: 'asl', status: 'returned' }, 'asl']],
+    ['another day begins between keystrokes', ['inv', { search: 'inv', today: '2026-03-16', period: 'today' }, { search: 'inv-', today: '2026-03-15', period: 'today' }]],
+  ] as const)('%s', (_case, steps) => {
+    const filter = createSalesFilter()
+    let criteria = { ...ALL }
+    let today = TODAY
+    for (const step of steps) {
+      const { today: day = today, ...change } = typeof step === 'string' ? { search: step } : (step as Partial<sales_criteria> & { today?: string })
+      criteria = { ...criteria, ...change }
+      today = day
+      expect(filter(index, criteria, today).map((s) => s.invoice_number), JSON.stringify(step)).toEqual(filterSales(index, criteria, today).map((s) => s.invoice_number))
+    }
+  })
+
+  it('a new list is searched whole', () => {
+    const filter = createSalesFilter()
+    expect(filter(index, { ...ALL, search: 'ayesha' }, TODAY)).toHaveLength(2)
+    const more = indexSales([...list, at('INV-99', '2026-03-15T12:00:00', { customer: { id: 3, name: 'Ayesha Siddiqui' } })])
+    expect(filter(more, { ...ALL, search: 'ayesha s' }, TODAY).map((s) => s.invoice_number)).toEqual(['INV-99'])
   })
 })

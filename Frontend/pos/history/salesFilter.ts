@@ -66,36 +66,64 @@ export interface indexed_sale {
   sale: sale
   day: DayText | null
   status: string
-  invoice: string
-  name: string
-  phone: string
+  /** invoice number, customer name and phone, lower case, apart by a character no one can type */
+  text: string
 }
+
+const APART = '\u0000'
 
 export function indexSales(sales: readonly sale[] | null | undefined): indexed_sale[] {
   return (sales ?? []).map((sale) => ({
     sale,
     day: recordLocalDay(sale),
     status: String(sale.status ?? '').toLowerCase(),
-    invoice: String(sale.invoice_number ?? '').toLowerCase(),
-    name: customerNameOf(sale).toLowerCase(),
-    phone: customerPhoneOf(sale).toLowerCase(),
+    text: [String(sale.invoice_number ?? ''), customerNameOf(sale), customerPhoneOf(sale)].join(APART).toLowerCase(),
   }))
 }
 
-/** The sales that pass every filter, in the order received. */
-export function filterSales(index: readonly indexed_sale[], criteria: sales_criteria, today: DayText): sale[] {
+function keptEntries(entries: readonly indexed_sale[], criteria: sales_criteria, lowered: string, today: DayText): indexed_sale[] {
   const status = criteria.status
   const range = criteria.period === 'all' ? ALL_DAYS : periodDays(criteria.period, today, criteria.from, criteria.to)
   const bounded = range.from !== null || range.to !== null
   // A custom range with neither date keeps only sales that have a day at all.
   const needsDay = criteria.period !== 'all'
-  const lowered = criteria.search.trim().toLowerCase()
-  const kept: sale[] = []
-  for (const entry of index) {
+  const kept: indexed_sale[] = []
+  for (const entry of entries) {
     if (status !== 'all' && entry.status !== status) continue
     if (needsDay && (entry.day === null || (bounded && !dayInRange(entry.day, range)))) continue
-    if (lowered && !entry.invoice.includes(lowered) && !entry.name.includes(lowered) && !entry.phone.includes(lowered)) continue
-    kept.push(entry.sale)
+    if (lowered && !entry.text.includes(lowered)) continue
+    kept.push(entry)
   }
   return kept
+}
+
+const searchOf = (criteria: sales_criteria) => criteria.search.trim().toLowerCase()
+
+/** The sales that pass every filter, in the order received. */
+export function filterSales(index: readonly indexed_sale[], criteria: sales_criteria, today: DayText): sale[] {
+  return keptEntries(index, criteria, searchOf(criteria), today).map((entry) => entry.sale)
+}
+
+/**
+ * `filterSales` for a search typed letter by letter: while only the search
+ * grows (the last one still inside it), the sales kept for the last one are
+ * the only ones that can still match, so only they are looked at again.
+ */
+export function createSalesFilter(): typeof filterSales {
+  let last: { index: readonly indexed_sale[]; criteria: sales_criteria; lowered: string; today: DayText; kept: indexed_sale[] } | null = null
+  return (index, criteria, today) => {
+    const lowered = searchOf(criteria)
+    const narrower =
+      last !== null &&
+      last.index === index &&
+      last.today === today &&
+      last.criteria.status === criteria.status &&
+      last.criteria.period === criteria.period &&
+      last.criteria.from === criteria.from &&
+      last.criteria.to === criteria.to &&
+      lowered.includes(last.lowered)
+    const kept = keptEntries(narrower ? last!.kept : index, criteria, lowered, today)
+    last = { index, criteria: { ...criteria }, lowered, today, kept }
+    return kept.map((entry) => entry.sale)
+  }
 }
