@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import { usAmount, usQuantity } from './amountText'
+import { groupedMoney, usAmount, usQuantity } from './amountText'
+import { sum } from './decimal'
 
 describe('en-US figures', () => {
   it.each([
@@ -26,5 +27,23 @@ describe('en-US figures', () => {
     [undefined, '0'],
   ])('quantity %j reads %j', (value, text) => {
     expect(usQuantity(value)).toBe(text)
+  })
+})
+
+describe('groupedMoney', () => {
+  it.each([
+    [1250, '1,250.00'],
+    [3407.995, '3,408.00'],
+    [0.005, '0.01'],
+    [-0.5, '-0.50'],
+    [-0.004, '0.00'],
+    [12500000.1, '12,500,000.10'],
+  ])('%s prints %s', (value, text) => {
+    expect(groupedMoney(value)).toBe(text)
+  })
+
+  it('prints an exact sum without binary residue', () => {
+    expect(groupedMoney(sum([989.81, 331.59, 123.6]))).toBe('1,445.00')
+    expect(groupedMoney(sum([0.1, 0.2]))).toBe('0.30')
   })
 })

@@ -24,12 +24,19 @@ export function groupedAmount(value: number | Decimal): string {
 
 const EN_US_GROUPING = new Intl.NumberFormat('en-US')
 
-/** Exact decimal text ("-1234.50") with en-US grouping of its whole part ("-1,234.50"). */
-function usGrouped(exact: string): string {
+/** Exact decimal text ("-1234.50") with the formatter's grouping of its whole part ("-1,234.50"). */
+function groupWhole(exact: string, grouping: Intl.NumberFormat): string {
   const negative = exact.startsWith('-')
   const [whole, fraction] = (negative ? exact.slice(1) : exact).split('.')
-  const text = EN_US_GROUPING.format(BigInt(whole)) + (fraction ? '.' + fraction : '')
+  const text = grouping.format(BigInt(whole)) + (fraction ? '.' + fraction : '')
   return negative && /[1-9]/.test(text) ? '-' + text : text
+}
+
+const usGrouped = (exact: string) => groupWhole(exact, EN_US_GROUPING)
+
+/** An exact amount to exactly two decimals (halves up), with en-PK digit grouping ("1,250.00", "-0.50"). */
+export function groupedMoney(value: number | Decimal): string {
+  return groupWhole(decimalText(roundHalfUp(decimal(value), 2)), GROUPING)
 }
 
 /** An amount with en-US grouping and exactly two decimals, exact, halves up ("1,234.50"); 0 when not a number. */

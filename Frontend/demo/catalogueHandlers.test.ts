@@ -38,12 +38,32 @@ describe('products', () => {
     })
   })
 
-  it('are changed field by field; a form field is_active "0" deactivates, names of the links stay', async () => {
+  it('are changed field by field; a form field is_active "0" deactivates, a new link id brings its name', async () => {
     const s = testSandbox('single', NOW)
     const { data } = await s.request('put', '/products/5', form({ is_active: '0', price: '1900', category_id: '2' }))
-    expect(data).toMatchObject({ message: 'Product updated successfully', data: { id: 5, is_active: 0, selling_price: 1900, category_id: 2, category: 'Grains & Staples', stock: 35 } })
+    expect(data).toMatchObject({ message: 'Product updated successfully', data: { id: 5, is_active: 0, selling_price: 1900, category_id: 2, category: 'Flours & Baking', stock: 35 } })
     expect((await s.request('post', '/products/5', { active: true })).data.data.is_active).toBe(1)
     expect((await s.request('put', '/products/999', { name: 'x' })).data).toEqual({ data: null, message: 'Product updated successfully' })
+  })
+
+  it('keep what the product form saves: packs, loose selling and the variation matrix, on add and on change', async () => {
+    const s = testSandbox('single', NOW)
+    const attributes = [{ name: 'Size', values: ['S', 'M'] }]
+    const variations = [{ sku: 'TEE-S', attributes: { Size: 'S' }, price: 900, stock: 10 }]
+    const added = (await s.request('post', '/products', form({
+      name: 'Tee', barcode: 'TEE-1', has_variations: '1', attributes: JSON.stringify(attributes), variations: JSON.stringify(variations),
+    }))).data.data
+    expect(added).toMatchObject({ barcode: 'TEE-1', has_variations: true, attributes, variations })
+    const changed = (await s.request('post', '/products/45', form({
+      _method: 'PUT', alternate_barcodes: '["CTN-9"]', allow_fractional: '1', sale_unit: 'kg', conversion_factor: '0.5',
+      has_variations: '0', attributes: '[]', variations: '[]', brand_id: '3',
+    }))).data.data
+    expect(changed).toMatchObject({
+      alternate_barcodes: ['CTN-9'], allow_fractional: true, sale_unit: 'kg', conversion_factor: 0.5,
+      has_variations: false, attributes: [], variations: [], brand_id: 3, brand: 'Ovanti Dairy & Oils',
+    })
+    // A link id the document does not know keeps the name the product had.
+    expect((await s.request('put', '/products/45', { category_id: 99 })).data.data).toMatchObject({ category_id: 99, category: 'Grains & Staples' })
   })
 
   it('of the multi-branch demo are split over the branches when added and revalued when their cost changes', async () => {

@@ -134,6 +134,11 @@ function nameIn(records: readonly { id: unknown; name: string }[] | undefined, i
 }
 
 function alternateBarcodes(value: unknown): product['alternate_barcodes'] {
+  return listOf(value) as product['alternate_barcodes']
+}
+
+/** A list, or the list in a JSON text; anything else (or invalid JSON) is an empty list. */
+function listOf(value: unknown): unknown[] {
   let list = value
   if (typeof value === 'string') {
     try {
@@ -143,6 +148,16 @@ function alternateBarcodes(value: unknown): product['alternate_barcodes'] {
     }
   }
   return Array.isArray(list) ? list : []
+}
+
+/** The variation matrix of a body, when it carries one: the flag and the two lists. */
+function variationFields(f: Record<string, unknown>): Partial<product> {
+  const fields: Partial<product> = {}
+  const flag = flagValue(firstGiven(f.has_variations, f.hasVariations))
+  if (flag !== undefined) fields.has_variations = flag
+  if (isGiven(f.attributes)) fields.attributes = listOf(f.attributes)
+  if (isGiven(f.variations)) fields.variations = listOf(f.variations)
+  return fields
 }
 
 export function addProduct(ctx: SandboxContext, body: unknown): product {
@@ -178,6 +193,7 @@ export function addProduct(ctx: SandboxContext, body: unknown): product {
     description: textOr(f.description, ''),
     is_active: activeFlag !== undefined ? (activeFlag ? 1 : 0) : flagValue(f.active) === false ? 0 : 1,
     alternate_barcodes: alternateBarcodes(firstGiven(f.alternate_barcodes, f.alternateBarcodes)),
+    ...variationFields(f),
   }
   products.unshift(record)
   if (ctx.mode === 'multi') state.branch_inventories.push(...rowsForNewProduct(record, state.branches))
@@ -204,7 +220,24 @@ export function updateProduct(ctx: SandboxContext, id: string, body: unknown): p
   if (typeof f.image === 'string') copy.image = f.image
   const active = flagValue(f.is_active) ?? flagValue(f.active)
   if (active !== undefined) copy.is_active = active ? 1 : 0
-  for (const key of ['category_id', 'subcategory_id', 'brand_id'] as const) if (has(key)) copy[key] = number(key)
+  // What the product form changes besides the fields above, so that a reload shows what was saved.
+  const links = [
+    ['category_id', 'category', readList(ctx.state, 'categories')],
+    ['subcategory_id', 'subcategory', readList(ctx.state, 'subcategories')],
+    ['brand_id', 'brand', readList(ctx.state, 'brands')],
+  ] as const
+  for (const [key, name, records] of links) {
+    if (!has(key)) continue
+    copy[key] = number(key)
+    copy[name] = nameIn(records, copy[key]) ?? copy[name]
+  }
+  const fractional = flagValue(firstGiven(f.allow_fractional, f.allowFractional))
+  if (fractional !== undefined) copy.allow_fractional = fractional
+  if (has('sale_unit')) copy.sale_unit = String(f.sale_unit)
+  if (has('conversion_factor')) copy.conversion_factor = number('conversion_factor')
+  const alternates = firstGiven(f.alternate_barcodes, f.alternateBarcodes)
+  if (alternates !== undefined) copy.alternate_barcodes = alternateBarcodes(alternates)
+  Object.assign(copy, variationFields(f))
   products[index] = copy
   if (has('stock') && branchId !== null) setBranchQuantity(ctx, copy, branchId, number('stock'))
   if (ctx.mode === 'multi') {

@@ -100,17 +100,19 @@ export function createCatalogue() {
     }
   }
 
-  async function fetchProducts(): Promise<void> {
+  /** True when the server's list replaced the products; false when they stayed or came from the local cache. */
+  async function fetchProducts(): Promise<boolean> {
     const current = captureSession()
     try {
       const mapped = productsFromWire(await catalogueService.listProducts())
-      if (!current()) return
+      if (!current()) return false
       setProducts(mapped)
       try {
         await bulkPutStoreItems('products', mapped)
       } catch (error) {
         console.error('Failed to cache products to IndexedDB:', error)
       }
+      return true
     } catch (error) {
       logFailure('Error fetching products from network, attempting offline IndexedDB fallback:', error)
       try {
@@ -119,6 +121,7 @@ export function createCatalogue() {
       } catch (cacheError) {
         console.error('Failed to load products from IndexedDB:', cacheError)
       }
+      return false
     }
   }
 
@@ -160,7 +163,7 @@ export function createCatalogue() {
       return { success: true }
     } catch (error) {
       logFailure('Error deleting product:', error)
-      return { success: false }
+      return { success: false, message: serverMessage(error, 'M', 'Error deleting product') }
     }
   }
 
@@ -199,7 +202,7 @@ export function createCatalogue() {
           return { success: true }
         } catch (error) {
           logFailure(`Error deleting ${noun}:`, error)
-          return { success: false }
+          return { success: false, message: serverMessage(error, 'M', `Error deleting ${noun}`) }
         }
       },
     }

@@ -90,6 +90,18 @@ describe('product write bodies', () => {
     ])
   })
 
+  it('carries the primary barcode and the variation matrix when the input has them', () => {
+    const attributes = [{ name: 'Size', values: ['S', 'M'] }]
+    const variations = [{ sku: 'T-S', attributes: { Size: 'S' }, price: 500, stock: 10 }]
+    const form = productWriteBody({ name: 'Tee', barcode: 'T-1', hasVariations: true, attributes, variations }, lookups, 'update')
+    expect(fields(form).slice(-4)).toEqual([
+      ['barcode', 'T-1'], ['has_variations', '1'], ['attributes', JSON.stringify(attributes)], ['variations', JSON.stringify(variations)],
+    ])
+    const plain = productWriteBody({ name: 'Tee', barcode: '', has_variations: false, attributes: [], variations: [] }, lookups, 'create')
+    expect(fields(plain).slice(-3)).toEqual([['has_variations', '0'], ['attributes', '[]'], ['variations', '[]']])
+    expect(plain.has('barcode')).toBe(false)
+  })
+
   it('sends a category name that matches nothing without an id', () => {
     const form = productWriteBody({ name: 'X', category: 'Unknown' }, lookups, 'create')
     expect(form.get('category')).toBe('Unknown')

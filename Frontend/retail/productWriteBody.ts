@@ -1,6 +1,11 @@
 import type { brand, category, subcategory } from './types'
 
-/** Multipart bodies of the product create ("/products") and update ("/products/{id}") requests. */
+/**
+ * Multipart bodies of the product create ("/products") and update
+ * ("/products/{id}") requests. After the catalogue fields come, when the
+ * input carries them, the primary `barcode`, `has_variations` and the
+ * `attributes` and `variations` lists as JSON text.
+ */
 
 type loose = Record<string, unknown>
 
@@ -78,6 +83,17 @@ export function productWriteBody(input: loose, lookups: name_lookups, mode: 'cre
   else {
     const address = [input.image_url, input.imagePreview, input.image].find(set)
     if (address !== undefined) put('image_url', address)
+  }
+
+  // The primary barcode and the variation matrix travel too, so that what the
+  // form saved is what the next fetch reads back.
+  if (set(input.barcode)) put('barcode', input.barcode)
+  const variationFlag = 'has_variations' in input ? input.has_variations : 'hasVariations' in input ? input.hasVariations : undefined
+  if (variationFlag !== undefined) put('has_variations', variationFlag === true || variationFlag === 1 || variationFlag === '1' ? 1 : 0)
+  for (const key of ['attributes', 'variations'] as const) {
+    const value = input[key]
+    if (Array.isArray(value)) put(key, JSON.stringify(value))
+    else if (typeof value === 'string') put(key, value)
   }
   return form
 }

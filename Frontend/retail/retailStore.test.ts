@@ -331,7 +331,7 @@ describe('completing a sale offline', () => {
 describe('catalogue', () => {
   it('caches the fetched products and falls back to the cache when the server cannot be reached', async () => {
     catalogue.listProducts.mockResolvedValue(Array.from({ length: 40 }, (_, i) => ({ id: i + 1, name: `P${i}`, barcode: `B${i + 1}`, sku: `S${i + 1}` })))
-    await store.fetchProducts()
+    expect(await store.fetchProducts()).toBe(true)
     expect(store.products).toHaveLength(40)
     expect(store.findProductByBarcode('B7')?.product.id).toBe(7)
     expect(store.findProductBySku('S9')?.id).toBe(9)
@@ -343,7 +343,8 @@ describe('catalogue', () => {
 
     vi.spyOn(console, 'error').mockImplementation(() => undefined)
     catalogue.listProducts.mockRejectedValue(noReply())
-    await store.fetchProducts()
+    // The cached list stands in, and the caller learns that it is not the server's.
+    expect(await store.fetchProducts()).toBe(false)
     expect(store.products).toHaveLength(40)
     expect(store.products[0].name).toBe('Only one')
   })
@@ -354,6 +355,19 @@ describe('catalogue', () => {
     catalogue.listProducts.mockRejectedValue(errorReply(500, {}))
     await store.fetchProducts()
     expect(store.products.map((p) => p.id)).toEqual([1])
+  })
+
+  it.each([
+    ['deleteProduct', 'deleteProduct', 'products', { message: 'Product has sales.' }, 'Product has sales.'],
+    ['removeCategory', 'deleteCategory', 'categories', {}, 'Error deleting category'],
+    ['removeSubcategory', 'deleteSubcategory', 'subcategories', { message: 'In use.' }, 'In use.'],
+    ['removeBrand', 'deleteBrand', 'brands', {}, 'Error deleting brand'],
+  ] as const)('%s refused by the server keeps the record and reports why', async (action, request, list, body, message) => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    ;(store as unknown as Record<string, unknown>)[list] = list === 'products' ? [item(1, 5)] : [{ id: 1, name: 'One' }]
+    catalogue[request].mockRejectedValue(errorReply(422, body))
+    expect(await (store[action] as (id: number) => Promise<unknown>)(1)).toEqual({ success: false, message })
+    expect((store as unknown as Record<string, { id: unknown }[]>)[list].map((r) => r.id)).toEqual([1])
   })
 
   it('finds a pack by its alternate barcode', () => {

@@ -40,7 +40,7 @@ interface sale_context {
   cartDiscount: Ref<number>
   clearCart: () => void
   /** reloads the catalogue; runs in the background after an online sale */
-  refreshCatalogue: () => Promise<void>
+  refreshCatalogue: () => Promise<unknown>
 }
 
 /**

@@ -1,10 +1,14 @@
 import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
+import { parseMultipartFiles } from '../multipart'
 
 /**
  * Products, categories, subcategories and brands, per business, as the
  * server keeps them: lists answered as bare lists, product writes as
  * multipart forms (an update is a POST with `_method` "PUT"), validation
- * failures in the `errors` shape.
+ * failures in the `errors` shape. A product's SKU and barcode are unique in
+ * its business. An uploaded picture (a product's or a brand's `image` file)
+ * must be an image of at most 5 MB; the fake keeps it inline as a data
+ * address, where the real server would store it and answer its path.
  */
 
 type Row = Record<string, unknown> & { id: number; business_id: number | null }
@@ -34,6 +38,37 @@ function parsedList(value: unknown): unknown[] {
   }
 }
 
+const MAX_UPLOAD_BYTES = 5 * 1024 * 1024
+
+/** The uploaded `image` file of a multipart request as a data address; a refusal when it is no image or too big; null without one. */
+function uploadedImage(req: FakeRequest): string | FakeReply | null {
+  const file = parseMultipartFiles(req.rawBody, String(req.headers['content-type'] ?? '')).find((f) => f.field === 'image')
+  if (!file) return null
+  if (!file.contentType.startsWith('image/')) return invalid({ image: ['The image must be an image.'] })
+  if (file.bytes.length > MAX_UPLOAD_BYTES) return invalid({ image: ['The image may not be greater than 5120 kilobytes.'] })
+  return `data:${file.contentType};base64,${file.bytes.toString('base64')}`
+}
+
+/** The body of a write with its uploaded picture in `image`, or the refusal of the picture. */
+function bodyWithUpload(req: FakeRequest): { body: Record<string, unknown>; refusal?: undefined } | { body?: undefined; refusal: FakeReply } {
+  const body = { ...((req.body ?? {}) as Record<string, unknown>) }
+  const upload = uploadedImage(req)
+  if (upload !== null && typeof upload === 'object') return { refusal: upload }
+  if (upload !== null) body.image = upload
+  return { body }
+}
+
+/** A SKU or barcode already used by another product of the business. */
+function takenCode(req: FakeRequest, db: FakeDb, body: Record<string, unknown>, self: Row | null): FakeReply | null {
+  const others = rows(db, 'products').filter((p) => own(req)(p) && p !== self)
+  const normal = (value: unknown) => String(value ?? '').trim().toLowerCase()
+  for (const field of ['sku', 'barcode'] as const) {
+    const code = normal(body[field])
+    if (code && others.some((p) => normal(p[field]) === code)) return invalid({ [field]: [`The ${field} has already been taken.`] })
+  }
+  return null
+}
+
 /** Lays the fields of a product form over a product record. */
 function applyProductFields(req: FakeRequest, db: FakeDb, product: Row, body: Record<string, unknown>): void {
   const lookup = (collection: string, id: unknown, name: unknown) => {
@@ -47,7 +82,10 @@ function applyProductFields(req: FakeRequest, db: FakeDb, product: Row, body: Re
   for (const flag of ['is_active', 'allow_fractional'] as const) {
     if (body[flag] !== undefined) product[flag] = String(body[flag]) === '1' || body[flag] === true ? 1 : 0
   }
+  if (typeof body.image_base64 === 'string' && body.image_base64.startsWith('data:image/')) product.image = body.image_base64
   if (body.alternate_barcodes !== undefined) product.alternate_barcodes = parsedList(body.alternate_barcodes)
+  if (body.has_variations !== undefined) product.has_variations = String(body.has_variations) === '1' || body.has_variations === true ? 1 : 0
+  for (const list of ['attributes', 'variations'] as const) if (body[list] !== undefined) product[list] = parsedList(body[list])
   const category = lookup('categories', body.category_id, body.category)
   if (category || body.category !== undefined) {
     product.category_id = category?.id ?? null
@@ -63,8 +101,11 @@ function applyProductFields(req: FakeRequest, db: FakeDb, product: Row, body: Re
 }
 
 function createProduct(req: FakeRequest, db: FakeDb): FakeReply {
-  const body = (req.body ?? {}) as Record<string, unknown>
+  const { body, refusal } = bodyWithUpload(req)
+  if (refusal) return refusal
   if (!String(body.name ?? '').trim()) return invalid({ name: ['The name field is required.'] })
+  const taken = takenCode(req, db, body, null)
+  if (taken) return taken
   const list = rows(db, 'products')
   const product: Row = { id: nextId(list), business_id: businessOf(req), is_active: 1, stock: 0, unit: 'pcs' }
   applyProductFields(req, db, product, body)
@@ -73,11 +114,14 @@ function createProduct(req: FakeRequest, db: FakeDb): FakeReply {
 }
 
 function updateProduct(req: FakeRequest, db: FakeDb): FakeReply {
-  const body = (req.body ?? {}) as Record<string, unknown>
+  const { body, refusal } = bodyWithUpload(req)
+  if (refusal) return refusal
   if (body._method !== 'PUT') return { status: 405, body: { message: 'Use _method PUT to update a product.' } }
   const product = rows(db, 'products').find((p) => String(p.id) === req.params.id && own(req)(p))
   if (!product) return notFound('Product')
   if (body.name !== undefined && !String(body.name).trim()) return invalid({ name: ['The name field is required.'] })
+  const taken = takenCode(req, db, body, product)
+  if (taken) return taken
   applyProductFields(req, db, product, body)
   return { body: { data: product, message: 'Product updated.' } }
 }
@@ -93,10 +137,11 @@ function namedList(collection: string, base: string, noun: string, fields: strin
       method: 'POST',
       path: base,
       handler: (req, db) => {
-        const body = (req.body ?? {}) as Record<string, unknown>
+        const { body, refusal } = bodyWithUpload(req)
+        if (refusal) return refusal
         if (!String(body.name ?? '').trim()) return invalid({ name: ['The name field is required.'] })
         const list = rows(db, collection)
-        if (list.some((r) => own(req)(r) && r.name === body.name)) return invalid({ name: [`The ${noun} name has already been taken.`] })
+        if (list.some((r) => own(req)(r) && r.name === body.name)) return invalid({ name: [`The ${noun.toLowerCase()} name has already been taken.`] })
         const record: Row = { id: nextId(list), business_id: businessOf(req), status: 'active', ...pick(body) }
         list.push(record)
         return { status: 201, body: { data: record, message: `${noun} created.` } }
@@ -108,7 +153,14 @@ function namedList(collection: string, base: string, noun: string, fields: strin
       handler: (req, db) => {
         const record = find(req, db)
         if (!record) return notFound(noun)
-        Object.assign(record, pick((req.body ?? {}) as Record<string, unknown>))
+        const { body, refusal } = bodyWithUpload(req)
+        if (refusal) return refusal
+        if (body.name !== undefined && !String(body.name).trim()) return invalid({ name: ['The name field is required.'] })
+        const list = rows(db, collection)
+        if (list.some((r) => r !== record && own(req)(r) && body.name !== undefined && r.name === body.name)) {
+          return invalid({ name: [`The ${noun.toLowerCase()} name has already been taken.`] })
+        }
+        Object.assign(record, pick(body))
         return { body: { data: record, message: `${noun} updated.` } }
       },
     },

@@ -1,0 +1,164 @@
+import { describe, expect, it } from 'vitest'
+import type { product } from '@/retail/types'
+import {
+  anyFilterSet,
+  emptyFilters,
+  filterRows,
+  marginOf,
+  marginText,
+  prepareRows,
+  sortedRows,
+  stockFigures,
+  stockPreset,
+  type product_filters,
+} from './stockRules'
+
+const p = (id: number, fields: Partial<product> & Record<string, unknown> = {}) =>
+  ({ id, name: `P${id}`, sku: `SKU-${id}`, barcode: `89${id}`, category: '', subcategory: '', brand: '', cost: 0, price: 0, stock: 0, minStock: 0, unit: 'pcs', active: true, ...fields }) as product
+
+describe('stock status and the bands the figures count', () => {
+  it.each([
+    ['stock 0', 0, 5, 'Out of Stock', 'out_of_stock'],
+    ['stock 7, minimum 0 (threshold 10)', 7, 0, 'Low Stock', 'low_stock'],
+    ['stock 7, no minimum', 7, undefined, 'Low Stock', 'low_stock'],
+    ['stock 7, minimum not a number', 7, 'abc', 'Low Stock', 'low_stock'],
+    ['stock 0.5, minimum 5', 0.5, 5, 'Low Stock', 'low_stock'],
+    ['stock at the minimum', 5, 5, 'Low Stock', 'low_stock'],
+    ['stock 5.001 over minimum 5', 5.001, 5, 'In Stock', 'in_stock'],
+    ['stock 11, no minimum', 11, undefined, 'In Stock', 'in_stock'],
+    ['stock as offline text', '12.500', '5', 'In Stock', 'in_stock'],
+    ['missing stock', undefined, 5, 'Out of Stock', 'out_of_stock'],
+    ['negative stock', -2, 5, 'Low Stock', null],
+  ])('%s', (_label, stock, minStock, pill, band) => {
+    const [row] = prepareRows([p(1, { stock: stock as number, minStock: minStock as number })])
+    expect({ pill: { in_stock: 'In Stock', low_stock: 'Low Stock', out_of_stock: 'Out of Stock' }[row.status], band: row.band }).toEqual({ pill, band })
+  })
+})
+
+describe('margin', () => {
+  it.each([
+    [80, 100, '20.0%'],
+    [0, 100, '0.0%'],
+    [100, 0, '0.0%'],
+    [-5, 100, '0.0%'],
+    [120, 100, '-20.0%'],
+    [2, 3, '33.3%'],
+    [0.15, 0.3, '50.0%'],
+    [1, 1.5, '33.3%'],
+  ])('cost %s, price %s gives %s', (cost, price, text) => {
+    expect(marginText(marginOf(cost, price))).toBe(text)
+  })
+})
+
+describe('the nine stock figures', () => {
+  it('count the whole catalogue exactly, whatever the filters show', () => {
+    const rows = prepareRows([
+      p(1, { cost: 0.1, price: 0.3, stock: 3, minStock: 1 }), // in stock
+      p(2, { cost: 0.2, price: 0.35, stock: 0.5, minStock: 5 }), // low
+      p(3, { cost: 1000, price: 1200, stock: 0 }), // out
+      p(4, { cost: 10, price: 20, stock: -2 }), // none of the three
+      p(5, { cost: 989.81, price: 1000, stock: 7, minStock: 0 }), // low: threshold 10
+      p(6, { purchasePrice: 5, sellingPrice: 9, cost: undefined, price: undefined, stock: '12.125', minStock: 2 }), // in stock, text stock
+    ])
+    const figures = Object.fromEntries(
+      stockFigures(rows, [{ id: 1, name: 'A' }, { id: 2, name: 'B' }], [{ id: 9, name: 'S' }], [{ id: 1, name: 'X' }]).map((f) => [f.title, [f.value, f.sub]]),
+    )
+    expect(figures).toEqual({
+      'Total Products': ['6', 'Unique SKUs'],
+      'Stock on Hand': ['20.625', 'Physical units'],
+      'In Stock': ['2', 'Healthy levels'],
+      'Low Stock': ['2', 'Needs reorder'],
+      'Out of Stock': ['1', 'Zero inventory'],
+      // 0.3 + 0.1 + 0 - 20 + 6928.67 + 60.625
+      'Asset Valuation': ['PKR 6,969.70', 'Cost price sum'],
+      // 0.9 + 0.175 + 0 - 40 + 7000 + 109.125
+      'Retail Value': ['PKR 7,070.20', 'Sales potential'],
+      Categories: ['3', '2 Main, 1 Subs'],
+      'Partner Brands': ['1', 'Brand partners'],
+    })
+  })
+
+  it('stay exact over a large catalogue of values with many decimals', () => {
+    const rows = prepareRows(Array.from({ length: 3000 }, (_, i) => p(i, { cost: 0.1, price: 123456789.99, stock: i % 2 ? 0.001 : 1e6 + 0.7 })))
+    const figures = stockFigures(rows, [], [], [])
+    expect(figures[1].value).toBe('1,500,001,051.5')
+    expect(figures[5].value).toBe('PKR 150,000,105.15')
+    // 1500 × 123456789.99 × 1000000.701 = 185,185,314,799,814,674.485, past any float's exact range
+    expect(figures[6].value).toBe('PKR 185,185,314,799,814,674.49')
+  })
+})
+
+describe('the column filters, in order', () => {
+  const catalogue = prepareRows([
+    p(1, { name: 'Basmati Rice', sku: 'RICE-5', barcode: '8964001', category: 'Grocery', subcategory: 'Rice', brand: 'Granmoor', cost: 2100, price: 2450, stock: 40, minStock: 5 }),
+    p(2, { name: 'Danedar Tea', sku: 'TEA-9', barcode: '8964002', category: 'Beverages', subcategory: 'Tea', brand: 'Pelaro', cost: 500, price: 1390, stock: 60, minStock: 5 }),
+    p(3, { name: 'Rose Syrup', sku: 'SYR-1', barcode: '5550003', category: 'Beverages', brand: 'Pelaro', cost: 0, price: 520, stock: 4, minStock: 5 }),
+    p(4, { name: 'Old Soap', sku: 'SOAP-1', barcode: '8964004', category: 'Household', brand: 'Brixel', cost: 60, price: 90, stock: 0, active: false }),
+    p(5, { name: 'Loose Daal', sku: 'DAL-1', barcode: '8964005', category: 'Grocery', subcategory: 'Pulses', brand: 'Granmoor', cost: 330, price: 380, stock: -1, minStock: 5 }),
+  ])
+  const names = (filters: Partial<product_filters>) =>
+    filterRows(sortedRows(catalogue, filters.sortBy ?? 'name_asc'), { ...emptyFilters(), ...filters }).map((r) => r.product.name)
+
+  it.each<[string, Partial<product_filters>, string[]]>([
+    ['nothing set: every product by name', {}, ['Basmati Rice', 'Danedar Tea', 'Loose Daal', 'Old Soap', 'Rose Syrup']],
+    ['text in a name, any case, trimmed', { nameOrSku: '  TEA ' }, ['Danedar Tea']],
+    ['text only in a SKU', { nameOrSku: 'soap-' }, ['Old Soap']],
+    ['text only in a barcode', { nameOrSku: '5550' }, ['Rose Syrup']],
+    ['a category name', { category: 'Beverages' }, ['Danedar Tea', 'Rose Syrup']],
+    ['a subcategory name in the category filter', { category: 'Pulses' }, ['Loose Daal']],
+    ['a brand', { brand: 'Granmoor' }, ['Basmati Rice', 'Loose Daal']],
+    ['minimum cost', { minCost: '330' }, ['Basmati Rice', 'Danedar Tea', 'Loose Daal']],
+    ['minimum price with decimals', { minPrice: '519.99' }, ['Basmati Rice', 'Danedar Tea', 'Rose Syrup']],
+    ['minimum cost that is not a number is skipped', { minCost: 'abc' }, ['Basmati Rice', 'Danedar Tea', 'Loose Daal', 'Old Soap', 'Rose Syrup']],
+    ['margin of at least 50 %', { marginRange: 'gt50' }, ['Danedar Tea']],
+    ['margin of at least 30 %', { marginRange: 'gt30' }, ['Danedar Tea', 'Old Soap']],
+    ['margin under 15 %, a product without cost among them', { marginRange: 'lt15' }, ['Basmati Rice', 'Loose Daal', 'Rose Syrup']],
+    ['healthy stock', { stockRange: 'in_stock' }, ['Basmati Rice', 'Danedar Tea']],
+    ['low stock leaves out the negative stock', { stockRange: 'low_stock' }, ['Rose Syrup']],
+    ['out of stock', { stockRange: 'out_of_stock' }, ['Old Soap']],
+    ['high stock (50 or more)', { stockRange: 'high_stock' }, ['Danedar Tea']],
+    ['status active', { status: 'active' }, ['Basmati Rice', 'Danedar Tea', 'Loose Daal', 'Rose Syrup']],
+    ['status inactive', { status: 'inactive' }, ['Old Soap']],
+    ['status low stock', { status: 'low_stock' }, ['Rose Syrup']],
+    ['filters together', { category: 'Grocery', brand: 'Granmoor', stockRange: 'in_stock' }, ['Basmati Rice']],
+    ['sort by name descending', { sortBy: 'name_desc' }, ['Rose Syrup', 'Old Soap', 'Loose Daal', 'Danedar Tea', 'Basmati Rice']],
+    ['sort by price, high first', { sortBy: 'price_high' }, ['Basmati Rice', 'Danedar Tea', 'Rose Syrup', 'Loose Daal', 'Old Soap']],
+    ['sort by price, low first', { sortBy: 'price_low' }, ['Old Soap', 'Loose Daal', 'Rose Syrup', 'Danedar Tea', 'Basmati Rice']],
+    ['sort by stock, high first', { sortBy: 'stock_high' }, ['Danedar Tea', 'Basmati Rice', 'Rose Syrup', 'Old Soap', 'Loose Daal']],
+    ['sort by stock, low first, with a filter', { sortBy: 'stock_low', category: 'Grocery' }, ['Loose Daal', 'Basmati Rice']],
+  ])('%s', (_label, filters, expected) => {
+    expect(names(filters)).toEqual(expected)
+  })
+
+  it('keeps the catalogue order among equal sort keys', () => {
+    const tied = prepareRows([p(1, { name: 'b', price: 5 }), p(2, { name: 'a', price: 5 }), p(3, { name: 'c', price: 9 })])
+    expect(sortedRows(tied, 'price_high').map((r) => r.product.id)).toEqual([3, 1, 2])
+    expect(sortedRows(tied, 'price_low').map((r) => r.product.id)).toEqual([1, 2, 3])
+  })
+
+  it.each<[Partial<product_filters>, boolean]>([
+    [{}, false],
+    [{ sortBy: 'price_high' }, false],
+    [{ minCost: '0' }, true],
+    [{ status: 'inactive' }, true],
+  ])('%j counts as a filter set: %s', (filters, set) => {
+    expect(anyFilterSet({ ...emptyFilters(), ...filters })).toBe(set)
+  })
+})
+
+describe('the stock presets of the address', () => {
+  it.each([
+    ['low-stock', 'low_stock'],
+    ['low_stock', 'low_stock'],
+    ['low', 'low_stock'],
+    ['out-of-stock', 'out_of_stock'],
+    ['out_of_stock', 'out_of_stock'],
+    ['in-stock', 'in_stock'],
+    ['in_stock', 'in_stock'],
+    ['high', null],
+    [['low'], null],
+    [undefined, null],
+  ])('%j presets %s', (value, preset) => {
+    expect(stockPreset(value)).toBe(preset)
+  })
+})
