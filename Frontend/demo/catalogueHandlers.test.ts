@@ -109,6 +109,19 @@ describe('categories, subcategories and brands', () => {
     expect((await s.request('put', '/subcategories/16', { name: 'Cleaners' })).data.data.name).toBe('Cleaners')
   })
 
+  it.each([
+    ['categories', '/categories/3', 'category', 'Beverages & Drinks', (p: product) => p.category_id === 3],
+    ['subcategories', '/subcategories/5', 'subcategory', 'Tea & Kahwa', (p: product) => p.subcategory_id === 5],
+    ['brands', '/brands/2', 'brand', 'Pelaro', (p: product) => p.brand_id === 2],
+  ] as const)('renamed %s rename the products linked to them, and only those', async (_list, path, field, name, linked) => {
+    const s = testSandbox('single', NOW)
+    const before = s.state().products.filter((p) => !linked(p)).map((p) => p[field])
+    await s.request('put', path, { name })
+    const products = s.state().products
+    expect(new Set(products.filter(linked).map((p) => p[field]))).toEqual(new Set([name]))
+    expect(products.filter((p) => !linked(p)).map((p) => p[field])).toEqual(before)
+  })
+
   it('deleted leave the products and subcategories that name them', async () => {
     const s = testSandbox('single', NOW)
     expect((await s.request('delete', '/categories/2')).data).toEqual({ message: 'Category deleted successfully' })

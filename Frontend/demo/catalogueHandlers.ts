@@ -103,18 +103,28 @@ function updateIn<T extends { id: unknown }>(ctx: SandboxContext, list: T[], id:
   return record
 }
 
+/**
+ * Products carry their category, subcategory and brand by name as well as by
+ * id: a renamed record renames them too, as a server that joins the names
+ * would show them.
+ */
+function renameLinked(ctx: SandboxContext, link: 'category' | 'subcategory' | 'brand', record: { id: unknown; name: unknown }): void {
+  if (typeof record.name !== 'string' || record.name === '') return
+  for (const p of ownList(ctx.state, 'products')) if (sameId(p[`${link}_id`], record.id)) p[link] = record.name
+}
+
 export function updateCategory(ctx: SandboxContext, id: string, body: unknown): category | null {
-  return updateIn(ctx, ownList(ctx.state, 'categories'), id, (r) => layOver(r, bodyFields(body)))
+  return updateIn(ctx, ownList(ctx.state, 'categories'), id, (r) => renameLinked(ctx, 'category', layOver(r, bodyFields(body))))
 }
 
 export function updateSubcategory(ctx: SandboxContext, id: string, body: unknown): subcategory | null {
-  return updateIn(ctx, ownList(ctx.state, 'subcategories'), id, (r) => layOver(r, bodyFields(body)))
+  return updateIn(ctx, ownList(ctx.state, 'subcategories'), id, (r) => renameLinked(ctx, 'subcategory', layOver(r, bodyFields(body))))
 }
 
 export function updateBrand(ctx: SandboxContext, id: string, body: unknown): brand | null {
   const f = bodyFields(body)
   return updateIn(ctx, ownList(ctx.state, 'brands'), id, (r) =>
-    layOver(r, isMultipart(body) ? { name: textOr(f.name, r.name), description: textOr(f.description, r.description) } : f),
+    renameLinked(ctx, 'brand', layOver(r, isMultipart(body) ? { name: textOr(f.name, r.name), description: textOr(f.description, r.description) } : f)),
   )
 }
 

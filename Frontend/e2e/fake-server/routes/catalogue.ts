@@ -177,8 +177,22 @@ function namedList(collection: string, base: string, noun: string, fields: strin
   ]
 }
 
+/** A product as listed: its category, subcategory and brand joined by id, so a renamed record shows its new name. */
+function listedProduct(req: FakeRequest, db: FakeDb) {
+  const joined = (collection: string) => new Map(rows(db, collection).filter(own(req)).map((r) => [String(r.id), r]))
+  const links = [['category', joined('categories')], ['subcategory', joined('subcategories')], ['brand', joined('brands')]] as const
+  return (product: Row): Row => {
+    const listed: Row = { ...product }
+    for (const [field, records] of links) {
+      const record = records.get(String(product[`${field}_id`] ?? ''))
+      if (record) listed[field] = { id: record.id, name: record.name }
+    }
+    return listed
+  }
+}
+
 export const catalogueRoutes: FakeRoute[] = [
-  { method: 'GET', path: '/products', handler: (req, db) => ({ body: rows(db, 'products').filter(own(req)) }) },
+  { method: 'GET', path: '/products', handler: (req, db) => ({ body: rows(db, 'products').filter(own(req)).map(listedProduct(req, db)) }) },
   { method: 'POST', path: '/products', handler: createProduct },
   { method: 'POST', path: '/products/:id', handler: updateProduct },
   {

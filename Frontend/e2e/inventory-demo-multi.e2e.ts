@@ -1,0 +1,27 @@
+import { describe, it } from 'vitest'
+import { browserSuite } from './support/browserSuite'
+import { categoryAndBrand, createAndScan, expectNoServer, filterAndRestock, startDemo } from './support/inventoryDemo'
+
+// The inventory page in the multi-branch demo from the welcome screen, with no server to answer.
+
+const suite = browserSuite()
+
+describe('the inventory page in the multi-branch demo', () => {
+  it('filters, sorts and restocks the catalogue', async () => {
+    const run = await startDemo(await suite.freshPage(1024, { height: 600 }), suite.server, 'multi')
+    await filterAndRestock(run.page, 'demo-multi')
+    expectNoServer(run)
+  })
+
+  it('creates a product with a carton code and sizes, and sells it by scanning the carton at the counter', async () => {
+    const run = await startDemo(await suite.freshPage(), suite.server, 'multi')
+    await createAndScan(run.page, suite.server, 'demo-multi')
+    expectNoServer(run)
+  })
+
+  it('renames a category and adds a brand with a logo', async () => {
+    const run = await startDemo(await suite.freshPage(1024, { height: 600 }), suite.server, 'multi')
+    await categoryAndBrand(run.page, suite.server, 'demo-multi')
+    expectNoServer(run)
+  })
+})
