@@ -136,6 +136,16 @@ describe('the column filters, in order', () => {
     expect(sortedRows(tied, 'price_low').map((r) => r.product.id)).toEqual([1, 2, 3])
   })
 
+  it.each([
+    ['name_asc', [5, 2, 4, 1, 3, 6]],
+    ['name_desc', [3, 1, 2, 4, 5, 6]],
+  ] as const)('sorts names in the locale order, numbers by value, equal names in catalogue order, no name last: %s', (sortBy, ids) => {
+    const named = prepareRows([
+      p(1, { name: 'Tea 10 kg' }), p(2, { name: 'tea 2 kg' }), p(3, { name: 'Ütility' }), p(4, { name: 'TEA 2 KG' }), p(5, { name: 'Atta' }), p(6, { name: '' }),
+    ])
+    expect(sortedRows(named, sortBy).map((r) => r.product.id)).toEqual(ids)
+  })
+
   it.each<[Partial<product_filters>, boolean]>([
     [{}, false],
     [{ sortBy: 'price_high' }, false],

@@ -1,8 +1,8 @@
 import { groupedAmount, groupedMoney } from '@/common/amountText'
 import { decimalText, roundHalfUp, subtract, toNumber } from '@/common/decimal'
-import { sortRows } from '@/common/sorting'
+import { compareKeys, sortRows } from '@/common/sorting'
 import type { brand, category, product, subcategory } from '@/retail/types'
-import { ExactTotal } from './exactTotal'
+import { ExactTotal, unitsAt } from './exactTotal'
 
 /**
  * The inventory page's reading of the catalogue: lenient numbers, the stock
@@ -54,6 +54,10 @@ export const STATUS_LABELS: Record<stock_status, string> = {
 /** (price - cost) / price as a percentage; 0 when either is 0 or less. */
 export function marginOf(cost: number, price: number): number {
   if (cost <= 0 || price <= 0) return 0
+  // The difference is exact: in whole paisa when both prices have at most two decimals, else as decimals.
+  const c = unitsAt(cost, 2)
+  const p = unitsAt(price, 2)
+  if (c !== null && p !== null) return ((p - c) * 100) / p
   return (toNumber(subtract(price, cost)) * 100) / price
 }
 
@@ -78,12 +82,14 @@ export interface product_row {
   status: stock_status
   band: stock_status | null
   inactive: boolean
+  /** the name's place in the locale's order (equal names share it); NaN without a name */
+  nameRank: number
 }
 
 const text = (value: unknown) => (value === null || value === undefined ? '' : String(value))
 
 export function prepareRows(products: readonly product[]): product_row[] {
-  return products.map((p) => {
+  const rows = products.map((p) => {
     const cost = costOf(p)
     const price = priceOf(p)
     const stock = stockOf(p)
@@ -103,8 +109,20 @@ export function prepareRows(products: readonly product[]): product_row[] {
       status: stockStatus(stock, threshold),
       band: stockBand(stock, threshold),
       inactive: isInactive(p),
+      nameRank: NaN,
     }
   })
+  // The names are put in the locale's order once per catalogue; sorting by name then compares numbers.
+  let rank = 0
+  let previous: string | null = null
+  for (const row of sortRows(rows, (r) => text(r.product.name))) {
+    const name = text(row.product.name)
+    if (name === '') continue
+    if (previous !== null && compareKeys(previous, name) !== 0) rank += 1
+    row.nameRank = rank
+    previous = name
+  }
+  return rows
 }
 
 export type sort_choice = 'name_asc' | 'name_desc' | 'price_high' | 'price_low' | 'stock_high' | 'stock_low'
@@ -136,7 +154,7 @@ export function anyFilterSet(filters: product_filters): boolean {
 export function sortedRows(rows: readonly product_row[], sortBy: sort_choice): product_row[] {
   switch (sortBy) {
     case 'name_desc':
-      return sortRows(rows, (r) => text(r.product.name), 'desc')
+      return sortRows(rows, (r) => r.nameRank, 'desc')
     case 'price_high':
       return sortRows(rows, (r) => r.price, 'desc')
     case 'price_low':
@@ -146,7 +164,7 @@ export function sortedRows(rows: readonly product_row[], sortBy: sort_choice): p
     case 'stock_low':
       return sortRows(rows, (r) => r.stock, 'asc')
     default:
-      return sortRows(rows, (r) => text(r.product.name), 'asc')
+      return sortRows(rows, (r) => r.nameRank, 'asc')
   }
 }
 

@@ -1,0 +1,51 @@
+import { it } from 'vitest'
+import { fileURLToPath } from 'node:url'
+import { withBenchPage } from './support/benchPage'
+import { evaluateInWebKit } from './support/webkit'
+import type { inventory_bench_options, inventory_bench_result } from './pages/inventory-grid/main'
+
+/**
+ * The inventory page's products with 20,000 products, in Chromium and in
+ * WebKitGTK: the first render after the catalogue arrives, a keystroke in
+ * the name filter, a change of another filter or of the sort until the
+ * table is laid out again, and the rows in the page. Prints figures; it
+ * does not pass or fail on them.
+ */
+
+const PAGE_DIR = fileURLToPath(new URL('./pages/inventory-grid', import.meta.url))
+const OPTIONS: inventory_bench_options = { products: 20_000, keystrokes: 240 }
+const FRAME_MS = 1000 / 60
+
+const ms = (value: number) => `${value.toFixed(2)} ms`
+const line = (t: { median: number; p95: number; max: number }) => `median ${ms(t.median)}  p95 ${ms(t.p95)}  max ${ms(t.max)}`
+
+function report(engine: string, r: inventory_bench_result): string {
+  const w = r.work
+  return [
+    `${engine} (${r.userAgent})`,
+    `  ${r.products} products: mapping the reply ${ms(r.mapMs)}; usable after the catalogue arrives (figures, sort, filters, table laid out) ${ms(r.usableMs)} (target < 500 ms)`,
+    `  rows in the page: ${r.rows.atStart} at the top, ${r.rows.midway} scrolled halfway, ${r.rows.afterTyping} after typing`,
+    `  keystroke in the name filter to the table laid out (${r.keystroke.samples}): ${line(r.keystroke)} (frame ${ms(FRAME_MS)}, target p95 < 16 ms)`,
+    `  another filter changed (${r.select.samples}): ${line(r.select)}`,
+    `  sort changed (${r.sort.samples}): ${line(r.sort)}`,
+    `  without the page: rows prepared ${ms(w.prepare.median)}, nine figures ${ms(w.figures.median)} (p95 ${ms(w.figures.p95)}), ` +
+      `sort by name ${ms(w.sortByName.median)}, by price ${ms(w.sortByPrice.median)}, one filter pass ${ms(w.filterPass.median)} (p95 ${ms(w.filterPass.p95)})`,
+  ].join('\n')
+}
+
+it('inventory grid with 20,000 products in Chromium and WebKitGTK', async () => {
+  await withBenchPage(PAGE_DIR, async ({ page, url }) => {
+    await page.setViewportSize({ width: 1366, height: 768 })
+    await page.goto(url)
+    await page.waitForFunction(() => !!window.__inventoryBench)
+    const chromium = await page.evaluate((options) => window.__inventoryBench!.run(options), OPTIONS)
+    console.log(report('Chromium', chromium))
+
+    // WebKitGTK may report the page loaded before its module has run: wait for the bench to be there.
+    const webkit = await evaluateInWebKit<inventory_bench_result>(
+      url,
+      `while (!window.__inventoryBench) await new Promise((r) => setTimeout(r, 50)); return await window.__inventoryBench.run(${JSON.stringify(OPTIONS)})`,
+    )
+    console.log(webkit.ok ? report('WebKitGTK', webkit.value) : `WebKitGTK: not measured: ${webkit.reason}`)
+  })
+}, 600_000)
