@@ -20,7 +20,7 @@ describe('categories', () => {
     await page.getByRole('heading', { name: 'Categories' }).waitFor()
     expect(await page.getByRole('button', { name: 'Add New Product' }).count()).toBe(0)
     await eventually(() => rows(page)).toEqual(['Grocery', '— Rice', 'Beverages', '— Tea', 'Snacks', 'Household'])
-    await expect(page.locator('[data-row="cat-1"]').innerText()).resolves.toContain('6 Products')
+    await eventually(() => page.locator('[data-row="cat-1"]').innerText()).toContain('6 Products')
 
     await page.getByLabel('Filter by type').selectOption('sub')
     await page.getByPlaceholder('Search Category...').fill('bever')
@@ -65,7 +65,7 @@ describe('brands', () => {
     const page = await suite.freshPage()
     await openInventory(page, suite.server, '/inventry?tab=brands')
     await page.getByText('Brand Directory').first().waitFor()
-    await expect(page.locator('[data-brand-id="1"]').innerText()).resolves.toContain('1 Products')
+    await eventually(() => page.locator('[data-brand-id="1"]').innerText()).toContain('1 Products')
     await expect(page.locator('[data-brand-id="2"] .logo-letter').innerText()).resolves.toBe('P')
 
     await page.getByRole('button', { name: 'Add New Brand' }).click()
@@ -83,7 +83,7 @@ describe('brands', () => {
     const added = (suite.server.db.brands as Record<string, unknown>[]).find((b) => b.name === 'Zest Juices')!
     expect(added).toMatchObject({ description: 'Fresh juices', image: `data:image/png;base64,${PNG.toString('base64')}` })
     const card = page.locator(`[data-brand-id="${added.id}"]`)
-    await expect(card.getByAltText('Zest Juices logo').evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).resolves.toBe(1)
+    await eventually(() => card.getByAltText('Zest Juices logo').evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).toBe(1)
     expect(await page.locator('.brand-card .brand-name').first().innerText()).toBe('Zest Juices')
 
     // Editing without a new logo sends the current picture back.

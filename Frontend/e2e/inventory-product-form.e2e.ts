@@ -109,7 +109,7 @@ describe('an edited product', () => {
     )
     await dialog.waitFor({ state: 'detached' })
     expect(serverProduct(suite.server, TEA)).toMatchObject({ name: 'Gold Danedar Tea 950g', sku: 'MM-0002', stock: 55 })
-    await expect(rowOf(page, 'Gold Danedar Tea 950g').locator('td').nth(6).innerText()).resolves.toBe('55 pcs')
+    await eventually(() => rowOf(page, 'Gold Danedar Tea 950g').locator('td').nth(6).innerText()).toBe('55 pcs')
   })
 
   it('refuses a save without a selling price and a picture that is not an image, before any request', async () => {

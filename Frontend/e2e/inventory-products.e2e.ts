@@ -30,7 +30,7 @@ describe('the product grid', () => {
 
     await page.getByRole('button', { name: 'Clear Filters' }).click()
     await page.waitForURL((url) => url.pathname + url.search === '/inventry?tab=products')
-    await expect(page.getByTestId('table-footer').innerText()).resolves.toBe('Showing 16 of 16 products')
+    await eventually(() => page.getByTestId('table-footer').innerText()).toBe('Showing 16 of 16 products')
     await eventually(async () => (await rowNames(page)).slice(0, 3)).toEqual([
       'Bombay Biryani Masala 50g', 'Canola Cooking Oil 1 Litre Pouch', 'Chakki Whole Wheat Atta 10 kg',
     ])
@@ -51,7 +51,7 @@ describe('the product grid', () => {
     await eventually(() => rowNames(page)).toEqual(['UHT Full Cream Milk 1 Litre'])
     await expect(rowOf(page, 'UHT Full Cream Milk').locator('td').nth(5).innerText()).resolves.toBe('12.1%')
     await page.getByTitle('Reset filters').click()
-    await expect(page.getByTestId('shown-count').innerText()).resolves.toBe('16 items shown')
+    await eventually(() => page.getByTestId('shown-count').innerText()).toBe('16 items shown')
     expect(await page.getByLabel('Sort products').inputValue()).toBe('name_asc')
   })
 
