@@ -1,15 +1,15 @@
 import { describe, it } from 'vitest'
 import { browserSuite } from './support/browserSuite'
-import { categoryAndBrand, createAndScan, expectNoServer, filterAndRestock, startDemo } from './support/inventoryDemo'
+import { branchFiguresAndRestock, categoryAndBrand, createAndScan, expectNoServer, startDemo } from './support/inventoryDemo'
 
 // The inventory page in the multi-branch demo from the welcome screen, with no server to answer.
 
 const suite = browserSuite()
 
 describe('the inventory page in the multi-branch demo', () => {
-  it('filters, sorts and restocks the catalogue', async () => {
+  it('follows the branch chosen in the top bar with its figures, and restocks that branch', async () => {
     const run = await startDemo(await suite.freshPage(1024, { height: 600 }), suite.server, 'multi')
-    await filterAndRestock(run.page, 'demo-multi')
+    await branchFiguresAndRestock(run.page, 'demo-multi')
     expectNoServer(run)
   })
 

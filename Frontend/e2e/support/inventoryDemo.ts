@@ -121,3 +121,41 @@ export async function categoryAndBrand(page: Page, server: FakeServer, label: st
   await expect(card.getByAltText('Zest Juices logo').getAttribute('src')).resolves.toBe('/demo/brands/brand_new.svg')
   await shot(page, `${label}-brands`)
 }
+
+/** Picks a scope in the top bar's branch selector: a branch by name, or "All Stores". */
+async function chooseBranch(page: Page, name: RegExp): Promise<void> {
+  await page.getByTitle('Switch Active Store').click()
+  await page.getByRole('listbox', { name: 'Select Store / Branch' }).getByRole('option', { name }).click()
+}
+
+/**
+ * In the multi-branch demo: the stock figures and rows follow the branch chosen in the top bar, and a
+ * restock made there counts for that branch and, through it, for the whole chain.
+ */
+export async function branchFiguresAndRestock(page: Page, label: string): Promise<void> {
+  const onHand = async () => amount(await figure(page, 'on-hand').innerText())
+  await page.getByPlaceholder('Filter Name / SKU...').fill('danedar tea 450')
+  await rowOf(page, 'Danedar Tea 450g').waitFor()
+  const chain = await onHand()
+  const chainTea = amount(await stockCell(page, 'Danedar Tea 450g'))
+
+  await chooseBranch(page, /Tarsel Express/)
+  await eventually(onHand).not.toBe(chain)
+  const branch = await onHand()
+  const branchTeaText = await stockCell(page, 'Danedar Tea 450g')
+  const branchTea = amount(branchTeaText)
+  expect(branchTea).toBeLessThan(chainTea)
+  await shot(page, `${label}-branch`)
+
+  await rowOf(page, 'Danedar Tea 450g').getByTitle('Quick Restock').click()
+  const dialog = page.locator('#quick-restock-dialog')
+  await expect(dialog.innerText()).resolves.toContain(`Current Stock: ${branchTeaText}`)
+  await dialog.getByRole('button', { name: 'Confirm Restock' }).click()
+  await eventually(() => notice(page).innerText()).toBe('Restocked 10 units for Pelaro Gold Danedar Tea 450g!')
+  await eventually(async () => amount(await stockCell(page, 'Danedar Tea 450g'))).toBe(branchTea + 10)
+  await eventually(onHand).toBe(branch + 10)
+
+  await chooseBranch(page, /All Stores/)
+  await eventually(onHand).toBe(chain + 10)
+  await eventually(async () => amount(await stockCell(page, 'Danedar Tea 450g'))).toBe(chainTea + 10)
+}
