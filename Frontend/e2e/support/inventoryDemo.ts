@@ -1,7 +1,7 @@
 import { expect } from 'vitest'
 import type { Page } from 'playwright-core'
 import type { FakeServer } from '../fake-server/server'
-import { startMultiStoreDemo, startSingleStoreDemo } from './demoStart'
+import { startMultiBranchDemo, startSingleStoreDemo } from './demoStart'
 import { PNG, eventually, figure, notice, rowNames, rowOf, shot } from './inventoryPage'
 
 /**
@@ -24,7 +24,7 @@ export async function startDemo(page: Page, server: FakeServer, mode: 'single' |
   })
   const errors: string[] = []
   page.on('pageerror', (error) => errors.push(error.message))
-  await (mode === 'single' ? startSingleStoreDemo : startMultiStoreDemo)(page, server.url)
+  await (mode === 'single' ? startSingleStoreDemo : startMultiBranchDemo)(page, server.url)
   await page.goto(server.url + '/inventry')
   await page.locator('.product-row').first().waitFor()
   return { page, reachedApi, errors }
