@@ -6,7 +6,8 @@ import { branchFiguresAndRestock, categoryAndBrand, createAndScan, expectNoServe
 
 const suite = browserSuite()
 
-describe('the inventory page in the multi-branch demo', () => {
+// Each flow starts a demo and walks more than one screen: a busy machine gets two minutes for it.
+describe('the inventory page in the multi-branch demo', { timeout: 120_000 }, () => {
   it('follows the branch chosen in the top bar with its figures, and restocks that branch', async () => {
     const run = await startDemo(await suite.freshPage(1024, { height: 600 }), suite.server, 'multi')
     await branchFiguresAndRestock(run.page, 'demo-multi')

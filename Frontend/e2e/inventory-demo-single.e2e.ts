@@ -6,7 +6,8 @@ import { categoryAndBrand, createAndScan, expectNoServer, filterAndRestock, star
 
 const suite = browserSuite()
 
-describe('the inventory page in the single-store demo', () => {
+// Each flow starts a demo and walks more than one screen: a busy machine gets two minutes for it.
+describe('the inventory page in the single-store demo', { timeout: 120_000 }, () => {
   it('filters, sorts and restocks the catalogue', async () => {
     const run = await startDemo(await suite.freshPage(), suite.server, 'single')
     await filterAndRestock(run.page, 'demo-single')

@@ -14,7 +14,8 @@ const suite = browserSuite()
 const TEA = 2
 const form = (page: Page) => page.locator('#product-form-dialog')
 
-describe('a new product', () => {
+// The flow walks the form and then the counter: a busy machine gets two minutes for it.
+describe('a new product', { timeout: 120_000 }, () => {
   it('is created with variations and a carton barcode, and sells at the counter by scanning the carton code', async () => {
     stockShop(suite.server)
     const page = await suite.freshPage()

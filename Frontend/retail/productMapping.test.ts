@@ -34,6 +34,7 @@ describe('client form of a listed product', () => {
     ['barcodes with alternate entries', { id: 1, barcodes: [
       { barcode: '111', barcode_type: 'primary' }, { barcode: '222', barcode_type: 'alternate' }, { barcode: '333', barcode_type: 'ALTERNATE' },
     ] }, { alternateBarcodes: ['222', '333'] }],
+    ['a stock ceiling and a sell-by date the server keeps', { id: 1, max_stock: '200', expected_sell_date: '2027-01-31' }, { maxStock: 200, expected_sell_date: '2027-01-31' }],
     ['alternate_barcodes objects kept', { id: 1, alternate_barcodes: [{ barcode: '9', multiplier: 10, label: 'Carton' }], barcodes: [{ barcode: '5', barcode_type: 'alternate' }] }, {
       alternateBarcodes: [{ barcode: '9', multiplier: 10, label: 'Carton' }],
     }],
@@ -100,6 +101,11 @@ describe('product write bodies', () => {
     const plain = productWriteBody({ name: 'Tee', barcode: '', has_variations: false, attributes: [], variations: [] }, lookups, 'create')
     expect(fields(plain).slice(-3)).toEqual([['has_variations', '0'], ['attributes', '[]'], ['variations', '[]']])
     expect(plain.has('barcode')).toBe(false)
+  })
+
+  it('sends the sell-by date when the input has one', () => {
+    expect(productWriteBody({ name: 'X', expected_sell_date: '2027-01-31' }, lookups, 'update').get('expected_sell_date')).toBe('2027-01-31')
+    expect(productWriteBody({ name: 'X', expected_sell_date: null }, lookups, 'create').has('expected_sell_date')).toBe(false)
   })
 
   it('sends a category name that matches nothing without an id', () => {

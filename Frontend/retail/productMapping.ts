@@ -108,6 +108,9 @@ export function productFromWire(wire: product_wire): product | null {
     attributes,
     variations: listFrom<variation>(wire.variations),
     hasVariations: truthFlag(wire.has_variations) || attributes.length > 0,
+    // Kept when the server has them, so that writing the product back never clears them.
+    ...(present(wire.max_stock) && numberFrom(wire.max_stock) !== undefined ? { maxStock: numberFrom(wire.max_stock) } : {}),
+    ...(typeof wire.expected_sell_date === 'string' && wire.expected_sell_date ? { expected_sell_date: wire.expected_sell_date } : {}),
   }
 }
 

@@ -3,8 +3,8 @@ import type { brand, category, subcategory } from './types'
 /**
  * Multipart bodies of the product create ("/products") and update
  * ("/products/{id}") requests. After the catalogue fields come, when the
- * input carries them, the primary `barcode`, `has_variations` and the
- * `attributes` and `variations` lists as JSON text.
+ * input carries them, the primary `barcode`, `expected_sell_date`,
+ * `has_variations` and the `attributes` and `variations` lists as JSON text.
  */
 
 type loose = Record<string, unknown>
@@ -85,9 +85,10 @@ export function productWriteBody(input: loose, lookups: name_lookups, mode: 'cre
     if (address !== undefined) put('image_url', address)
   }
 
-  // The primary barcode and the variation matrix travel too, so that what the
-  // form saved is what the next fetch reads back.
+  // The primary barcode, the sell-by date and the variation matrix travel
+  // too, so that what the form saved is what the next fetch reads back.
   if (set(input.barcode)) put('barcode', input.barcode)
+  if (set(input.expected_sell_date)) put('expected_sell_date', input.expected_sell_date)
   const variationFlag = 'has_variations' in input ? input.has_variations : 'hasVariations' in input ? input.hasVariations : undefined
   if (variationFlag !== undefined) put('has_variations', variationFlag === true || variationFlag === 1 || variationFlag === '1' ? 1 : 0)
   for (const key of ['attributes', 'variations'] as const) {

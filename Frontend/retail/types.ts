@@ -54,6 +54,7 @@ export interface product_wire {
   min_stock?: number | string | null
   minStock?: number | string | null
   max_stock?: number | string | null
+  expected_sell_date?: string | null
   unit?: string | null
   description?: string | null
   is_active?: boolean | number | string | null

@@ -38,6 +38,8 @@ export async function saveProductForm(store: catalogue_writer, form: product_for
     const serverStock = stockOf(found.product)
     const moved = stockMoved(context.shownStock, found.product)
     record.stock = context.stockTouched ? lenient(form.stock) : serverStock
+    // The form has no stock ceiling: the server's stays as it is.
+    if (found.product.maxStock !== undefined) record.maxStock = found.product.maxStock
     const result = await store.updateProduct(form.id as number | string, record)
     if (!result.success) return { done: false, kind: 'error', message: result.message || 'Error updating product.' }
     if (!moved) return { done: true, kind: 'success', message: 'Product updated successfully!' }

@@ -103,6 +103,12 @@ describe('saving an edited product', () => {
     expect(outcome.message).toBe('Product updated successfully! The stock had changed to 55 pcs since the form opened; your figure of 48 pcs was saved.')
   })
 
+  it("leaves the server's stock ceiling and the sell-by date as they were", async () => {
+    Object.assign(serverTea(), { max_stock: 200, expected_sell_date: '2027-01-31' })
+    await editTea((form) => (form.sellingPrice = 1400), false)
+    expect(serverTea()).toMatchObject({ selling_price: 1400, max_stock: 200, expected_sell_date: '2027-01-31' })
+  })
+
   it('refuses a SKU another product uses before any request', async () => {
     const retail = await loadedPage()
     api.server.requests.length = 0

@@ -75,7 +75,7 @@ function applyProductFields(req: FakeRequest, db: FakeDb, product: Row, body: Re
     const list = rows(db, collection).filter(own(req))
     return list.find((r) => id !== undefined && String(r.id) === String(id)) ?? list.find((r) => name !== undefined && r.name === name)
   }
-  const text = ['name', 'sku', 'barcode', 'description', 'unit', 'sale_unit', 'image', 'image_url'] as const
+  const text = ['name', 'sku', 'barcode', 'description', 'unit', 'sale_unit', 'image', 'image_url', 'expected_sell_date'] as const
   for (const field of text) if (body[field] !== undefined) product[field === 'image_url' ? 'image' : field] = String(body[field])
   const numbers = ['cost_price', 'selling_price', 'wholesale_price', 'stock', 'min_stock', 'max_stock', 'conversion_factor'] as const
   for (const field of numbers) if (body[field] !== undefined) product[field] = numberOr(body[field], null)
