@@ -96,6 +96,23 @@ describe('changing quantities, removing and overriding', () => {
     expect(cart.map((l) => l.quantity)).toEqual(quantities)
   })
 
+  it.each<[string, Partial<product>, unknown, RegExp | null]>([
+    ['an unreadable catalogue price', { price: 0, priceUnreadable: true }, undefined, /"Juice" has no readable selling price/],
+    ['a price below zero', { price: -25 }, undefined, /"Juice" has a selling price below zero/],
+    ['a chosen price below zero', {}, -5, /below zero/],
+    ['a chosen price that is no number', {}, 'abc', /no readable selling price/],
+    ['a price of 0 (a free item)', { price: 0 }, undefined, null],
+  ])('%s', (_label, fields, price, refusal) => {
+    const cart: cart_item[] = []
+    const result = addToCart(cart, product(fields), undefined, 1, price)
+    if (refusal) {
+      expect(result).toEqual({ success: false, message: expect.stringMatching(refusal) })
+      expect(cart).toEqual([])
+    } else {
+      expect(result.success).toBe(true)
+    }
+  })
+
   it('limits a line whose product left the catalogue by the stock it was added with', () => {
     const cart = cartWith([{ id: 11, stock: 3 }])
     expect(updateCartQuantity(cart, find, '11_Single_Pack', 4)).toEqual({ success: false, message: 'Only 3 units available.' })

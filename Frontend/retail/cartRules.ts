@@ -74,6 +74,25 @@ function newLine(p: product_like, lineId: string, packType: string, quantity: nu
   }
 }
 
+/** A price that may be charged: a finite number of 0 or more. */
+export function isSellablePrice(price: unknown): boolean {
+  const n = typeof price === 'string' && price.trim() === '' ? NaN : Number(price)
+  return Number.isFinite(n) && n >= 0
+}
+
+/**
+ * Why a product cannot be sold at its catalogue price, naming it; null when it
+ * can. A price nobody could read, or one below zero, is never charged as 0.
+ */
+export function unsellablePriceMessage(p: { name?: unknown; price?: unknown; priceUnreadable?: unknown }): string | null {
+  const name = String(p.name ?? '') || 'This product'
+  if (p.priceUnreadable === true || !Number.isFinite(Number(p.price))) {
+    return `"${name}" has no readable selling price and cannot be sold. Correct its price in the catalogue.`
+  }
+  if (Number(p.price) < 0) return `"${name}" has a selling price below zero and cannot be sold. Correct its price in the catalogue.`
+  return null
+}
+
 function unitsAvailable(limit: number): action_result {
   return { success: false, message: `Only ${limit} units available.` }
 }
@@ -85,6 +104,11 @@ export function addToCart(
   quantity: unknown = 1,
   price: unknown = null,
 ): action_result {
+  const refused = unsellablePriceMessage(p)
+  if (refused) return { success: false, message: refused }
+  if (price !== null && price !== undefined && !isSellablePrice(price)) {
+    return { success: false, message: unsellablePriceMessage({ name: p.name, price }) ?? undefined }
+  }
   const pack = packType || DEFAULT_PACK
   const lineId = lineIdFor(p.id, pack)
   const limit = stockLimit(p)

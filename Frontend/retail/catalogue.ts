@@ -3,7 +3,8 @@ import { serverMessage } from '@/common/errorMessage'
 import { logFailure } from '@/session/failureLog'
 import { captureSession } from '@/session/sessionGeneration'
 import { catalogueService } from './catalogueService'
-import { bulkPutStoreItems, getStoreItems, putStoreItem } from './localDb'
+import { bulkPutStoreItems, getStoreItems, putStoreItem, type stock_decrement } from './localDb'
+import { formatMilli, parseMilli } from './quantity'
 import { productFromWriteReply, productsFromWire, replyRecord } from './productMapping'
 import { productWriteBody } from './productWriteBody'
 import { salesService } from './salesService'
@@ -123,6 +124,27 @@ export function createCatalogue() {
       }
       return false
     }
+  }
+
+  /**
+   * Takes the units an offline sale sold off the stock shown, as the local
+   * cache already has them, so the last unit is not offered again before the
+   * next reload. A stock figure that cannot be read is left as it is.
+   */
+  function lowerStock(sold: readonly stock_decrement[]): void {
+    const left = new Map<string, number>()
+    for (const line of sold) {
+      const key = String(line.productId)
+      const product = left.has(key) ? null : byId.value.get(key)
+      try {
+        const onHand = left.get(key) ?? (product ? parseMilli(product.stock ?? 0, { allowNegative: true, minMilli: 0 }) : null)
+        if (onHand !== null) left.set(key, Math.max(0, onHand - parseMilli(line.quantity)))
+      } catch {
+        // an unreadable figure stays as the catalogue sent it
+      }
+    }
+    if (left.size === 0) return
+    setProducts(products.value.map((p) => (left.has(String(p.id)) ? { ...p, stock: Number(formatMilli(left.get(String(p.id))!)) } : p)))
   }
 
   const lookups = () => ({ categories: categories.value, brands: brands.value, subcategories: subcategories.value })
@@ -259,6 +281,7 @@ export function createCatalogue() {
     findProductBySku,
     findProductByBarcode,
     fetchProducts,
+    lowerStock,
     fetchCategories: () => fetchList(categories, catalogueService.listCategories, 'Error fetching categories'),
     fetchSubcategories: () => fetchList(subcategories, catalogueService.listSubcategories, 'Error fetching subcategories'),
     fetchBrands: () => fetchList(brands, catalogueService.listBrands, 'Error fetching brands'),

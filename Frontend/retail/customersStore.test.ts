@@ -43,6 +43,30 @@ describe('customers store: list and changes', () => {
   })
 
   it.each([
+    ['a bare record', (record: FakeCustomer) => ({ status: 201, body: record })],
+    ['a record wrapped in data', (record: FakeCustomer) => ({ status: 201, body: { data: record, message: 'Customer created' } })],
+  ])('takes the new customer from %s', async (_case, reply) => {
+    const store = await withCustomers('Asif')
+    const record = { ...customers()[0], id: 77, name: 'Chand' }
+    api.server.override('POST', '/customers', () => reply(record))
+    const result = await store.addCustomer({ name: 'Chand' })
+    expect(result).toEqual({ success: true, data: expect.objectContaining({ id: 77, name: 'Chand' }) })
+    expect(store.customers.map((c) => c.id)).toEqual([77, customers()[0].id])
+  })
+
+  it.each([
+    ['the whole list', (list: FakeCustomer[]) => list],
+    ['the list wrapped in data', (list: FakeCustomer[]) => ({ data: list })],
+    ['a message alone', () => ({ message: 'Customer created' })],
+    ['nothing', () => undefined],
+  ])('reports failure when the add is answered with %s, and adds no customer', async (_case, body) => {
+    const store = await withCustomers('Asif')
+    api.server.override('POST', '/customers', (_req, db) => ({ status: 200, body: body(db.customers as FakeCustomer[]) }))
+    expect(await store.addCustomer({ name: 'Chand' })).toEqual({ success: false, message: expect.stringMatching(/did not answer with the customer record/) })
+    expect(store.customers.map((c) => c.name)).toEqual(['Asif'])
+  })
+
+  it.each([
     [
       'field errors joined, and each under its field',
       { status: 422, body: { message: 'Invalid', errors: { name: ['Name needed.'], phone: ['Phone taken.'] } } },

@@ -9,6 +9,21 @@ import type { action_result } from './types'
 import type { customer } from './customerRecords'
 import * as service from './customerService'
 
+export const NO_CUSTOMER_RECORD_MESSAGE =
+  'The server did not answer with the customer record. Reload the customer list before adding the customer again.'
+
+/** The customer a create or update reply carries, bare or wrapped in `data`; null when the reply holds no record. */
+export function customerRecordOf(body: unknown): customer | null {
+  const isRecord = (value: unknown): value is customer => {
+    if (!value || typeof value !== 'object' || Array.isArray(value)) return false
+    const id = (value as { id?: unknown }).id
+    return (typeof id === 'number' && Number.isFinite(id)) || (typeof id === 'string' && id.trim() !== '')
+  }
+  if (isRecord(body)) return body
+  const data = body && typeof body === 'object' ? (body as { data?: unknown }).data : undefined
+  return isRecord(data) ? data : null
+}
+
 /**
  * Customers with credit accounts, for the customer screens and the counter's
  * customer pick. Online only: nothing here is cached on the device. Replies
@@ -39,7 +54,9 @@ export const useCustomersStore = defineStore('customers', () => {
   async function addCustomer(body: Record<string, unknown>): Promise<action_result> {
     const stillCurrent = captureSession()
     try {
-      const record = await service.createCustomer(body)
+      // Only a record joins the list: a reply of the whole list (or nothing) must not become a "customer".
+      const record = customerRecordOf(await service.createCustomer(body))
+      if (!record) return { success: false, message: NO_CUSTOMER_RECORD_MESSAGE }
       if (stillCurrent()) customers.value = [record, ...customers.value]
       return { success: true, data: record }
     } catch (error) {
@@ -51,8 +68,8 @@ export const useCustomersStore = defineStore('customers', () => {
   async function updateCustomer(id: customer['id'], body: Record<string, unknown>): Promise<action_result> {
     const stillCurrent = captureSession()
     try {
-      const record = await service.updateCustomer(id, body)
-      if (stillCurrent()) customers.value = customers.value.map((c) => (c.id === id ? record : c))
+      const record = customerRecordOf(await service.updateCustomer(id, body))
+      if (record && stillCurrent()) customers.value = customers.value.map((c) => (c.id === id ? record : c))
       return { success: true }
     } catch (error) {
       logFailure('Error updating customer:', error)

@@ -273,6 +273,14 @@ describe('atomic offline sale commit', () => {
     ['a sale that cannot be cloned', (record) => ({ saleRecord: { ...record, notes: Symbol('x') } as unknown as offline_sale })],
     ['a customer record that cannot be written', () => ({ customerCharge: { customerId: 8, amount: 10 } })],
     ['a transaction aborted under it (quota)', () => ({ customerCharge: { customerId: 8, amount: 10 } })],
+    ...([-1, Number.NaN, Number.POSITIVE_INFINITY, '12' as unknown as number] as number[]).map(
+      (price): (typeof failures)[number] => [`a line priced ${String(price)} (${typeof price})`, (record) => ({ saleRecord: { ...record, items: [{ ...record.items[0], unit_price: price }] } })],
+    ),
+    ...['-2.000', 'NaN', '0.000'].map((quantity): (typeof failures)[number] => [
+      `a line of quantity ${quantity}`,
+      (record) => ({ saleRecord: { ...record, items: [{ ...record.items[0], quantity }] } }),
+    ]),
+    ['a total that is no number', (record) => ({ saleRecord: { ...record, total: Number.NaN } })],
   ]
 
   it.each(failures)('stores nothing at all when %s fails the commit', async (label, change) => {

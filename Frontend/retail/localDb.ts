@@ -221,21 +221,35 @@ export interface pending_count_query {
   userId?: string | number | null
 }
 
+export interface outbox_counts {
+  /** entries still waiting for the server: "PENDING" and "FAILED" */
+  waiting: number
+  /** of those, the entries the server refused ("FAILED") */
+  failed: number
+}
+
+/** The outbox entries still waiting for the server, of one user when given, and how many of them were refused. */
+export async function getOutboxCounts(query: pending_count_query = {}): Promise<outbox_counts> {
+  const { businessId, userId: user } = query
+  const database = await openLocalDb(businessId)
+  const tx = database.transaction('outbox', 'readonly')
+  const byStatus = tx.store.index('status')
+  const [pending, failed] = await Promise.all([byStatus.getAll('PENDING'), byStatus.getAll('FAILED')])
+  const hasUser = user !== null && user !== undefined && user !== ''
+  const mine = (entry: outbox_entry) => {
+    if (!hasUser) return true
+    const owner = entry.user_id
+    return owner === null || owner === undefined || owner === '' || String(owner) === String(user)
+  }
+  const refused = failed.filter(mine).length
+  return { waiting: pending.filter(mine).length + refused, failed: refused }
+}
+
 /** Outbox entries still waiting for the server ("PENDING" or "FAILED"), of one user when given. */
 export async function getOutboxPendingCount(query?: pending_count_query | business_id, userId?: string | number | null): Promise<number> {
-  const { businessId, userId: user } =
-    query !== null && typeof query === 'object' ? query : { businessId: query, userId }
+  const resolved = query !== null && typeof query === 'object' ? query : { businessId: query, userId }
   try {
-    const database = await openLocalDb(businessId)
-    const tx = database.transaction('outbox', 'readonly')
-    const byStatus = tx.store.index('status')
-    const [pending, failed] = await Promise.all([byStatus.getAll('PENDING'), byStatus.getAll('FAILED')])
-    const hasUser = user !== null && user !== undefined && user !== ''
-    return [...pending, ...failed].filter((entry) => {
-      if (!hasUser) return true
-      const owner = entry.user_id
-      return owner === null || owner === undefined || owner === '' || String(owner) === String(user)
-    }).length
+    return (await getOutboxCounts(resolved)).waiting
   } catch (error) {
     console.error(`${LOG} Error getting outbox pending count:`, error)
     return 0
@@ -429,6 +443,25 @@ async function getByIdsAsText<S extends 'products' | 'customers'>(
 }
 
 /**
+ * A sale the server would refuse for ever is never queued: every line needs a
+ * finite unit price of 0 or more and a quantity of at least 0.001, and the
+ * totals must be numbers. Throws before anything is written.
+ */
+function refuseUnsellableLines(sale: offline_sale): void {
+  for (const line of sale.items ?? []) {
+    const price = typeof line.unit_price === 'number' ? line.unit_price : Number.NaN
+    if (!Number.isFinite(price) || price < 0) {
+      throw new Error(`Offline sale refused: product ${String(line.product_id)} has no valid unit price (${String(line.unit_price)}).`)
+    }
+    parseMilli(line.quantity)
+    if (!Number.isFinite(Number(line.total))) throw new Error(`Offline sale refused: product ${String(line.product_id)} has no valid line total.`)
+  }
+  for (const figure of [sale.subtotal, sale.total, sale.paid_amount]) {
+    if (!Number.isFinite(Number(figure))) throw new Error('Offline sale refused: its totals are not numbers.')
+  }
+}
+
+/**
  * Writes an offline sale, its outbox entry, the stock decrements and the
  * customer's balance change in one read-write transaction. Stock and balance
  * are read inside it, so no other write can slip between read and write. Any
@@ -437,6 +470,7 @@ async function getByIdsAsText<S extends 'products' | 'customers'>(
  */
 export async function executeAtomicOfflineSaleCommit(commit: offline_sale_commit): Promise<offline_commit_result> {
   const { outboxEntry, saleRecord, stockDecrements = [], customerCharge = null, businessId, nextInvoiceNumber } = commit
+  refuseUnsellableLines(saleRecord)
   const database = await openLocalDb(businessId)
   const scope: store_name[] = ['outbox', 'sales']
   if (stockDecrements.length > 0) scope.push('products')

@@ -8,6 +8,8 @@ import type { offline_sale, outbox_entry, sale_item, tender } from './types'
 
 export interface offline_sale_input {
   idempotencyKey: string
+  /** the number a sale was already posted with; else it gets the offline form */
+  invoiceNumber?: string
   deviceId: string
   now: Date
   businessId: number
@@ -29,9 +31,16 @@ export function offlineInvoiceNumber(): string {
   return `INV-OFFLINE-${100000 + Math.floor(Math.random() * 900000)}`
 }
 
+/** A unit price as stored offline: a finite number of 0 or more, or the line is refused. */
+export function offlineUnitPrice(value: unknown): number {
+  const price = typeof value === 'string' && value.trim() === '' ? NaN : Number(value)
+  if (!Number.isFinite(price) || price < 0) throw new Error(`Invalid unit price '${String(value)}': a sale line needs a price of 0 or more.`)
+  return price
+}
+
 function offlineLine(line: offline_sale_input['items'][number]): sale_item {
   const quantity = normalizeQuantity(line.quantity ?? 1)
-  const unitPrice = amountOf(line.unit_price ?? line.selling_price ?? line.price ?? 0)
+  const unitPrice = offlineUnitPrice(line.unit_price ?? line.selling_price ?? line.price ?? 0)
   const discount = amountOf(line.discount)
   const gross = multiply(decimal(parseMilli(quantity)), unitPrice)
   const total = roundHalfUp(subtract({ units: gross.units, scale: gross.scale + 3 }, discount), 2)
@@ -60,7 +69,7 @@ export function buildOfflineSale(input: offline_sale_input): offline_sale {
   const sale: offline_sale = {
     idempotency_key: input.idempotencyKey,
     client_uuid: input.idempotencyKey,
-    invoice_number: offlineInvoiceNumber(),
+    invoice_number: input.invoiceNumber || offlineInvoiceNumber(),
     business_id: input.businessId,
     branch_id: input.branchId,
     user_id: input.userId,

@@ -42,6 +42,26 @@ describe('client form of a listed product', () => {
     expect(productFromWire(wire)).toMatchObject(expected)
   })
 
+  it.each<[string, unknown, unknown, Record<string, unknown>]>([
+    ['a number', 1250, undefined, { price: 1250 }],
+    ['numeric text', '99.50', undefined, { price: 99.5 }],
+    ['grouped text', '1,250', undefined, { price: 1250 }],
+    ['grouped text in lakhs', '1,25,000.75', undefined, { price: 125000.75 }],
+    ['a price below zero, kept so that it is refused', '-40', undefined, { price: -40 }],
+    ['0 with nothing better', 0, undefined, { price: 0 }],
+    ['unreadable selling price, readable price', 'abc', '35', { price: 35 }],
+    ['letters', 'abc', undefined, { price: 0, priceUnreadable: true }],
+    ['null', null, null, { price: 0, priceUnreadable: true }],
+    ['"NaN"', 'NaN', undefined, { price: 0, priceUnreadable: true }],
+    ['beyond any number', '1e400', undefined, { price: 0, priceUnreadable: true }],
+    ['badly grouped text', '12,50', undefined, { price: 0, priceUnreadable: true }],
+    ['a number with a unit', '250 Rs', undefined, { price: 0, priceUnreadable: true }],
+  ])('selling price as %s', (_label, selling, price, expected) => {
+    const mapped = productFromWire({ id: 1, selling_price: selling as never, price: price as never })!
+    expect(mapped).toMatchObject(expected)
+    if (!('priceUnreadable' in expected)) expect(mapped).not.toHaveProperty('priceUnreadable')
+  })
+
   it('skips a record without an id, with a warning, instead of giving it its position', () => {
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined)
     const list = productsFromWire([{ id: 1, name: 'A' }, { id: 2, name: 'B' }, { name: 'no id' }, { id: null }, { id: 4, name: 'D' }])

@@ -18,6 +18,36 @@ function numberFrom(value: unknown): number | undefined {
   return undefined
 }
 
+/** A plain or grouped number ("1250", "1,250", "125,000", "1,25,000.50"), optionally negative. */
+const PRICE_TEXT = /^-?(?:\d+|\d{1,3}(?:,\d{3})+|\d{1,2}(?:,\d{2})*,\d{3})(?:\.\d+)?$/
+
+/** A price as a finite number: a number, or numeric text with or without digit grouping; undefined otherwise. */
+export function priceFrom(value: unknown): number | undefined {
+  if (typeof value === 'number') return Number.isFinite(value) ? value : undefined
+  if (typeof value !== 'string') return undefined
+  const text = value.trim()
+  if (!PRICE_TEXT.test(text)) return undefined
+  const n = Number(text.replace(/,/g, ''))
+  return Number.isFinite(n) ? n : undefined
+}
+
+/**
+ * The selling price from the names in turn: the first readable price that is
+ * not 0, else 0 when one of them reads as 0. Null when none can be read: such
+ * a product must not be sold at a price nobody set.
+ */
+export function sellingPriceFrom(...values: unknown[]): number | null {
+  const readable = values.map(priceFrom).filter((n): n is number => n !== undefined)
+  if (readable.length === 0) return null
+  return readable.find((n) => n !== 0) ?? 0
+}
+
+/** The client price fields: the price (0 when unreadable) and the mark of an unreadable one. */
+function priceFields(...values: unknown[]): Pick<product, 'price' | 'priceUnreadable'> {
+  const price = sellingPriceFrom(...values)
+  return price === null ? { price: 0, priceUnreadable: true } : { price }
+}
+
 /** A number when present and neither 0 nor empty, trying the names in turn; else the fallback. */
 function firstNonZero(fallback: number, ...values: unknown[]): number {
   for (const value of values) {
@@ -99,7 +129,7 @@ export function productFromWire(wire: product_wire): product | null {
     barcode: wire.barcode ?? '',
     ...sharedFields(wire),
     cost: firstNonZero(0, wire.cost_price, wire.cost),
-    price: firstNonZero(0, wire.selling_price, wire.price),
+    ...priceFields(wire.selling_price, wire.price),
     stock: present(wire.stock) ? numberFrom(wire.stock) ?? 0 : 0,
     minStock: firstNonZero(0, wire.min_stock, wire.minStock),
     unit: wire.unit || 'pcs',
@@ -146,7 +176,7 @@ export function productFromWriteReply(reply: product_wire, input: loose): produc
     brand: fromObject(reply.brand) ?? String(input.brand ?? ''),
     ...sharedFields(reply),
     cost: number(reply.cost_price),
-    price: number(reply.selling_price),
+    ...priceFields(reply.selling_price),
     stock: number(reply.stock),
     minStock: number(reply.min_stock),
     maxStock: number(reply.max_stock),

@@ -217,8 +217,7 @@ describe('completing a sale offline', () => {
     expect(outbox[0]).toMatchObject({ idempotency_key: posted.idempotency_key, type: 'sale', status: 'PENDING', business_id: 4, branch_id: 2, user_id: 3 })
     expect(outbox[0].payload).toMatchObject({ client_uuid: posted.idempotency_key, total: 220, paid_amount: 220 })
     expect((await getStoreItems('products', 4))[0].stock).toBe('8.000')
-    expect(result).toMatchObject({ success: true, isOffline: true, invoice: { is_offline_pending: true, total: 220 } })
-    expect((result.invoice as { invoiceNumber: string }).invoiceNumber).toMatch(/^INV-OFFLINE-\d{6}$/)
+    expect(result).toMatchObject({ success: true, isOffline: true, invoice: { is_offline_pending: true, total: 220, invoiceNumber: posted.invoice_number } })
     expect(store.cart).toEqual([])
   })
 
@@ -325,6 +324,152 @@ describe('completing a sale offline', () => {
     answer({ invoice_number: 'INV-1' })
     expect((await first).success).toBe(true)
     expect(postSale).toHaveBeenCalledTimes(1)
+  })
+})
+
+describe('one attempt to sell a cart', () => {
+  beforeEach(() => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+  })
+
+  const keys = () => postSale.mock.calls.map(([body]) => (body as sale_body).idempotency_key)
+  const numbers = () => postSale.mock.calls.map(([body]) => (body as sale_body).invoice_number)
+
+  it('retries an unchanged cart under the same key and number, also with another payment choice, until it is recorded', async () => {
+    fill([item(1, 100), 2], [item(2, 50), 1])
+    postSale.mockRejectedValueOnce(errorReply(500, { message: 'Server Error' }))
+    expect(await store.completeSale('Cash', 8, 'Asma')).toEqual({ success: false, message: 'Server Error' })
+    postSale.mockRejectedValueOnce(errorReply(502, {}))
+    await store.completeSale('Online', 8, 'Asma')
+    // The server committed the first post: it answers the sale it holds.
+    postSale.mockResolvedValueOnce({ invoice_number: numbers()[0], created_at: '2026-03-02T10:00:00Z' })
+    const done = await store.completeSale('Cash', 8, 'Asma')
+    expect(new Set(keys()).size).toBe(1)
+    expect(new Set(numbers()).size).toBe(1)
+    expect(done.invoice).toMatchObject({ invoiceNumber: numbers()[0] })
+    // The same goods rung up again are a new sale.
+    fill([item(1, 100), 2], [item(2, 50), 1])
+    postSale.mockResolvedValueOnce({})
+    await store.completeSale('Cash', 8, 'Asma')
+    expect(new Set(keys()).size).toBe(2)
+  })
+
+  it.each<[string, () => void]>([
+    ['a quantity', () => void store.updateCartQuantity(store.cart[0].cartItemId, 3)],
+    ['a price', () => void store.overrideItemPrice(store.cart[0].cartItemId, 90)],
+    ['the discount', () => void (store.cartDiscount = 10)],
+    ['a line added', () => fill([item(3, 20), 1])],
+    ['the cart emptied and rung up the same', () => (store.clearCart(), fill([item(1, 100), 2]))],
+    ['the customer', () => undefined],
+  ])('takes a new key once %s changed', async (change, act) => {
+    fill([item(1, 100), 2])
+    postSale.mockRejectedValue(errorReply(500, { message: 'down' }))
+    await store.completeSale('Cash', 8, 'Asma')
+    act()
+    await store.completeSale('Cash', change === 'the customer' ? 9 : 8, 'Asma')
+    expect(keys()[0]).not.toBe(keys()[1])
+  })
+
+  it('queues a sale whose post got no reply under the number and time it was posted with', async () => {
+    fill([item(1, 100), 1])
+    postSale.mockRejectedValueOnce(errorReply(500, {}))
+    await store.completeSale('Cash')
+    postSale.mockRejectedValueOnce(noReply())
+    const result = await store.completeSale('Cash')
+    const [first, second] = postSale.mock.calls.map(([body]) => body as sale_body)
+    const [queued] = await getStoreItems('sales', 4)
+    expect(queued).toMatchObject({ idempotency_key: first.idempotency_key, invoice_number: first.invoice_number })
+    expect(second.invoice_number).toBe(first.invoice_number)
+    expect(result.invoice).toMatchObject({ invoiceNumber: first.invoice_number, is_offline_pending: true, date: queued.created_at })
+    expect((await getStoreItems('outbox', 4))[0].payload).toMatchObject({ invoice_number: first.invoice_number })
+  })
+
+  it('queues a sale the browser never sent under the offline form of number', async () => {
+    vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false)
+    fill([item(1, 100), 1])
+    const result = await store.completeSale('Cash')
+    expect((result.invoice as { invoiceNumber: string }).invoiceNumber).toMatch(/^INV-OFFLINE-\d{6}$/)
+  })
+
+  it('keeps the posted number when a retry of a posted cart is queued while the browser is offline', async () => {
+    fill([item(1, 100), 1])
+    postSale.mockRejectedValueOnce(errorReply(500, {}))
+    await store.completeSale('Cash')
+    vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false)
+    const result = await store.completeSale('Cash')
+    const posted = postSale.mock.calls[0][0] as sale_body
+    expect(result.invoice).toMatchObject({ invoiceNumber: posted.invoice_number, is_offline_pending: true })
+    expect((await getStoreItems('outbox', 4))[0].idempotency_key).toBe(posted.idempotency_key)
+  })
+
+  it('dates the sale with the shop\'s calendar day, not the UTC date', async () => {
+    vi.useFakeTimers({ now: new Date('2026-03-01T19:30:00Z'), toFake: ['Date'] }) // 00:30 on 2 March in Karachi
+    try {
+      fill([item(1, 100), 1])
+      postSale.mockResolvedValue({})
+      await store.completeSale('Cash')
+      expect((postSale.mock.calls[0][0] as sale_body).date).toBe('2026-03-02')
+    } finally {
+      vi.useRealTimers()
+    }
+  })
+})
+
+describe('sales the store refuses before anything is sent or queued', () => {
+  beforeEach(() => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+  })
+
+  it.each<[string, string, Record<string, unknown>]>([
+    ['a Khata sale', 'Khata', {}],
+    ['a split with a Khata leg', 'Split', { payments: [{ payment_method: 'Cash', amount: 100 }, { payment_method: 'Khata', amount: 120 }] }],
+  ])('%s without a customer', async (_case, method, options) => {
+    fill([item(1, 200), 1])
+    for (const online of [true, false]) {
+      vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(online)
+      expect(await store.completeSale(method, null, 'Walk-in Customer', options)).toEqual({ success: false, message: expect.stringMatching(/customer account/) })
+    }
+    expect(postSale).not.toHaveBeenCalled()
+    expect(await getStoreItems('outbox', 4)).toEqual([])
+    expect(store.cart).toHaveLength(1)
+  })
+
+  it.each([
+    ['below zero', -5],
+    ['not a number', Number.NaN],
+  ])('a line priced %s (say, resumed from a held cart), naming it', async (_case, price) => {
+    fill([item(1, 100), 1])
+    store.cart[0].price = price
+    for (const online of [true, false]) {
+      vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(online)
+      expect(await store.completeSale('Cash')).toEqual({ success: false, message: expect.stringContaining('"Item 1"') })
+    }
+    expect(postSale).not.toHaveBeenCalled()
+    expect(await getStoreItems('sales', 4)).toEqual([])
+  })
+
+  it('a 426 shows the server\'s sentence, or a plain one, never the code', async () => {
+    fill([item(1, 100), 1])
+    postSale.mockRejectedValueOnce(errorReply(426, { error: 'UPDATE_REQUIRED', message: 'Please install QIVO 1.4 to continue selling.' }))
+    expect((await store.completeSale('Cash')).message).toBe('Please install QIVO 1.4 to continue selling.')
+    postSale.mockRejectedValueOnce(errorReply(426, { error: 'UPDATE_REQUIRED' }))
+    const message = (await store.completeSale('Cash')).message
+    expect(message).toMatch(/must be updated/)
+    expect(message).not.toContain('UPDATE_REQUIRED')
+  })
+})
+
+describe('the catalogue after an offline sale', () => {
+  it('shows the stock the sale left, so the last unit is not offered twice', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false)
+    const loose = item(2, 240, '3.500', { allowFractional: true })
+    store.products = [item(1, 100, 1), loose, item(3, 10, 7)]
+    fill([store.products[0], 1])
+    store.addToCart(store.products[1], undefined, 1.25)
+    expect((await store.completeSale('Cash')).isOffline).toBe(true)
+    expect(store.products.map((p) => p.stock)).toEqual([0, 2.25, 7])
+    expect(store.addToCart(store.products[0], undefined, 1)).toEqual({ success: false, message: 'Out of stock.' })
   })
 })
 

@@ -21,6 +21,7 @@ export const useRetailStore = defineStore('retail', () => {
     cartDiscount: cart.cartDiscount,
     clearCart: cart.clearCart,
     refreshCatalogue: catalogue.fetchProducts,
+    lowerStock: catalogue.lowerStock,
   })
   const register = createRegisterSession()
   const sync = createSyncMirror()

@@ -1,3 +1,4 @@
+import { localDayText } from '@/common/localDay'
 import { amountOf, lineTotal, saleTotals } from '@/common/money'
 import { addQuantity, isFractional, lineProductId } from './cartRules'
 import type { cart_item, override_authorization, sale_body, sale_item, tender } from './types'
@@ -56,7 +57,8 @@ export function buildSaleBody(input: {
   const body: sale_body = {
     customer_id: wholeNumberOr(input.customerId, null),
     invoice_number: options.invoice_number || onlineInvoiceNumber(input.now),
-    date: input.now.toISOString().slice(0, 10),
+    // The shop's calendar day: at 00:30 in Karachi the UTC date is still yesterday.
+    date: localDayText(input.now),
     subtotal: totals.subtotal,
     discount: totals.discount,
     tax: totals.tax,

@@ -1,5 +1,5 @@
-import type { Ref } from 'vue'
-import { serverMessage } from '@/common/errorMessage'
+import { watch, type Ref } from 'vue'
+import { errorBody, serverMessage } from '@/common/errorMessage'
 import { plainCopy } from '@/common/plainCopy'
 import { randomUuid } from '@/common/uuid'
 import { isDemoMode } from '@/session/demoMode'
@@ -7,9 +7,10 @@ import { logFailure } from '@/session/failureLog'
 import { captureSession } from '@/session/sessionGeneration'
 import { getDeviceId } from './deviceId'
 import { replyRecord } from './productMapping'
-import { executeAtomicOfflineSaleCommit } from './localDb'
+import { executeAtomicOfflineSaleCommit, type stock_decrement } from './localDb'
 import { buildOfflineSale, customerChargeOf, offlineInvoiceNumber, outboxEntryFor, stockDecrementsOf } from './offlineSale'
-import { buildSaleBody, type sale_options } from './saleBody'
+import { buildSaleBody, onlineInvoiceNumber, type sale_options } from './saleBody'
+import { isSellablePrice } from './cartRules'
 import { salesService } from './salesService'
 import { getTenantContext } from './tenant'
 import type { action_result, cart_item, invoice, sale, sale_body } from './types'
@@ -17,9 +18,17 @@ import type { action_result, cart_item, invoice, sale, sale_body } from './types
 /**
  * Sale completion: the cart becomes a sale posted to the server, or, without
  * a connection or without any reply, an offline sale committed with its
- * outbox entry in one local transaction. The sale's idempotency key is made
- * before the post and kept by the offline sale, so a sale whose reply was
- * lost is replayed under the key the server may already have seen.
+ * outbox entry in one local transaction.
+ *
+ * One attempt to sell a cart keeps one idempotency key, invoice number and
+ * time: every retry of the unchanged cart (same lines, quantities, prices,
+ * discount and customer) is posted under them until the sale is recorded,
+ * online or queued. A post the server committed but whose reply was lost is
+ * then answered with the sale the server already holds instead of being
+ * booked twice, and a sale that falls back to the offline queue keeps the
+ * number it was posted with, so the receipt, the local record and the server
+ * agree whichever copy arrives first. Any change of the cart starts a new
+ * attempt; a changed payment choice does not.
  */
 
 export const WALK_IN_CUSTOMER = 'Walk-in Customer'
@@ -31,6 +40,10 @@ export const APPROVAL_NEEDS_SERVER_MESSAGE =
   'This sale carries a price override that the server must approve, and the server cannot be reached. Reconnect and try again, or remove the override.'
 export const APPROVAL_NO_REPLY_MESSAGE =
   'This sale carries a price override that the server must approve, and it got no reply from the server. It was not saved on this device: check the sales history before selling it again.'
+export const KHATA_NEEDS_CUSTOMER_MESSAGE =
+  'A Khata (pay later) sale must be charged to a customer account. Select or add the customer, then confirm again.'
+export const UPDATE_REQUIRED_MESSAGE =
+  'This version of QIVO must be updated before it can complete sales. Update the application, then try again.'
 export const SESSION_CHANGED_MESSAGE =
   'This sale got no reply from the server and was not saved on this device: the session changed while it was being sent. Check the sales history before selling it again.'
 
@@ -41,6 +54,20 @@ interface sale_context {
   clearCart: () => void
   /** reloads the catalogue; runs in the background after an online sale */
   refreshCatalogue: () => Promise<unknown>
+  /** takes what an offline sale sold off the stock the catalogue shows */
+  lowerStock: (sold: readonly stock_decrement[]) => void
+}
+
+/** The key, invoice number and time every post of one attempt to sell the cart carries. */
+interface sale_attempt {
+  /** the cart's change count when the attempt began */
+  cartVersion: number
+  customerId: string
+  key: string
+  invoiceNumber: string
+  startedAt: Date
+  /** a post of this attempt has left: the server may hold its sale */
+  posted: boolean
 }
 
 /**
@@ -65,16 +92,65 @@ function present(value: unknown): boolean {
   return value !== undefined
 }
 
+function isKhata(method: unknown): boolean {
+  return String(method ?? '').toLowerCase() === 'khata'
+}
+
+/** A sale any of whose money is left owing on khata. */
+function leavesKhata(method: string, payments: unknown): boolean {
+  if (isKhata(method)) return true
+  const legs = Array.isArray(payments) ? (payments as { payment_method?: unknown; amount?: unknown }[]) : []
+  return legs.some((leg) => isKhata(leg?.payment_method) && Number(leg?.amount) > 0)
+}
+
+/** Why a cart line cannot be charged as it stands, naming it; null when it can. */
+function unchargeableLine(lines: readonly cart_item[]): string | null {
+  for (const line of lines) {
+    const name = line.name || `Product ${line.productId ?? line.id}`
+    if (!isSellablePrice(line.price)) return `"${name}" has no valid price (it is unreadable or below zero) and cannot be sold. Remove it from the cart.`
+    const quantity = Number(line.quantity)
+    if (!Number.isFinite(quantity) || quantity <= 0) return `"${name}" has no valid quantity. Correct or remove the line.`
+  }
+  return null
+}
+
+/** A server that demands a newer client says so in a sentence, never as a bare code. */
+function failureMessage(error: unknown): string {
+  if ((error as { response?: { status?: number } } | null)?.response?.status === 426) {
+    const message = errorBody(error)?.message
+    return typeof message === 'string' && message.trim() !== '' ? message : UPDATE_REQUIRED_MESSAGE
+  }
+  return serverMessage(error, 'EEM', FALLBACK_MESSAGE)
+}
+
 export function createSaleCompletion(context: sale_context) {
   let inFlight = false
+  let attempt: sale_attempt | null = null
+  // Every change of the lines or the discount, clearing the cart included, counts: the next sale is a new attempt.
+  let cartVersion = 0
+  watch([context.cart, context.cartDiscount], () => (cartVersion += 1), { deep: true, flush: 'sync' })
 
-  async function queueOffline(body: sale_body, items: cart_item[], customerName: string): Promise<action_result> {
+  /** The attempt of this cart and customer: the one under way, or a new one. */
+  function attemptFor(customerId: unknown, now: Date): sale_attempt {
+    const customer = customerId === null || customerId === undefined ? '' : String(customerId)
+    if (attempt && attempt.cartVersion === cartVersion && attempt.customerId === customer) return attempt
+    attempt = { cartVersion, customerId: customer, key: randomUuid(), invoiceNumber: onlineInvoiceNumber(now), startedAt: now, posted: false }
+    return attempt
+  }
+
+  /**
+   * Queues the sale on this device. A sale that was posted keeps the number and
+   * time it was posted with (the server may hold it already); one never sent
+   * gets the offline form of number.
+   */
+  async function queueOffline(body: sale_body, items: cart_item[], customerName: string, posted: sale_attempt | null): Promise<action_result> {
     const tenant = getTenantContext()
     if (tenant.businessId === null || tenant.userId === null) return { success: false, message: NO_TENANT_MESSAGE }
     const sale = buildOfflineSale({
       idempotencyKey: body.idempotency_key ?? randomUuid(),
       deviceId: getDeviceId(),
-      now: new Date(),
+      now: posted?.startedAt ?? new Date(),
+      invoiceNumber: posted ? body.invoice_number : undefined,
       businessId: tenant.businessId,
       branchId: tenant.branchId,
       userId: tenant.userId,
@@ -94,9 +170,12 @@ export function createSaleCompletion(context: sale_context) {
       stockDecrements: stockDecrementsOf(sale),
       customerCharge: customerChargeOf(sale),
       businessId: sale.business_id,
-      nextInvoiceNumber: offlineInvoiceNumber,
+      // A number the server may already hold is never changed on the device.
+      nextInvoiceNumber: posted ? undefined : offlineInvoiceNumber,
     })
+    attempt = null
     context.clearCart()
+    context.lowerStock(stockDecrementsOf(sale))
     const receipt: invoice = {
       invoiceNumber: committed.invoiceNumber,
       customer: customerName || WALK_IN_CUSTOMER,
@@ -132,28 +211,43 @@ export function createSaleCompletion(context: sale_context) {
       chosen = options
     }
 
+    const unchargeable = unchargeableLine(context.cart.value)
+    if (unchargeable) return { success: false, message: unchargeable }
+    // Checked before anything is posted or queued: credit charged to no one is money lost.
+    if (leavesKhata(method, chosen.payments) && (customerId === null || customerId === undefined || customerId === '')) {
+      return { success: false, message: KHATA_NEEDS_CUSTOMER_MESSAGE }
+    }
+
     // A reply that comes after a logout or another sign-in belongs to the earlier session.
     const sameSession = captureSession()
     try {
       const now = new Date()
+      // A caller's own key names its own attempt; otherwise the cart's attempt gives key, number and time.
+      const current = chosen.idempotency_key ? null : attemptFor(customerId, now)
       const body = buildSaleBody({
         cart: context.cart.value,
         subtotal: context.cartSubtotal.value,
         discount: context.cartDiscount.value,
         method,
         customerId,
-        options: { ...chosen, idempotency_key: chosen.idempotency_key || randomUuid() },
-        now,
+        options: {
+          ...chosen,
+          idempotency_key: chosen.idempotency_key || current!.key,
+          invoice_number: chosen.invoice_number || current?.invoiceNumber,
+        },
+        now: current?.startedAt ?? now,
       })
       const items = plainCopy(context.cart.value)
       const needsApproval = body.override_authorization !== undefined
       if (browserIsOffline() && mayQueueOffline()) {
         if (needsApproval) return { success: false, message: APPROVAL_NEEDS_SERVER_MESSAGE }
-        return await queueOffline(body, items, customerName)
+        // Never sent: whatever an earlier post of this attempt did, it got an answer, so the server holds no sale of it.
+        return await queueOffline(body, items, customerName, current && current.posted ? current : null)
       }
 
       let reply: sale
       try {
+        if (current) current.posted = true
         // The server may wrap the created sale in `data`.
         reply = replyRecord<sale | undefined>(await salesService.postSale(body)) ?? {}
       } catch (error) {
@@ -165,8 +259,9 @@ export function createSaleCompletion(context: sale_context) {
         // Queued now, the sale would go under whoever signed in since, and it may have reached the server.
         if (!sameSession()) return { success: false, message: SESSION_CHANGED_MESSAGE }
         logFailure('[RetailStore] Network unreachable during sale post, falling back to offline outbox queue:', error)
-        return await queueOffline(body, items, customerName)
+        return await queueOffline(body, items, customerName, current)
       }
+      attempt = null
       // After a change of session the cart is the next user's.
       if (sameSession()) context.clearCart()
       // The receipt does not wait for the catalogue: it reloads behind it.
@@ -186,7 +281,7 @@ export function createSaleCompletion(context: sale_context) {
       return { success: true, invoice: receipt }
     } catch (error) {
       logFailure('Error completing sale:', error)
-      return { success: false, message: serverMessage(error, 'EEM', FALLBACK_MESSAGE) }
+      return { success: false, message: failureMessage(error) }
     }
   }
 

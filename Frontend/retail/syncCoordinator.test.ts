@@ -6,7 +6,8 @@ import { bumpSessionGeneration } from '@/session/sessionGeneration'
 import type { FakeReply } from '@/e2e/fake-server/types'
 import { putStoreItem, getStoreItems, migrateLegacyPendingRows } from './localDb'
 import { dropLocalDatabase, outboxByKey, outboxEntry, queue } from './outboxFixtures.testkit'
-import { LOCK_TIMEOUT_MS, MESSAGES, PENDING_COUNT_KEY, SYNC_LOCK_KEY, SyncCoordinator, type sync_state } from './syncCoordinator'
+import { LOCK_TIMEOUT_MS, MESSAGES, PENDING_COUNT_KEY, SYNC_LOCK_KEY, SyncCoordinator, type sync_environment, type sync_state } from './syncCoordinator'
+import { SharedLocks, windowStorages } from './windows.testkit'
 
 // Requests reach a real local server: on a loaded machine a reply can take longer than vitest's 1 s default.
 const eventually = <T>(check: () => T | Promise<T>) => vi.waitFor(check, { timeout: 5000, interval: 20 })
@@ -14,8 +15,8 @@ const eventually = <T>(check: () => T | Promise<T>) => vi.waitFor(check, { timeo
 const api = setUpApiServer({ id: 1, business_id: 1, branch_id: 1 })
 const coordinators: SyncCoordinator[] = []
 
-function window_(): SyncCoordinator {
-  const coordinator = new SyncCoordinator()
+function window_(environment: Partial<sync_environment> = {}): SyncCoordinator {
+  const coordinator = new SyncCoordinator(environment)
   coordinators.push(coordinator)
   return coordinator
 }
@@ -172,8 +173,8 @@ describe('upload replies', () => {
     stored = await outboxByKey()
     expect(keysOf(uploads()[1].body.sales)).toEqual(['key-0001', 'key-0003'])
     expect(stored.get('key-0002')!.status).toBe('FAILED')
-    // The error-free cycle clears the error; the refused entry still counts and waits.
-    expect(coordinator.getState()).toMatchObject({ lastError: null, pendingCount: 1, status: 'synced' })
+    // The error-free cycle clears the error; the refused entry still counts, waits, and is reported as refused.
+    expect(coordinator.getState()).toMatchObject({ lastError: null, pendingCount: 1, failedCount: 1, status: 'synced' })
   })
 
   it('ignores a failed_item_key that was not in the batch', async () => {
@@ -284,6 +285,54 @@ describe('the replay lock shared by windows', () => {
     expect(first.acquireLock()).toBe(false)
     second.releaseLock()
     expect(localStorage.getItem(SYNC_LOCK_KEY)).toBeNull()
+  })
+
+  it('lets one of two windows that come back online together upload, round after round, even where the stamp cannot be read back', async () => {
+    const locks = new SharedLocks()
+    const read = Storage.prototype.getItem
+    vi.spyOn(Storage.prototype, 'getItem').mockImplementation(function (this: Storage, key: string) {
+      if (key === SYNC_LOCK_KEY) throw new DOMException('The storage is not available.', 'SecurityError')
+      return read.call(this, key)
+    })
+    const windows = [1, 2].map(() => window_({ locks: () => locks as unknown as LockManager }))
+    api.server.fault('POST', '/sync/bulk-transactions', { kind: 'delay', ms: 15 }, Infinity)
+    for (let round = 0; round < 10; round += 1) {
+      await queue(outboxEntry(2 * round), outboxEntry(2 * round + 1))
+      await Promise.all(windows.map((w) => w.triggerSync()))
+    }
+    const sent = uploads().flatMap((u) => keysOf(u.body.sales))
+    expect(api.server.peakInFlight('POST', '/sync/bulk-transactions')).toBe(1)
+    expect(sent).toHaveLength(20)
+    expect(new Set(sent).size).toBe(20)
+  })
+
+  it('lets one of two windows that come back online together upload, round after round, even where storage lags between them', async () => {
+    const LAG_MS = 60
+    const settle = () => new Promise((resolve) => setTimeout(resolve, 3 * LAG_MS))
+    const locks = new SharedLocks()
+    const views = windowStorages(2, LAG_MS)
+    const windows = views.map((storage) => window_({ storage: () => storage, locks: () => locks as unknown as LockManager }))
+    // Each window runs in its own process: what it reads at once is its own copy of the storage.
+    const inWindow = (i: number) => {
+      vi.stubGlobal('localStorage', views[i])
+      return windows[i].triggerSync()
+    }
+    api.server.fault('POST', '/sync/bulk-transactions', { kind: 'delay', ms: 15 }, Infinity)
+    try {
+      for (let round = 0; round < 10; round += 1) {
+        await queue(outboxEntry(2 * round), outboxEntry(2 * round + 1))
+        await Promise.all([inWindow(round % 2), inWindow((round + 1) % 2)])
+        await settle()
+      }
+    } finally {
+      vi.unstubAllGlobals()
+    }
+    const sent = uploads().flatMap((u) => keysOf(u.body.sales))
+    expect(new Set(sent).size).toBe(20)
+    expect(sent).toHaveLength(20)
+    expect(api.server.peakInFlight('POST', '/sync/bulk-transactions')).toBe(1)
+    // The stamp the badge and older windows read is still written inside the lock, and released.
+    expect(views.map((v) => v.getItem(SYNC_LOCK_KEY))).toEqual([null, null])
   })
 
   it('gives a lock up between batches when another window has taken it over', async () => {

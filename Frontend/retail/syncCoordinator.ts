@@ -4,7 +4,7 @@ import { apiClient } from '@/session/apiClient'
 import { isDemoMode } from '@/session/demoMode'
 import { captureSession } from '@/session/sessionGeneration'
 import { getDeviceId } from './deviceId'
-import { getOutboxPendingCount, migrateLegacyPendingRows } from './localDb'
+import { getOutboxCounts, migrateLegacyPendingRows } from './localDb'
 import {
   markEntriesSynced,
   markEntryFailed,
@@ -18,6 +18,14 @@ import type { outbox_entry } from './types'
  * Replays the outbox of offline transactions to the server: watches the
  * connection, probes the server, uploads batches under a lock shared by every
  * window of the application, and publishes its state to subscribers.
+ *
+ * The lock. Where the browser has the Web Locks API, each cycle runs inside
+ * an exclusive lock the browser grants to one window at a time: two windows
+ * that see the connection come back at the same moment never upload the same
+ * entries together. The time-stamped key in local storage is still written
+ * inside it, for the badge and for windows of an earlier version, and is the
+ * only lock where the API is missing; its read-back is not atomic across
+ * windows, which is why it no longer stands alone.
  */
 
 const LOG = '[SyncCoordinator]'
@@ -33,6 +41,8 @@ export const PROBE_TIMEOUT_MS = 5_000
 /** Shorter than the lock time-out, so that no window takes the lock over while an upload may still land. */
 export const UPLOAD_TIMEOUT_MS = 25_000
 export const BATCH_SIZE = 25
+/** The name of the Web Lock every window's replay cycle runs under. */
+export const REPLAY_LOCK_NAME = 'qivo_sync_replay'
 
 export type sync_status = 'synced' | 'syncing' | 'offline' | 'attention' | 'update_required'
 
@@ -44,6 +54,8 @@ export interface sync_error {
 export interface sync_state {
   status: sync_status
   pendingCount: number
+  /** of the pending entries, those the server refused: they wait for the user, not for the network */
+  failedCount: number
   lastSyncTime: string | null
   lastError: sync_error | null
   isOnline: boolean
@@ -104,12 +116,24 @@ function browserReportsOnline(): boolean {
   return typeof navigator === 'undefined' || typeof navigator.onLine !== 'boolean' ? true : navigator.onLine
 }
 
-function storage(): Storage | null {
+function pageStorage(): Storage | null {
   try {
     return globalThis.localStorage ?? null
   } catch {
     return null
   }
+}
+
+/** The browser's Web Locks, where it has them. */
+function pageLocks(): LockManager | null {
+  const locks = (globalThis.navigator as Navigator | undefined)?.locks
+  return locks && typeof locks.request === 'function' ? locks : null
+}
+
+/** What the coordinator takes from its window (tests give each "window" its own). */
+export interface sync_environment {
+  storage: () => Storage | null
+  locks: () => LockManager | null
 }
 
 /** A clock that never jumps: the age of this window's own lock must not depend on the wall clock. */
@@ -154,15 +178,26 @@ export class SyncCoordinator {
   private batchKeys = new Set<string>()
   private readonly onOnline = () => void this.handleNetworkChange(true)
   private readonly onOffline = () => void this.handleNetworkChange(false)
+  private readonly environment: sync_environment
 
-  constructor() {
+  constructor(environment: Partial<sync_environment> = {}) {
+    this.environment = { storage: pageStorage, locks: pageLocks, ...environment }
     this.state = {
       status: 'synced',
       pendingCount: 0,
+      failedCount: 0,
       lastSyncTime: null,
       lastError: null,
       isOnline: browserReportsOnline(),
       isSyncing: false,
+    }
+  }
+
+  private storage(): Storage | null {
+    try {
+      return this.environment.storage()
+    } catch {
+      return null
     }
   }
 
@@ -198,6 +233,7 @@ export class SyncCoordinator {
       this.stop()
       this.state.status = 'synced'
       this.state.pendingCount = 0
+      this.state.failedCount = 0
       this.notifyListeners()
       return
     }
@@ -228,7 +264,7 @@ export class SyncCoordinator {
 
   private writePendingCount(): void {
     try {
-      storage()?.setItem(PENDING_COUNT_KEY, String(this.state.pendingCount))
+      this.storage()?.setItem(PENDING_COUNT_KEY, String(this.state.pendingCount))
     } catch {
       // the desktop bridge then falls back to an older figure
     }
@@ -237,7 +273,9 @@ export class SyncCoordinator {
   async refreshPendingCount(): Promise<void> {
     try {
       const { businessId, userId } = getTenantContext()
-      this.state.pendingCount = await getOutboxPendingCount({ businessId, userId })
+      const counts = await getOutboxCounts({ businessId, userId })
+      this.state.pendingCount = counts.waiting
+      this.state.failedCount = counts.failed
       this.writePendingCount()
       this.deriveStatus()
       this.notifyListeners()
@@ -328,7 +366,7 @@ export class SyncCoordinator {
 
   private readLock(): stored_lock | null {
     try {
-      const raw = storage()?.getItem(SYNC_LOCK_KEY)
+      const raw = this.storage()?.getItem(SYNC_LOCK_KEY)
       return raw ? parseLock(raw) : null
     } catch {
       return null
@@ -338,7 +376,7 @@ export class SyncCoordinator {
   /** Writes this window's stamp; false when another window's fresh lock is there (or won the race). */
   private writeLock(now: number): boolean {
     try {
-      const store = storage()
+      const store = this.storage()
       if (!store) return true
       const held = this.readLock()
       if (held && held.owner !== this.ownerId && isFresh(held.stamp, now)) return false
@@ -372,14 +410,33 @@ export class SyncCoordinator {
   releaseLock(): void {
     this.state.isSyncing = false
     try {
-      if (this.readLock()?.owner === this.ownerId) storage()?.removeItem(SYNC_LOCK_KEY)
+      if (this.readLock()?.owner === this.ownerId) this.storage()?.removeItem(SYNC_LOCK_KEY)
     } catch {
       // nothing to remove
     }
   }
 
+  /** One replay cycle, under the browser's exclusive lock where there is one; a window that finds it held skips its cycle. */
   async triggerSync(): Promise<void> {
     if (isDemoMode() || this.state.status === 'update_required') return
+    const locks = this.environment.locks()
+    if (!locks) return this.runCycle()
+    let entered = false
+    try {
+      await locks.request(REPLAY_LOCK_NAME, { ifAvailable: true }, async (lock) => {
+        entered = true
+        if (lock) await this.runCycle()
+      })
+    } catch (error) {
+      // A lock manager that refuses this page (an opaque origin) leaves the stamp alone to decide.
+      if (entered) throw error
+      console.warn(`${LOG} Web lock unavailable, replaying under the stored lock alone:`, error)
+      await this.runCycle()
+    }
+  }
+
+  private async runCycle(): Promise<void> {
+    if (this.state.status === 'update_required') return
     if (!this.acquireLock()) return
     this.state.status = 'syncing'
     this.notifyListeners()

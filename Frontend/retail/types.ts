@@ -81,7 +81,10 @@ export interface product {
   conversionFactor: number
   wholesalePrice: number | null
   cost: number
+  /** the selling price; 0 when the catalogue's price could not be read (then `priceUnreadable` is set) */
   price: number
+  /** the catalogue sent a selling price that is no number: the product cannot be sold until it is corrected */
+  priceUnreadable?: boolean
   /** a number, or three-decimal text after an offline sale */
   stock: number | string
   minStock: number

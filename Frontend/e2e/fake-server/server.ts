@@ -2,7 +2,7 @@ import { createServer, type IncomingMessage, type ServerResponse, type Server } 
 import { readFile, stat } from 'node:fs/promises'
 import { extname, join, normalize, resolve } from 'node:path'
 import type { AddressInfo } from 'node:net'
-import type { FakeDb, FakeHandler, FakeReply, FakeRequest, FakeRoute, LoggedRequest } from './types'
+import type { FakeDb, FakeFault, FakeHandler, FakeReply, FakeRequest, FakeRoute, LoggedRequest } from './types'
 import { parseMultipart } from './multipart'
 import { defaultRoutes } from './routes'
 import { seedDb } from './seed'
@@ -37,6 +37,17 @@ interface CompiledRoute extends FakeRoute {
   names: string[]
 }
 
+interface ArmedFault {
+  method: string
+  regex: RegExp
+  fault: FakeFault
+  /** requests still to meet it */
+  left: number
+}
+
+const SERVER_ERROR = { message: 'Server Error' }
+const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms))
+
 function compile(route: FakeRoute): CompiledRoute {
   const names: string[] = []
   const pattern = route.path
@@ -66,6 +77,9 @@ export class FakeServer {
   readonly requests: LoggedRequest[] = []
   private routes: CompiledRoute[] = []
   private overrides: CompiledRoute[] = []
+  private faults: ArmedFault[] = []
+  private inFlight = new Map<string, number>()
+  private peaks = new Map<string, number>()
   private server: Server | null = null
   private distDir: string | undefined
   url = ''
@@ -89,8 +103,23 @@ export class FakeServer {
     this.overrides.unshift(compile({ method, path, handler, public: isPublic }))
   }
 
+  /**
+   * Makes the next `times` requests to one route misbehave (see `FakeFault`);
+   * faults armed for a route are met in the order they were armed.
+   */
+  fault(method: string, path: string, fault: FakeFault, times = 1): void {
+    this.faults.push({ method, regex: compile({ method, path, handler: () => ({}) }).regex, fault, left: times })
+  }
+
+  /** The most requests to one route that were being answered at the same time. */
+  peakInFlight(method: string, path: string): number {
+    return this.peaks.get(`${method} ${path}`) ?? 0
+  }
+
   clearOverrides(): void {
     this.overrides = []
+    this.faults = []
+    this.peaks.clear()
   }
 
   requestsTo(method: string, path: string): LoggedRequest[] {
@@ -152,7 +181,16 @@ export class FakeServer {
       rawBody,
       params: {},
     }
-    const reply = await this.dispatch(request)
+    const route = `${method} ${path}`
+    const running = (this.inFlight.get(route) ?? 0) + 1
+    this.inFlight.set(route, running)
+    this.peaks.set(route, Math.max(this.peaks.get(route) ?? 0, running))
+    let reply: FakeReply
+    try {
+      reply = await this.answer(request)
+    } finally {
+      this.inFlight.set(route, (this.inFlight.get(route) ?? 1) - 1)
+    }
     this.requests.push({
       method,
       path,
@@ -166,6 +204,28 @@ export class FakeServer {
       return
     }
     this.send(res, req, reply)
+  }
+
+  /** The reply, bent by the first fault armed for this request. */
+  private async answer(req: FakeRequest): Promise<FakeReply> {
+    const armed = this.faults.find((f) => f.method === req.method && f.regex.test(req.path))
+    if (!armed) return this.dispatch(req)
+    armed.left -= 1
+    if (armed.left <= 0) this.faults.splice(this.faults.indexOf(armed), 1)
+    const { fault } = armed
+    switch (fault.kind) {
+      case 'delay':
+        await pause(fault.ms)
+        return this.dispatch(req)
+      case 'fail-before':
+        return { status: fault.status ?? 500, body: fault.body ?? SERVER_ERROR }
+      case 'commit-then-drop':
+        await this.dispatch(req)
+        return { drop: true }
+      case 'commit-then-fail':
+        await this.dispatch(req)
+        return { status: fault.status ?? 500, body: fault.body ?? SERVER_ERROR }
+    }
   }
 
   private async dispatch(req: FakeRequest): Promise<FakeReply> {

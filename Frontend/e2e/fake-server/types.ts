@@ -65,3 +65,17 @@ export interface LoggedRequest {
   body: any
   status: number
 }
+
+/**
+ * How the fake server misbehaves for a request, as a real one sometimes does:
+ * - `delay`: answers as usual, `ms` later;
+ * - `fail-before`: answers an error without doing anything (default 500);
+ * - `commit-then-drop`: does the work, then closes the connection without a reply;
+ * - `commit-then-fail`: does the work, then answers an error (default 500), which is what the
+ *   page sees when its reply was lost and its own resend was refused.
+ */
+export type FakeFault =
+  | { kind: 'delay'; ms: number }
+  | { kind: 'fail-before'; status?: number; body?: unknown }
+  | { kind: 'commit-then-drop' }
+  | { kind: 'commit-then-fail'; status?: number; body?: unknown }

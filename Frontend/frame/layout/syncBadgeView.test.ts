@@ -5,6 +5,7 @@ import { errorTitle, lastSyncedText, syncBadgeView } from './syncBadgeView'
 const state = (fields: Partial<sync_state> = {}): sync_state => ({
   status: 'synced',
   pendingCount: 0,
+  failedCount: 0,
   lastSyncTime: null,
   lastError: null,
   isOnline: true,
@@ -24,6 +25,10 @@ describe('sync badge', () => {
     [{ pendingCount: 2, isOnline: false, lastError: stockConflict }, 'Offline', 'grey', 'red', 'Counter operating offline. Sales safely saved to this device.', true],
     [{ status: 'syncing', isSyncing: true, pendingCount: 4 }, 'Syncing...', 'blue', 'amber', 'Uploading queued transactions for this device...', true],
     [{ status: 'update_required', pendingCount: 1, isOnline: false, lastError: stockConflict }, 'Update Required', 'purple', 'red', 'Server requires client update before synchronizing this device queue.', true],
+    // A refused entry outlives the error of the cycle that refused it: it is never shown as merely pending.
+    [{ pendingCount: 3, failedCount: 1 }, 'Needs Attention', 'red', 'red', 'Some transactions require review or network reconnection.', false],
+    [{ pendingCount: 1, failedCount: 1, isOnline: false, status: 'offline' }, 'Needs Attention', 'red', 'red', 'Some transactions require review or network reconnection.', true],
+    [{ pendingCount: 2, failedCount: 1, status: 'syncing', isSyncing: true }, 'Syncing...', 'blue', 'red', 'Uploading queued transactions for this device...', true],
   ] as const)('%j: %s', (fields, label, tone, countTone, description, disabled) => {
     const view = syncBadgeView(state(fields as Partial<sync_state>))
     expect(view).toMatchObject({ label, tone, countTone, description, buttonDisabled: disabled })

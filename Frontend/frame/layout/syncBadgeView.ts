@@ -31,9 +31,13 @@ export function errorTitle(category: string | null | undefined): string {
   return ERROR_TITLES[category] ?? 'Action Required'
 }
 
+/** Entries the server refused: they wait for the user whatever the connection does, so they never read as merely pending. */
+const hasRefused = (state: sync_state) => (state.failedCount ?? 0) > 0
+
 function labelOf(state: sync_state): { label: string; tone: BadgeTone } {
   if (state.status === 'update_required') return { label: 'Update Required', tone: 'purple' }
   if (state.status === 'syncing') return { label: 'Syncing...', tone: 'blue' }
+  if (hasRefused(state)) return { label: 'Needs Attention', tone: 'red' }
   if (!state.isOnline) return { label: 'Offline', tone: 'grey' }
   if (state.lastError && state.pendingCount > 0) return { label: 'Needs Attention', tone: 'red' }
   if (state.pendingCount > 0) return { label: 'Pending', tone: 'amber' }
@@ -43,6 +47,7 @@ function labelOf(state: sync_state): { label: string; tone: BadgeTone } {
 function descriptionOf(state: sync_state): string {
   if (state.status === 'update_required') return 'Server requires client update before synchronizing this device queue.'
   if (state.status === 'syncing') return 'Uploading queued transactions for this device...'
+  if (hasRefused(state)) return 'Some transactions require review or network reconnection.'
   if (!state.isOnline) return 'Counter operating offline. Sales safely saved to this device.'
   if (state.lastError) return 'Some transactions require review or network reconnection.'
   if (state.pendingCount > 0) return `${state.pendingCount} transactions waiting to sync on this device.`
@@ -57,7 +62,7 @@ export function syncBadgeView(state: sync_state): SyncBadgeView {
     label,
     tone,
     pulsing: syncing,
-    countTone: state.pendingCount > 0 ? (state.lastError ? 'red' : state.isOnline ? 'amber' : 'grey') : null,
+    countTone: state.pendingCount > 0 ? (state.lastError || hasRefused(state) ? 'red' : state.isOnline ? 'amber' : 'grey') : null,
     title: `${label} (${state.pendingCount} pending on this device)`,
     description: descriptionOf(state),
     errorTitle: state.lastError ? errorTitle(state.lastError.category) : null,
