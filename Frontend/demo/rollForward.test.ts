@@ -148,6 +148,26 @@ describe('rolling a document forward', () => {
 })
 
 describe('the sandbox across days', () => {
+  it('right after a shift by whole months holds the present month up to now, as a document built now does', async () => {
+    const s = testSandbox('single', at(2026, 10, 10, 18))
+    await s.request('get', '/sales')
+    s.setNow(at(2026, 11, 14, 13, 0))
+    await s.request('get', '/sales')
+    s.setNow(at(2026, 11, 14, 13, 5))
+    await s.request('get', '/expenses')
+    const doc = s.state()
+    const fresh = buildFreshDocument('single', at(2026, 11, 14, 13, 5))
+    // Days 1 to 10 hold last month's history moved forward; the days after it are the present's own.
+    const since = (list: { date: string }[]) => list.filter((r) => r.date >= '2026-11-11')
+    const sold = (list: sale[]) => since(list).map((x) => [saleKey(x), x.total]).sort()
+    const spent = (list: expense[]) => since(list).map((x) => [expenseKey(x), x.amount]).sort()
+    expect(sold(doc.sales)).toEqual(sold(fresh.sales))
+    expect(sold(doc.sales).length).toBeGreaterThan(0)
+    expect(spent(doc.expenses)).toEqual(spent(fresh.expenses))
+    expect(spent(doc.expenses).map(([key]) => key)).toContain('2026-11-12|1|Electricity / ELVORA')
+    expectUniqueNumbers(doc)
+  })
+
   it('tops the current month up on the first request of a later day and stores it once', async () => {
     const s = testSandbox('single', at(2026, 11, 10, 20))
     await s.request('get', '/sales')

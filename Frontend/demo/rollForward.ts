@@ -194,6 +194,8 @@ export function rollForward(doc: demo_state, mode: DemoMode, now: Date): boolean
     return added > 0 || anchorBefore !== `${Y}-${M}`
   }
   shiftHistory(doc, mode, now, lag)
+  // The shifted month ends where last month's history ended: its days since then are topped up now, not an hour later.
+  topUpCurrentMonth(doc, mode, now)
   doc.anchor_year = Y
   doc.anchor_month = M
   doc.is_7_month_dataset = true
