@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest'
 import { createApp, defineComponent, h } from 'vue'
 import Vue3Toastify, { toast } from 'vue3-toastify'
-import { TOAST_OPTIONS, useToast } from './toast'
+import { placeToasts, TOAST_OPTIONS, useToast } from './toast'
 
 const app = createApp(defineComponent({ render: () => h('div') }))
 app.use(Vue3Toastify, TOAST_OPTIONS)
@@ -35,6 +35,19 @@ describe('toast service', () => {
     expect(element.querySelector('.Toastify__toast-icon')).not.toBeNull()
     expect(element.querySelector('button.Toastify__close-button')).not.toBeNull()
     expect(element.querySelector('.Toastify__progress-bar')).not.toBeNull()
+  })
+
+  it('goes to the place a screen gives it while that screen asks, then back to the usual corner', async () => {
+    placeToasts({ position: 'top-left', containerId: 'counter-toasts' })
+    useToast().success('Sale completed successfully!')
+    await until(() => shown().length === 1)
+    const container = shown()[0]!.closest('.Toastify__toast-container')!
+    expect(container.className).toContain('Toastify__toast-container--top-left')
+    expect(container.id).toBe('counter-toasts')
+    placeToasts(null)
+    useToast().info('Syncing.')
+    await until(() => shown().length === 2)
+    expect(shown().find((t) => t.textContent!.includes('Syncing.'))!.closest('.Toastify__toast-container')!.className).toContain('--bottom-right')
   })
 
   it('stays when the address changes', async () => {

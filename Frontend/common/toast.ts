@@ -1,4 +1,4 @@
-import { toast, type ToastContainerOptions } from 'vue3-toastify'
+import { toast, type ToastContainerOptions, type ToastPosition } from 'vue3-toastify'
 
 /**
  * The one toast service of the interface. Screens call `useToast()` and show
@@ -37,8 +37,28 @@ export const TOAST_OPTIONS: ToastContainerOptions = {
   clearOnUrlChange: false,
 }
 
+/**
+ * A place of its own for the toasts of a screen whose actions the usual
+ * corner would cover: a corner and a container (styled by the screen through
+ * its id). Null: the usual corner.
+ */
+export interface ToastPlacement {
+  position: ToastPosition
+  containerId: string
+}
+
+let placement: ToastPlacement | null = null
+
+/** Sends the toasts shown from now on to `next` (null: back to the usual corner). */
+export function placeToasts(next: ToastPlacement | null): void {
+  placement = next
+}
+
 function options(settings?: ToastSettings) {
-  return settings?.timeout === undefined ? {} : { autoClose: settings.timeout }
+  return {
+    ...(settings?.timeout === undefined ? {} : { autoClose: settings.timeout }),
+    ...(placement ? { position: placement.position, containerId: placement.containerId } : {}),
+  }
 }
 
 const service: ToastService = {
