@@ -158,7 +158,7 @@ describe('the sandbox across days', () => {
     const doc = s.state()
     const fresh = buildFreshDocument('single', at(2026, 11, 14, 13, 5))
     // Days 1 to 10 hold last month's history moved forward; the days after it are the present's own.
-    const since = (list: { date: string }[]) => list.filter((r) => r.date >= '2026-11-11')
+    const since = <T extends { date: string }>(list: T[]) => list.filter((r) => r.date >= '2026-11-11')
     const sold = (list: sale[]) => since(list).map((x) => [saleKey(x), x.total]).sort()
     const spent = (list: expense[]) => since(list).map((x) => [expenseKey(x), x.amount]).sort()
     expect(sold(doc.sales)).toEqual(sold(fresh.sales))

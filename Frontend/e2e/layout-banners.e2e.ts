@@ -184,7 +184,7 @@ describe('sync badge', () => {
 
   const upload = () => suite.server.requestsTo('POST', '/sync/bulk-transactions')
 
-  it('online with nothing queued, then a refused sale needs attention; a manual retry leaves it pending', async () => {
+  it('online with nothing queued, then a refused sale needs attention, and still does after a manual retry went through', async () => {
     const page = await suite.freshPage()
     await openSignedIn(page, suite.server, OWNER, '/sales', { holdSync: true })
     await expect.poll(() => pill(page)).toEqual({ label: 'Online', tone: 'green', count: null, title: 'Online (0 pending on this device)' })
@@ -205,13 +205,12 @@ describe('sync badge', () => {
     expect(await popover(page).getByTestId('sync-pending').innerText()).toBe('1')
     expect(upload()).toHaveLength(1)
 
-    // A stock conflict is not sent again; the error clears and the sale stays counted.
+    // A stock conflict is not sent again; the error clears, but the refused sale still waits for the user.
     suite.server.clearOverrides()
     await syncNow(page).click()
-    await badge(page).getByText('Pending').waitFor()
-    expect(await pill(page)).toEqual({ label: 'Pending', tone: 'amber', count: ['1', 'amber'], title: 'Pending (1 pending on this device)' })
-    expect(await popover(page).getByTestId('sync-description').innerText()).toBe('1 transactions waiting to sync on this device.')
-    expect(await popover(page).getByTestId('sync-error').count()).toBe(0)
+    await expect.poll(() => popover(page).getByTestId('sync-error').count(), { timeout: 10_000 }).toBe(0)
+    await expect.poll(() => pill(page)).toEqual({ label: 'Needs Attention', tone: 'red', count: ['1', 'red'], title: 'Needs Attention (1 pending on this device)' })
+    expect(await popover(page).getByTestId('sync-description').innerText()).toBe('Some transactions require review or network reconnection.')
     expect(await popover(page).getByText('Last Synced:').isVisible()).toBe(true)
     expect(upload()).toHaveLength(1)
 

@@ -1,7 +1,8 @@
-import { computed, inject, provide, reactive, ref, type InjectionKey } from 'vue'
+import { computed, inject, provide, reactive, ref, shallowRef, type InjectionKey } from 'vue'
 import type { customer } from '@/retail/customerRecords'
 import type { cart_item, invoice, override_authorization } from '@/retail/types'
 import { WALK_IN_CUSTOMER } from '@/retail/saleCompletion'
+import { returnFocusTo } from './scanFocus'
 
 /**
  * The state of one mounted counter screen, shared by its panels and dialogs.
@@ -45,6 +46,13 @@ export function createCounterState() {
 
   // catalogue search text (the search field and the barcode entry share it)
   const searchText = ref('')
+  /** the search field, where a scanner's code must land */
+  const searchField = shallowRef<HTMLInputElement | null>(null)
+
+  /** Hands the focus back to the search field, unless the cashier is typing in another field. */
+  function focusSearch(): void {
+    returnFocusTo(searchField.value)
+  }
 
   const isWalkIn = computed(() => {
     const name = customerName.value.trim()
@@ -85,6 +93,8 @@ export function createCounterState() {
     completedInvoice,
     successShown,
     searchText,
+    searchField,
+    focusSearch,
     isWalkIn,
     resetToWalkIn,
     dropKhata,

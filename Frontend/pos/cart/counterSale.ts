@@ -137,6 +137,7 @@ export function useCounterSale(state: CounterState = useCounterState()) {
     state.resetToWalkIn()
     state.paymentMethod.value = 'Cash'
     state.forgetApproval()
+    state.focusSearch()
     void router.push({ path: COUNTER_PATH, query: { tab: 'sales' } })
   }
 

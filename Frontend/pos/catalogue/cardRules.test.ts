@@ -3,7 +3,7 @@ import { addToCart as cartAdd } from '@/retail/cartRules'
 import type { cart_item, product } from '@/retail/types'
 import { addProductToCart } from './addProductToCart'
 import { findSelectedVariation, getAttributeOptions, initialChoice, selectAttributeValue } from './attributeChoice'
-import { getVariationLabel, getVariationPrice, getVariationSku, getVariationStock, marginPercent } from './cardValues'
+import { getVariationLabel, getVariationPrice, getVariationSku, getVariationStock, marginPercent, priceProblemLabel } from './cardValues'
 import { isInCart } from './cartMembership'
 import { createCatalogueBrowsing } from './catalogueBrowsing'
 import { productOf, shirt } from './catalogueRules.testkit'
@@ -107,6 +107,27 @@ describe('adding from a card', () => {
     expect(toast.error).toHaveBeenCalledWith(message)
     expect(target.addToCart).not.toHaveBeenCalled()
     expect(cart).toEqual([])
+  })
+
+  it.each([
+    ['a price nobody could read', { priceUnreadable: true, price: 0 }, /has no readable selling price/],
+    ['a price below zero', { price: -150 }, /has a selling price below zero/],
+  ])('refuses %s, naming the product', (_case, fields, message) => {
+    const { cart, toast, target } = counter()
+    expect(addProductToCart(productOf({ id: 4, name: 'Rooh Afza 800ml', ...fields }), {}, 1, target, toast)).toBe(false)
+    expect(toast.error).toHaveBeenCalledWith(expect.stringMatching(message))
+    expect(toast.error).toHaveBeenCalledWith(expect.stringContaining('"Rooh Afza 800ml"'))
+    expect(cart).toEqual([])
+  })
+
+  it.each([
+    [{ price: 120 }, null],
+    [{ price: 0 }, null],
+    [{ price: 0, priceUnreadable: true }, 'Price not readable'],
+    [{ price: Number.NaN }, 'Price not readable'],
+    [{ price: -1 }, 'Price below zero'],
+  ])('a card priced %j says %j', (fields, label) => {
+    expect(priceProblemLabel(fields)).toBe(label)
   })
 
   it('adds a variation under its label at its price and SKU', () => {

@@ -33,6 +33,12 @@ export function getVariationLabel(p: card_product, chosen: attribute_choice = {}
   return values.length > 0 ? values.join(' / ') : DEFAULT_LABEL
 }
 
+/** What a card shows in place of a price it must not sell at; null when the price is sound. */
+export function priceProblemLabel(p: Pick<product, 'price'> & { priceUnreadable?: unknown }): string | null {
+  if (p.priceUnreadable === true || !Number.isFinite(Number(p.price))) return 'Price not readable'
+  return Number(p.price) < 0 ? 'Price below zero' : null
+}
+
 /** Gross margin in whole percent of the price, or null when the price or the cost is 0 or missing. */
 export function marginPercent(price: unknown, cost: unknown): number | null {
   const p = amountOf(price)

@@ -85,7 +85,7 @@ describe('held-cart list', () => {
     expect(text(list.querySelector('.app-dialog-body'))).toBe(empty)
   })
 
-  it('shows each cart newest first, with its total before tax (subtotal less discount)', async () => {
+  it('shows each cart newest first, with its total with tax, as the order summary shows it', async () => {
     vi.useFakeTimers({ now: new Date('2026-03-05T16:07:00Z'), toFake: ['Date'] })
     const { retail } = await controls()
     retail.addToCart(item(1, 1250.5), undefined, 2)
@@ -103,10 +103,10 @@ describe('held-cart list', () => {
       cell.children.length ? [...cell.children].map(text).filter(Boolean).join(' / ') : text(cell)
     const rows = [...list.querySelectorAll('tbody tr')].map((row) => [...row.querySelectorAll('td')].map(cellText))
     const [newer, older] = retail.heldCarts
-    // 2501 + 299.25 - 100 = 2700.25; with the 10 % tax it would be 2980.25
+    // 2501 + 299.25 = 2800.25, less 100, plus the tax of 280 (10 % before the discount) = 2980.25
     expect(rows).toEqual([
-      [`${newer!.held_id} / Mar 5, 2026, 9:07 PM`, 'Walk-in Customer', 'Sana', 'Rs 40 / 1 items', 'Resume'],
-      [`${older!.held_id} / Mar 5, 2026, 9:07 PM`, 'Zainab Bibi / Customer stepped out', 'Sana', 'Rs 2,700.25 / 2 items', 'Resume'],
+      [`${newer!.held_id} / Mar 5, 2026, 9:07 PM`, 'Walk-in Customer', 'Sana', 'Rs 44 / 1 items', 'Resume'],
+      [`${older!.held_id} / Mar 5, 2026, 9:07 PM`, 'Zainab Bibi / Customer stepped out', 'Sana', 'Rs 2,980.25 / 2 items', 'Resume'],
     ])
     expect(list.querySelector('button[title="Resume Cart"]')).not.toBeNull()
     expect(list.querySelector('button[title="Discard"]')).not.toBeNull()

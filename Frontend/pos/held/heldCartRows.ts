@@ -1,4 +1,5 @@
 import { rupees } from '@/common/amountText'
+import { linesSubtotal, saleTotals } from '@/common/money'
 import { WALK_IN_CUSTOMER } from '@/retail/saleCompletion'
 import type { held_cart } from '@/retail/types'
 import { formatReceiptDate } from '../receipt/receiptDate'
@@ -10,9 +11,15 @@ export interface held_cart_row {
   customer: string
   note: string
   operator: string
-  /** subtotal less discount, without tax: the tax is added again when the cart is resumed */
+  /** what the cart comes to with its tax, as the order summary shows it once resumed */
   total: string
   items: string
+}
+
+/** The held cart's bill: its subtotal (else its lines') less its discount plus the tax, as at the counter. */
+export function heldCartTotal(record: Pick<held_cart, 'subtotal' | 'discount' | 'items'>): number {
+  const subtotal = Number.isFinite(Number(record.subtotal)) && record.subtotal !== null ? record.subtotal : linesSubtotal(record.items ?? [])
+  return saleTotals(subtotal, record.discount).total
 }
 
 export function heldCartRow(record: held_cart): held_cart_row {
@@ -22,7 +29,7 @@ export function heldCartRow(record: held_cart): held_cart_row {
     customer: record.customer_name || WALK_IN_CUSTOMER,
     note: record.customer_note || '',
     operator: record.held_by_user_name || 'Cashier',
-    total: `Rs ${rupees(record.total)}`,
+    total: `Rs ${rupees(heldCartTotal(record))}`,
     items: `${record.items.length} items`,
   }
 }

@@ -1,0 +1,50 @@
+import { describe, expect, it } from 'vitest'
+import { browserSuite } from './support/browserSuite'
+import { openDemoCounter } from './support/demoStart'
+import { eventually } from './support/counterPage'
+
+/**
+ * The counter in both demos, started from the welcome screen with no server:
+ * at 1024x600 the banner's texts do not overlap, the header clock keeps one
+ * line and the order summary's actions are in view.
+ */
+
+const suite = browserSuite()
+
+interface box {
+  left: number
+  right: number
+  top: number
+  bottom: number
+}
+
+describe.each(['Single', 'Multi'] as const)('the %s-Store demo counter at 1024x600', (type) => {
+  it('shows a banner whose texts do not overlap, a one-line clock and every summary action without scrolling', async () => {
+    const page = await openDemoCounter(suite, type, 1024, 600)
+    await eventually(() => page.getByTestId('clock-time').textContent()).not.toBe('')
+    const measured = await page.evaluate(() => {
+      const boxOf = (element: Element) => {
+        const r = element.getBoundingClientRect()
+        return { left: r.left, right: r.right, top: r.top, bottom: r.bottom }
+      }
+      const banner = document.querySelector('[data-testid="demo-banner"]')!
+      const texts = [...banner.querySelectorAll('.demo-badge, .demo-type, .demo-note, .banner-button')].filter((e) => (e as HTMLElement).offsetWidth > 0)
+      const clock = document.querySelector('[data-testid="clock-time"]')!
+      const lines = document.createRange()
+      lines.selectNodeContents(clock)
+      const actions = [...document.querySelectorAll('.pay-button, #btn-hold-cart, #btn-held-carts, .cancel-button, [data-testid="confirm-order"]')]
+      return {
+        texts: texts.map((e) => ({ name: e.className, ...boxOf(e) })),
+        clockLines: new Set([...lines.getClientRects()].map((r) => Math.round(r.top))).size,
+        actionsOutside: actions.filter((e) => boxOf(e).bottom > innerHeight || boxOf(e).right > innerWidth).length,
+        actions: actions.length,
+        scrolls: document.scrollingElement!.scrollHeight > innerHeight,
+      }
+    })
+    const overlapping = (a: box, b: box) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom && b.top < a.bottom
+    const pairs = measured.texts.flatMap((a, i) => measured.texts.slice(i + 1).filter((b) => overlapping(a, b)).map((b) => `${a.name} / ${b.name}`))
+    expect(pairs).toEqual([])
+    expect(measured.clockLines).toBe(1)
+    expect([measured.actions, measured.actionsOutside, measured.scrolls]).toEqual([8, 0, false])
+  })
+})

@@ -1,0 +1,117 @@
+import { describe, expect, it } from 'vitest'
+import type { Page } from 'playwright-core'
+import { browserSuite } from './support/browserSuite'
+import { seedDb } from './fake-server/seed'
+import { MARLUNE_BUSINESS_ID } from './fake-server/routes/auth'
+import { card, confirmOrder, eventually, openCounter, shopProduct, startNewSale, toastWith, wedgeScan } from './support/counterPage'
+
+/**
+ * The counter at the window sizes of a shop's screens, 1366x768 and 1024x600,
+ * measured by element geometry: the page never scrolls, the order summary's
+ * payment buttons and actions stay in view while the cart lines scroll inside
+ * it, categories that do not fit are reached with the arrows, the toasts cover
+ * none of the counter's actions, and in both demos the banner's texts do not
+ * overlap and the header clock keeps one line.
+ */
+
+const suite = browserSuite((server) => Object.assign(server.db, seedDb()))
+const SIZES = [
+  [1366, 768],
+  [1024, 600],
+] as const
+
+const CATEGORY_NAMES = ['Grocery', 'Beverages', 'Snacks', 'Household', 'Personal Care', 'Dairy & Eggs', 'Bakery', 'Frozen Foods', 'Baby Care', 'Stationery']
+
+function crowdedShop() {
+  const categories = CATEGORY_NAMES.map((name, i) => ({ id: i + 1, business_id: MARLUNE_BUSINESS_ID, name, status: 'active', is_active: 1 }))
+  const products = Array.from({ length: 10 }, (_, i) =>
+    shopProduct(i + 1, `Product Number ${i + 1}`, 100 + i, { category_id: i + 1, category: { id: i + 1, name: CATEGORY_NAMES[i] } }),
+  )
+  return { categories, products }
+}
+
+interface box {
+  left: number
+  top: number
+  right: number
+  bottom: number
+}
+
+/** The boxes of the counter's actions that the window shows, with what they are. */
+function counterActions(page: Page): Promise<(box & { name: string })[]> {
+  return page.evaluate(() =>
+    [...document.querySelectorAll<HTMLElement>('.pos-screen button, .pos-screen input, .pos-screen select, .pos-screen .product-card')]
+      .map((element) => {
+        const r = element.getBoundingClientRect()
+        return { name: (element.textContent || element.getAttribute('aria-label') || element.id || element.tagName).trim().slice(0, 40), left: r.left, top: r.top, right: r.right, bottom: r.bottom }
+      })
+      .filter((b) => b.right > b.left && b.bottom > b.top && b.bottom > 0 && b.top < innerHeight),
+  )
+}
+
+const overlaps = (a: box, b: box) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom
+
+/** The counter's actions that the toast with `text` lies over (none, rightly). */
+async function actionsUnderToast(page: Page, text: string): Promise<string[]> {
+  const toast = toastWith(page, text)
+  await toast.waitFor()
+  const r = (await toast.boundingBox())!
+  const area = { left: r.x, top: r.y, right: r.x + r.width, bottom: r.y + r.height }
+  return (await counterActions(page)).filter((action) => overlaps(area, action)).map((action) => action.name)
+}
+
+async function summaryActionsInView(page: Page): Promise<void> {
+  const fit = await page.evaluate(() => {
+    const actions = [
+      ...document.querySelectorAll<HTMLElement>('.pay-button, #btn-hold-cart, #btn-held-carts, .cancel-button, [data-testid="confirm-order"]'),
+    ]
+    return {
+      count: actions.length,
+      outside: actions.filter((element) => {
+        const r = element.getBoundingClientRect()
+        return r.top < 0 || r.left < 0 || r.bottom > innerHeight || r.right > innerWidth || r.height === 0
+      }).length,
+      scrolls: document.scrollingElement!.scrollHeight > innerHeight,
+    }
+  })
+  expect(fit).toEqual({ count: 8, outside: 0, scrolls: false })
+}
+
+describe.each(SIZES)('the counter at %ix%i', (width, height) => {
+  it('keeps the summary actions in view with a long cart, reaches every category, and keeps toasts off its actions', async () => {
+    const shop = crowdedShop()
+    suite.server.db.categories = shop.categories
+    const { page } = await openCounter(suite, shop.products, { width, height })
+    await summaryActionsInView(page)
+
+    for (const product of shop.products) await wedgeScan(page, String(product.barcode))
+    await eventually(() => page.getByTestId('cart-item-count').textContent()).toBe('(10)')
+    await summaryActionsInView(page)
+    expect(await page.locator('.cart-scroll').evaluate((el) => el.scrollHeight > el.clientHeight)).toBe(true)
+
+    // The categories beyond the row's end are reached by its arrow.
+    const last = page.locator('.category-chip', { hasText: 'Stationery' })
+    const inRow = () =>
+      last.evaluate((chip) => {
+        const row = chip.parentElement!.getBoundingClientRect()
+        const r = chip.getBoundingClientRect()
+        return r.left >= row.left - 1 && r.right <= row.right + 1
+      })
+    expect(await inRow()).toBe(false)
+    for (let i = 0; i < 8 && !(await inRow()); i += 1) {
+      await page.getByTestId('chips-forward').click()
+      await page.waitForTimeout(400)
+    }
+    expect(await inRow()).toBe(true)
+    await page.getByTestId('chips-back').waitFor()
+
+    // A scan's toast, and the sale's toast after the next sale has begun, cover no action of the counter.
+    await wedgeScan(page, String(shop.products[0].barcode))
+    expect(await actionsUnderToast(page, 'Scanned: Added')).toEqual([])
+    await confirmOrder(page)
+    await page.getByTestId('success-overlay').waitFor()
+    await startNewSale(page)
+    await card(page, 'Product Number 2').getByRole('button', { name: 'Add to Cart' }).click()
+    expect(await actionsUnderToast(page, 'Sale completed successfully!')).toEqual([])
+  })
+})
