@@ -104,6 +104,10 @@ describe('purchase invoice from the hub', () => {
     await lines.nth(1).getByLabel('Product').selectOption({ label: 'Refined White Sugar 1 kg (Cost: 150)' })
     await lines.nth(1).getByLabel('Qty').fill('10')
     await form.getByRole('button', { name: 'Add Line Item' }).click()
+    // The focus stays on "Add Line Item"; a scanner's code and Enter must not add a line.
+    await page.keyboard.type('8964000100004', { delay: 5 })
+    await page.keyboard.press('Enter')
+    expect(await lines.count()).toBe(3)
     await form.locator('#invoice-shipping').fill('250')
     await eventually(() => form.getByTestId('invoice-total').innerText()).toContain('PKR 5,290.00')
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/hub-invoice.png` })
