@@ -129,8 +129,15 @@ export function decimalText(value: Decimal): string {
   return (negative ? '-' : '') + whole + (value.scale > 0 ? '.' + fraction : '')
 }
 
+const SAFE_UNITS = BigInt(Number.MAX_SAFE_INTEGER)
+/** 1 to 1e22: the powers of ten a double holds exactly. */
+const EXACT_POWERS: number[] = Array.from({ length: 23 }, (_, i) => Number(`1e${i}`))
+
 /** The nearest number to the exact decimal (99.999 stays 99.999). */
 export function toNumber(value: Decimal): number {
+  // Units and a power of ten that are both exact doubles divide to the nearest double, without text.
+  const { units, scale } = value
+  if (scale < EXACT_POWERS.length && units <= SAFE_UNITS && units >= -SAFE_UNITS) return Number(units) / EXACT_POWERS[scale] + 0
   return Number(decimalText(value)) + 0
 }
 

@@ -58,6 +58,29 @@ describe('decimal text and rounding', () => {
     expect(moneyText(500)).toBe('500.00')
   })
 
+  it.each([
+    ['0.1', 0.1],
+    ['-99.999', -99.999],
+    ['9007199254740991', 9007199254740991],
+    ['9007199254740993', 9007199254740992],
+    ['0.0000000000000000000001', 1e-22],
+    ['123456789012.3456789', 123456789012.3456789],
+    ['-0.000', 0],
+  ])('reads %s back as the nearest number', (text, expected) => {
+    expect(Object.is(toNumber(decimal(text)), expected)).toBe(true)
+  })
+
+  it('reads any decimal as the nearest number, as its text would', () => {
+    let seed = 20261214n
+    for (let i = 0; i < 2000; i += 1) {
+      seed = (seed * 6364136223846793005n + 1442695040888963407n) % 2n ** 64n
+      // Up to 2^54 either way, past the doubles' exact integers; scales past the exact powers of ten.
+      const units = (seed >> 10n) - 2n ** 53n
+      const value = { units, scale: i % 26 }
+      expect(toNumber(value)).toBe(Number(decimalText(value)))
+    }
+  })
+
   it('refuses what is not a decimal', () => {
     expect(() => decimal(Number.NaN)).toThrow()
     expect(() => decimal('1.2.3')).toThrow()

@@ -33,14 +33,17 @@ export function supplierOwed(s: supplier | null | undefined): number {
   return s ? firstAmount(s.balance, s.payable, s.current_balance) : 0
 }
 
-const US_GROUPING = new Intl.NumberFormat('en-US')
+/** Whole-number digits grouped by threes with commas, the en-US way ("1234567" -> "1,234,567"). */
+function groupThousands(digits: string): string {
+  return digits.replace(/\B(?=(\d{3})+(?!\d))/g, ',')
+}
 
 /** Exact amount with en-US grouping and exactly two decimals ("1,234.50"). */
 export function usMoney(value: number | Decimal): string {
   const text = decimalText(roundHalfUp(decimal(value), 2))
   const negative = text.startsWith('-')
   const [whole, fraction] = (negative ? text.slice(1) : text).split('.')
-  const grouped = US_GROUPING.format(BigInt(whole)) + '.' + fraction
+  const grouped = groupThousands(whole) + '.' + fraction
   return negative && grouped !== '0.00' ? '-' + grouped : grouped
 }
 

@@ -1,4 +1,4 @@
-import { computed, ref, shallowRef, watch } from 'vue'
+import { computed, ref, shallowRef, toRaw, watch } from 'vue'
 import { localDayText } from '@/common/localDay'
 import { logFailure } from '@/session/failureLog'
 import type { action_result } from '@/retail/types'
@@ -18,6 +18,7 @@ import {
   purchasePageBody,
   totalsOf,
   type last_price_badge,
+  type line_amounts,
   type line_product,
   type payment_mode,
   type purchase_line,
@@ -50,6 +51,19 @@ export interface purchase_form_deps {
   now?: () => Date
 }
 
+/** Each line's figures as last read, kept while its inputs stay the same: an edit of one line reads only that line again. */
+const lineCache = new WeakMap<purchase_line, { quantity: unknown; price: unknown; discount: unknown; amounts: line_amounts }>()
+
+function cachedAmounts(line: purchase_line): line_amounts {
+  const { quantity, price, discount } = line
+  const key = toRaw(line)
+  const kept = lineCache.get(key)
+  if (kept && kept.quantity === quantity && kept.price === price && kept.discount === discount) return kept.amounts
+  const amounts = lineAmounts({ quantity, price, discount })
+  lineCache.set(key, { quantity, price, discount, amounts })
+  return amounts
+}
+
 export function usePurchaseForm(deps: purchase_form_deps) {
   const supplierId = ref<record_id | null>(null)
   const supplierText = ref('')
@@ -65,7 +79,7 @@ export function usePurchaseForm(deps: purchase_form_deps) {
   const saving = ref(false)
 
   // Each line's inputs are read once per edit; totals, landed costs and the texts shown all come from that.
-  const amounts = computed(() => lines.value.map(lineAmounts))
+  const amounts = computed(() => lines.value.map(cachedAmounts))
   const totals = computed(() => totalsOf(amounts.value, shipping.value))
   const landed = computed(() => allocateFrom(amounts.value, shipping.value))
   const lineViews = computed<line_view[]>(() =>
