@@ -123,11 +123,24 @@ describe('each report kind', () => {
     expect(after.summary.outstanding).toBe(before.summary.outstanding - 700)
   })
 
-  it('invents no purchase count for suppliers: the sandbox keeps no purchases', async () => {
+  it('counts goods received into the supplier\'s volume, count, payments and payable, and their cash out of the drawer', async () => {
     const s = testSandbox('single', AFTERNOON)
-    const row = (await report(s, '/reports/suppliers')).suppliers[0]
-    expect(row).not.toHaveProperty('purchase_count')
-    expect(row).not.toHaveProperty('purchases_count')
+    const supplierRow = async () => ((await report(s, '/reports/suppliers')).suppliers as Row[]).find((r) => r.id === 2)!
+    const drawerOut = async () => ((await report(s, '/reports/financial-accounts', { preset: 'today' })).accounts as Row[])[0].period_outflows
+    const [before, outBefore] = [await supplierRow(), await drawerOut()]
+    // The opening accounts carry no count of purchases: none is made up.
+    expect(before).not.toHaveProperty('purchase_count')
+    await s.request('post', '/purchases', {
+      supplier_id: 2, po_number: 'PO-77', total: 1500, paid_amount: 500, payment_method: 'Cash', items: [{ product_id: 11, quantity: 10, unit_cost: 150 }],
+    })
+    const after = await supplierRow()
+    expect([
+      Number(after.purchase_volume) - Number(before.purchase_volume),
+      after.purchase_count,
+      Number(after.payments_made) - Number(before.payments_made),
+      Number(after.reconciled_payable) - Number(before.reconciled_payable),
+      Number(await drawerOut()) - Number(outBefore),
+    ]).toEqual([1500, 1, 500, 1000, 500])
   })
 
   it('names expenses by number and by the account they were paid from', async () => {

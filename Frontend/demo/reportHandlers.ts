@@ -17,7 +17,7 @@ import {
 import { getFinancialAccounts } from './moneyHandlers'
 import { inRange } from './periods'
 import { formatLocalDate } from './localTime'
-import { numberOr, sameId, textOr } from './values'
+import { isGiven, numberOr, sameId, textOr } from './values'
 import { add, decimalText, multiply, subtract, toNumber } from '@/common/decimal'
 import { percentage } from '@/common/money'
 
@@ -211,11 +211,19 @@ export function getCustomersReport(ctx: SandboxContext) {
 
 export function getSuppliersReport(ctx: SandboxContext) {
   const state = ctx.state
-  // The sandbox keeps no purchase records: a supplier's volume is its account's, and no purchase count is made up.
+  // A supplier's volume and count are its account's (the seed's opening purchases have no records); the
+  // count is left out where the account has none. Money paid when goods came in is paid to the supplier too.
   const rows = state.suppliers.map((s) => {
-    const paid = total(state.supplier_payments.filter((p) => sameId(p.supplier_id, s.id) && !isVoid(p)), (p) => p.amount)
+    const paid = total(
+      [
+        ...state.supplier_payments.filter((p) => sameId(p.supplier_id, s.id) && !isVoid(p)).map((p) => p.amount),
+        ...state.purchases.filter((p) => sameId(p.supplier_id, s.id)).map((p) => p.paid_amount),
+      ],
+      (amount) => amount,
+    )
     const volume = numberOr(s.total_purchases, 0)
     const payable = numberOr(s.current_balance, 0)
+    const count = isGiven(s.purchases_count) ? { purchase_count: Number(s.purchases_count), purchases_count: Number(s.purchases_count) } : {}
     return {
       id: s.id,
       name: s.name,
@@ -223,6 +231,7 @@ export function getSuppliersReport(ctx: SandboxContext) {
       phone: s.phone,
       purchase_volume: volume,
       total_purchased: volume,
+      ...count,
       payments_made: paid,
       total_paid: paid,
       reconciled_payable: payable,
@@ -284,16 +293,19 @@ function otherTaken(s: sale): number {
 
 /**
  * The cash drawers and the bank account with the money that went through
- * them in the period: counter takings and khata instalments in, expenses and
- * supplier payments out. Instalments and supplier payments are the business's
- * and go through the main branch's drawer.
+ * them in the period: counter takings and khata instalments in, expenses,
+ * supplier payments and what was paid for goods on receipt out. Instalments
+ * and supplier money are the business's and go through the main branch's drawer.
  */
 export function getFinancialAccountsReport(ctx: SandboxContext, query: figures_query) {
   const state = ctx.state
   const selection = selectPeriod(ctx, query)
   const inPeriod = inRange(selection.range.startDate, selection.range.endDate)
   const instalments = state.customer_payments.filter((p) => !isVoid(p) && inPeriod(p))
-  const payouts = state.supplier_payments.filter((p) => !isVoid(p) && inPeriod(p))
+  const payouts = [
+    ...state.supplier_payments.filter((p) => !isVoid(p) && inPeriod(p)),
+    ...state.purchases.filter(inPeriod).map((p) => ({ payment_method: p.payment_method ?? 'cash', amount: p.paid_amount })),
+  ]
   const [cashAccount, bankAccount] = getFinancialAccounts(ctx)
   const drawers = hasBranches(ctx)
     ? state.branches.filter((b) => selection.branchId === null || Number(b.id) === selection.branchId)
