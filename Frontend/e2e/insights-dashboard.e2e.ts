@@ -66,7 +66,8 @@ describe('the owner\'s dashboard', () => {
     expect(Object.fromEntries(lastDashboardQuery(suite.server))).toEqual({ preset: 'custom', from: '2026-01-01', to: '2026-01-31', branch_id: '2' })
   })
 
-  it('says so when the server fails, and marks the figures still shown as the earlier ones', async () => {
+  it('says so when the server fails, and marks the figures still shown as the earlier ones; a scan presses no button', async () => {
+    makeMultiBranch(suite.server)
     const page = await suite.freshPage(1024)
     await openSignedIn(page, suite.server, OWNER, '/')
     await page.getByTestId('dashboard-cards').waitFor()
@@ -80,6 +81,17 @@ describe('the owner\'s dashboard', () => {
     suite.server.clearOverrides()
     await alert.getByRole('button', { name: 'Retry' }).click()
     await expect.poll(() => page.getByRole('alert').count()).toBe(0)
+
+    // A scan typed while a button has the keyboard's focus does not press it; a person's Enter does.
+    const delegate = page.getByRole('button', { name: 'Delegate Task' })
+    const dialog = page.getByRole('dialog', { name: 'Delegate Operational Task' })
+    await delegate.focus()
+    await page.keyboard.type('8964000100004', { delay: 5 })
+    await page.keyboard.press('Enter')
+    await page.waitForTimeout(300)
+    expect(await dialog.count()).toBe(0)
+    await page.keyboard.press('Enter')
+    await dialog.waitFor()
   })
 })
 

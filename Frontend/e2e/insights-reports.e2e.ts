@@ -60,7 +60,7 @@ describe('the reports', () => {
     expect(await page.getByTestId('branch-cards').locator('h3').allInnerTexts()).toEqual(['Clifton Outlet'])
   })
 
-  it('exports the report as the server\'s CSV file, asked with the session\'s headers', async () => {
+  it('exports the report as the server\'s CSV file, asked with the session\'s headers; a scan presses no tab', async () => {
     const page = await suite.freshPage(1024)
     await openSignedIn(page, suite.server, OWNER, '/reports?tab=expenses')
     await section(page, 'Posted Expenses Audit').waitFor()
@@ -69,12 +69,23 @@ describe('the reports', () => {
     expect(download.suggestedFilename()).toBe('expenses-this_month.csv')
     const text = await readFile((await download.path())!, 'utf8')
     expect(text.split('\n')[0]).toBe('id,date,category,description,branch_name,account_name,amount,status')
-    const asked = suite.server.requestsTo('GET', '/reports/expenses').at(-1)!
-    expect(asked.query).toBe('?export=csv&preset=this_month')
-    expect(asked.headers.authorization).toMatch(/^Bearer tok_701_/)
-    expect(asked.headers['x-business-id']).toBe('7')
-    expect(asked.status).toBe(200)
+    const exported = suite.server.requestsTo('GET', '/reports/expenses').at(-1)!
+    expect(exported.query).toBe('?export=csv&preset=this_month')
+    expect(exported.headers.authorization).toMatch(/^Bearer tok_701_/)
+    expect(exported.headers['x-business-id']).toBe('7')
+    expect(exported.status).toBe(200)
     // No address the page opened carries a token.
     expect(page.context().pages().map((p) => p.url()).join(' ')).not.toContain('tok_')
+
+    // A scan typed while a tab has the keyboard's focus does not press it; a person's Enter does.
+    const asked = () => suite.server.requestsTo('GET', '/reports/expenses').length
+    const before = asked()
+    await page.getByRole('tab', { name: 'Expense Audit' }).focus()
+    await page.keyboard.type('8964000100004', { delay: 5 })
+    await page.keyboard.press('Enter')
+    await page.waitForTimeout(300)
+    expect(asked()).toBe(before)
+    await page.keyboard.press('Enter')
+    await expect.poll(asked).toBe(before + 1)
   })
 })
