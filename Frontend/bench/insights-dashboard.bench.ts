@@ -23,8 +23,8 @@ function report(engine: string, r: dashboard_bench_result): string {
     `  payload, handler alone: median ${ms(payload.handler.median)}  p95 ${ms(payload.handler.p95)}  max ${ms(payload.handler.max)}`,
     `  payload, whole request through the shared client: median ${ms(payload.request.median)}  p95 ${ms(payload.request.p95)} (target < 50 ms)  max ${ms(payload.request.max)}`,
     ...payload.periods.map((p) => `    ${p.preset.padEnd(14)} p95 ${ms(p.p95)}  max ${ms(p.max)}`),
-    `  redraw after the reply (${redraw.samples} changes): period p95 ${ms(redraw.period.p95)}  max ${ms(redraw.period.max)}; ` +
-      `branch p95 ${ms(redraw.branch.p95)}  max ${ms(redraw.branch.max)} (target < 100 ms)`,
+    `  redraw after the reply (${redraw.samples} changes): period median ${ms(redraw.period.median)}  p95 ${ms(redraw.period.p95)}  max ${ms(redraw.period.max)}; ` +
+      `branch median ${ms(redraw.branch.median)}  p95 ${ms(redraw.branch.p95)}  max ${ms(redraw.branch.max)} (target < 100 ms)`,
   ].join('\n')
 }
 

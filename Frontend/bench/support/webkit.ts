@@ -28,10 +28,14 @@ export async function evaluateInWebKit<T>(url: string, functionBody: string): Pr
       return { ok: false, reason: `webkit2gtk-4.1 development files or a C compiler are missing (${String(error).split('\n')[0]})` }
     }
     try {
-      const { stdout } = await run('xvfb-run', ['-a', binary, url, functionBody], { timeout: 600_000, maxBuffer: 16 * 1024 * 1024 })
+      // WebKit reports the load finished while a module script may still be running (on a busy machine it
+      // often is): the body waits for the page's own load event, which comes after every module script.
+      const body = `if (document.readyState !== 'complete') await new Promise((done) => addEventListener('load', done, { once: true }));\n${functionBody}`
+      const { stdout } = await run('xvfb-run', ['-a', binary, url, body], { timeout: 600_000, maxBuffer: 16 * 1024 * 1024 })
       return { ok: true, value: JSON.parse(stdout.trim().split('\n').pop() ?? 'null') as T }
     } catch (error) {
-      return { ok: false, reason: `WebKitGTK did not run the page (${String(error).split('\n')[0]})` }
+      const stderr = String((error as { stderr?: unknown }).stderr ?? '').trim()
+      return { ok: false, reason: `WebKitGTK did not run the page (${stderr || String(error).split('\n')[0]})` }
     }
   } finally {
     await rm(dir, { recursive: true, force: true })

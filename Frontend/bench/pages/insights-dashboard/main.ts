@@ -135,7 +135,7 @@ async function run(options: dashboard_bench_options) {
   demoBackend.dropCache()
   await apiClient.get('/branches')
   const payload = await payloadTimings(options.rounds)
-  const redraw = await redrawTimings(options.rounds * 4)
+  const redraw = await redrawTimings(options.rounds * 12)
   localStorage.removeItem(DEMO_FLAG_KEY)
   return { payload, redraw, userAgent: navigator.userAgent }
 }
