@@ -13,7 +13,7 @@ import type { customers_bench_options, customers_bench_result } from './pages/cu
  */
 
 const PAGE_DIR = fileURLToPath(new URL('./pages/customers', import.meta.url))
-const OPTIONS: customers_bench_options = { customers: 5000, ledgerEntries: 2000, keystrokes: 200, opens: 12 }
+const OPTIONS: customers_bench_options = { customers: 5000, ledgerEntries: 2000, keystrokes: 200, opens: 21 }
 
 const ms = (value: number) => `${value.toFixed(2)} ms`
 
@@ -23,7 +23,7 @@ function report(engine: string, r: customers_bench_result): string {
     `  customers page with ${r.customers} customers: first list shown ${ms(r.mountMs)}`,
     `  one search pass over the list: median ${ms(r.filter.median)}  p95 ${ms(r.filter.p95)}`,
     `  keystroke in the search to the page laid out (${r.keystroke.samples} keystrokes): median ${ms(r.keystroke.median)}  p95 ${ms(r.keystroke.p95)}  max ${ms(r.keystroke.max)}  (target: p95 under 16 ms)`,
-    `  account opened with ${r.ledgerEntries} ledger entries, its ledger laid out (${r.open.samples} opens): median ${ms(r.open.median)}  p95 ${ms(r.open.p95)}  max ${ms(r.open.max)}  (target: under 100 ms)`,
+    `  account opened with ${r.ledgerEntries} ledger entries, its ledger laid out: first open ${ms(r.open.first)}; ${r.open.samples} later opens: median ${ms(r.open.median)}  p95 ${ms(r.open.p95)}  max ${ms(r.open.max)}  (target: under 100 ms)`,
     `    ledger rows in the page: ${r.open.rowsInPage} of ${r.ledgerEntries}; the last entry shown when scrolled to the end: ${r.open.lastEntryReached ? 'yes' : 'no'}`,
   ].join('\n')
 }

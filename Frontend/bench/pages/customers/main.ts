@@ -149,6 +149,8 @@ async function run(options: customers_bench_options) {
     }
     document.querySelector<HTMLButtonElement>('.account-head button')!.click()
     await until(() => document.querySelectorAll('.customer-row').length === 10)
+    // The list is painted before anyone clicks its next row.
+    await new Promise((ok) => requestAnimationFrame(() => setTimeout(ok, 0)))
   }
 
   return {
@@ -158,7 +160,8 @@ async function run(options: customers_bench_options) {
     mountMs,
     filter: stats(filterSamples),
     keystroke: { ...stats(keystrokes), samples: keystrokes.length },
-    open: { ...stats(opens), samples: opens.length, rowsInPage, lastEntryReached },
+    // The first open also compiles the account's code; the later ones are the everyday case.
+    open: { first: opens[0], ...stats(opens.slice(1)), samples: opens.length - 1, rowsInPage, lastEntryReached },
   }
 }
 
