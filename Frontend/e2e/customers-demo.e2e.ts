@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
-import { startMultiBranchDemo, startSingleStoreDemo } from './support/demoStart'
+import { cutOffServer, startMultiBranchDemo, startSingleStoreDemo } from './support/demoStart'
 import { figure, lastLedgerEntry, textOf } from './support/customerPages'
 
 /**
@@ -18,11 +18,7 @@ const paisa = (shown: string) => Math.round(Number(shown.replace(/^PKR /, '').re
 
 async function openDemoCustomers(mode: 'single' | 'multi'): Promise<{ page: Page; reached: string[] }> {
   const page = await suite.freshPage(1366, { height: 768 })
-  const reached: string[] = []
-  await page.route('**/api/v1/**', (route) => {
-    reached.push(new URL(route.request().url()).pathname)
-    return route.abort('connectionrefused')
-  })
+  const reached = await cutOffServer(page)
   await (mode === 'single' ? startSingleStoreDemo : startMultiBranchDemo)(page, suite.server.url)
   await page.getByTestId('main-menu').getByText('Customers & Khata').click()
   await page.getByTestId('customer-list').waitFor()
