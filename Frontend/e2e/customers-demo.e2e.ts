@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
 import { cutOffServer, startMultiBranchDemo, startSingleStoreDemo } from './support/demoStart'
-import { figure, lastLedgerEntry, textOf } from './support/customerPages'
+import { figure, holdPrinting, lastLedgerEntry, openedWindows, printedView, recordOpenedWindows, textOf } from './support/customerPages'
 
 /**
  * The customer screens in both demos, started from the welcome screen with
@@ -73,6 +73,24 @@ describe.each(['single', 'multi'] as const)('customers in the %s demo', (mode) =
     const reversed = await lastLedgerEntry(page)
     expect(reversed.index).toBe(payment.index)
     expect([reversed.cells[1], reversed.cells[3], reversed.cells[7]]).toEqual(['Voided', 'VOIDED: Wrong customer Cash', 'Reversed'])
+
+    // The statement and the printed account carry the restored balance.
+    await recordOpenedWindows(page)
+    await page.getByRole('button', { name: 'WhatsApp' }).click()
+    const link = new URL((await openedWindows(page))[0].url)
+    expect(link.searchParams.get('phone')).toBe('923214567890')
+    expect(link.searchParams.get('text')!.split('\n').slice(5, 9)).toEqual([
+      'Total Purchases: PKR 48,500',
+      'Khata Balance (Due): PKR 3,500',
+      'Credit Limit: PKR 25,000',
+      'Status: Payment Outstanding',
+    ])
+    await holdPrinting(page)
+    await page.getByRole('button', { name: 'Print Statement' }).click()
+    const printed = await printedView(page)
+    expect([printed.prints, printed.appShown, printed.buttonsShown]).toEqual([1, false, 0])
+    expect(printed.text).toContain('Imran Siddiqui')
+    expect(printed.text).toContain('VOIDED: Wrong customer')
 
     await page.getByRole('button', { name: 'Back to All Customers' }).click()
     expect(await page.locator('.customer-row', { hasText: 'Imran Siddiqui' }).locator('.amount.owed').textContent()).toBe('PKR 3,500')

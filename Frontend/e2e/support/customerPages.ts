@@ -56,10 +56,13 @@ export async function ledgerRows(page: Page): Promise<string[][]> {
  * rows in view in the page, so it is scrolled to its end first.
  */
 export async function lastLedgerEntry(page: Page): Promise<{ index: number; cells: string[] }> {
-  await page.locator('.ledger-scroll').evaluate((scroller) => {
+  // Scrolled to the end, until the rows in the page reach it (no spacer left below them); a busy page may take a while.
+  await page.waitForFunction(() => {
+    const scroller = document.querySelector<HTMLElement>('.ledger-scroll')!
     scroller.scrollTop = scroller.scrollHeight
+    const last = scroller.querySelector('.ledger-table tbody tr:last-child')
+    return !!last && last.hasAttribute('data-index') && scroller.scrollTop + scroller.clientHeight >= scroller.scrollHeight - 2
   })
-  await page.waitForTimeout(150)
   return page.locator('.ledger-table tbody tr[data-index]').last().evaluate((row) => ({
     index: Number(row.getAttribute('data-index')),
     cells: [...row.querySelectorAll('td')].map((td) => (td.textContent ?? '').replace(/\s+/g, ' ').trim()),
