@@ -18,6 +18,7 @@ import { expenseRoutes } from './expenses'
 import { purchasingRoutes } from './purchasing'
 import { insightRoutes } from './insights'
 import { profileRoutes } from './profile'
+import { onboardingRoutes } from './onboarding'
 
 /** Every route module of the fake server, in order of precedence. */
 export const defaultRoutes: FakeRoute[] = [
@@ -40,4 +41,5 @@ export const defaultRoutes: FakeRoute[] = [
   ...purchasingRoutes,
   ...insightRoutes,
   ...profileRoutes,
+  ...onboardingRoutes,
 ]

@@ -1,0 +1,78 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { mount } from '@vue/test-utils'
+import { createPinia, setActivePinia } from 'pinia'
+import type { Component } from 'vue'
+import { setUpApiServer } from '@/e2e/support/apiServer'
+import { useToast } from '@/common/toast'
+import { testRouter } from '@/frame/routerHarness.testkit'
+import { useAuthStore } from '@/session/auth'
+import BusinessSetup1View from './BusinessSetup1View.vue'
+import CompleteReviewView from './CompleteReviewView.vue'
+import MainStoreSetupView from './MainStoreSetupView.vue'
+
+const api = setUpApiServer({ business_id: 31, business_name: 'Noor Kiryana', role: 'Business Owner' })
+
+async function open(screen: Component, path: string) {
+  const router = testRouter({ guarded: false })
+  await router.push(path)
+  const wrapper = mount(screen, { global: { plugins: [router] }, attachTo: document.body })
+  await vi.waitFor(() => expect(api.server.requestsTo('GET', '/onboarding/status')).toHaveLength(1))
+  return { router, wrapper }
+}
+
+beforeEach(() => {
+  setActivePinia(createPinia())
+  vi.spyOn(console, 'error').mockImplementation(() => undefined)
+})
+afterEach(() => {
+  vi.restoreAllMocks()
+  document.body.innerHTML = ''
+})
+
+describe('wizard pages', () => {
+  it('sends a completed business on from the first page to "/"', async () => {
+    api.server.override('GET', '/onboarding/status', () => ({ body: { business: { name: 'Noor', onboarding_status: 'completed' } } }))
+    const { router } = await open(BusinessSetup1View, '/businesssetup1')
+    await vi.waitFor(() => expect(router.currentRoute.value.path).toBe('/'))
+  })
+
+  it('refuses a name of spaces, then saves the trimmed name and goes on', async () => {
+    const { router, wrapper } = await open(BusinessSetup1View, '/businesssetup1')
+    await vi.waitFor(() => expect((wrapper.get('#business-name').element as HTMLInputElement).value).toBe('Noor Kiryana'))
+    await wrapper.get('#business-name').setValue('   ')
+    await wrapper.get('form').trigger('submit')
+    expect(wrapper.get('.wizard-error').text()).toBe('Business name is required')
+    expect(api.server.requestsTo('POST', '/onboarding/step')).toHaveLength(0)
+    await wrapper.get('#business-name').setValue('  Noor Store  ')
+    await wrapper.get('form').trigger('submit')
+    await vi.waitFor(() => expect(router.currentRoute.value.path).toBe('/mainstoresetup'))
+    expect(api.server.requestsTo('POST', '/onboarding/step')[0].body).toMatchObject({ step: 2, name: 'Noor Store' })
+  })
+
+  it('keeps the page and says why when the server refuses a step', async () => {
+    const error = vi.spyOn(useToast(), 'error')
+    api.server.override('POST', '/onboarding/step', () => ({ status: 422, body: { message: 'Branch code taken.' } }))
+    const { router, wrapper } = await open(MainStoreSetupView, '/mainstoresetup')
+    await wrapper.get('form').trigger('submit')
+    await vi.waitFor(() => expect(error).toHaveBeenCalledWith('Branch code taken.'))
+    expect(router.currentRoute.value.path).toBe('/mainstoresetup')
+    expect(wrapper.get('.wizard-continue').attributes('disabled')).toBeUndefined()
+  })
+
+  it.each([
+    ['with the business id: it becomes the active business', { message: 'Done', business: { id: 44 } }, '44'],
+    ['without a business: the active business stays', { message: 'Done' }, '31'],
+  ])('completes the setup %s', async (_case, reply, activeId) => {
+    const success = vi.spyOn(useToast(), 'success')
+    api.server.override('POST', '/onboarding/step', () => ({ body: reply }))
+    const { router, wrapper } = await open(CompleteReviewView, '/completereview')
+    expect(wrapper.get('.wizard-continue').attributes('disabled')).toBeDefined()
+    await wrapper.get('#review-confirm').setValue(true)
+    await wrapper.get('form').trigger('submit')
+    await vi.waitFor(() => expect(router.currentRoute.value.path).toBe('/'))
+    expect(success).toHaveBeenCalledWith('Business onboarding completed successfully!')
+    expect(api.server.requestsTo('POST', '/onboarding/step')[0].body).toEqual({ step: 5, confirm: true })
+    expect(String(useAuthStore().activeBusinessId)).toBe(activeId)
+    expect(localStorage.getItem('qivo_business_id')).toBe(activeId)
+  })
+})
