@@ -40,5 +40,10 @@ export function actionAddress(n: DisplayNotification): string | null {
  */
 export function notificationTarget(n: DisplayNotification): string {
   const address = actionAddress(n)
-  return address !== null && /^\/(?![/\\])/.test(address) ? address : NOTIFICATIONS_PAGE
+  return address !== null && isInternalAddress(address) ? address : NOTIFICATIONS_PAGE
+}
+
+/** A path of this interface: one leading "/", never "//" or "/\\" (which a browser reads as another origin). */
+export function isInternalAddress(address: string): boolean {
+  return /^\/(?![/\\])/.test(address)
 }
