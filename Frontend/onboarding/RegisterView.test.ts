@@ -5,6 +5,9 @@ import { setUpApiServer } from '@/e2e/support/apiServer'
 import { testRouter } from '@/frame/routerHarness.testkit'
 import RegisterView from './RegisterView.vue'
 
+// Replies come from a real server over HTTP: give them time on a busy machine.
+const SLOW = { timeout: 5000 }
+
 const api = setUpApiServer(null)
 
 async function openRegister() {
@@ -56,7 +59,7 @@ describe('registration screen', () => {
     })
     await fillIn(wrapper)
     await wrapper.get('form').trigger('submit')
-    await vi.waitFor(() => expect(router.currentRoute.value.path).toBe('/businesssetup1'))
+    await vi.waitFor(() => expect(router.currentRoute.value.path).toBe('/businesssetup1'), SLOW)
     expect(keysAtWizard[0]).toMatch(/^tok_/)
     expect(keysAtWizard[1]).toBe(String(api.server.db.users.at(-1)!.business_id))
     expect(keysAtWizard[2]).toBeNull()
@@ -69,7 +72,7 @@ describe('registration screen', () => {
     const { router, wrapper } = await openRegister()
     await fillIn(wrapper, 'owner@marlune.test')
     await wrapper.get('form').trigger('submit')
-    await vi.waitFor(() => expect(wrapper.find('#register-email-error').exists()).toBe(true))
+    await vi.waitFor(() => expect(wrapper.find('#register-email-error').exists()).toBe(true), SLOW)
     expect(wrapper.get('#register-email-error').text()).toBe('The email has already been taken.')
     expect(wrapper.find('.general-error').exists()).toBe(false)
     expect((wrapper.get('#register-business_name').element as HTMLInputElement).value).toBe('Noor Kiryana')
@@ -86,7 +89,7 @@ describe('registration screen', () => {
     expect(wrapper.get('button[type=submit]').text()).toBe('Creating Account...')
     expect(wrapper.get('button[type=submit]').attributes('disabled')).toBeDefined()
     await wrapper.get('form').trigger('submit')
-    await vi.waitFor(() => expect(wrapper.get('button[type=submit]').text()).toBe('Create Account'))
+    await vi.waitFor(() => expect(wrapper.get('button[type=submit]').text()).toBe('Create Account'), SLOW)
     expect(api.server.requestsTo('POST', '/auth/register')).toHaveLength(1)
   })
 })

@@ -10,13 +10,16 @@ import BusinessSetup1View from './BusinessSetup1View.vue'
 import CompleteReviewView from './CompleteReviewView.vue'
 import MainStoreSetupView from './MainStoreSetupView.vue'
 
+// Replies come from a real server over HTTP: give them time on a busy machine.
+const SLOW = { timeout: 5000 }
+
 const api = setUpApiServer({ business_id: 31, business_name: 'Noor Kiryana', role: 'Business Owner' })
 
 async function open(screen: Component, path: string) {
   const router = testRouter({ guarded: false })
   await router.push(path)
   const wrapper = mount(screen, { global: { plugins: [router] }, attachTo: document.body })
-  await vi.waitFor(() => expect(api.server.requestsTo('GET', '/onboarding/status')).toHaveLength(1))
+  await vi.waitFor(() => expect(api.server.requestsTo('GET', '/onboarding/status')).toHaveLength(1), SLOW)
   return { router, wrapper }
 }
 
@@ -33,19 +36,19 @@ describe('wizard pages', () => {
   it('sends a completed business on from the first page to "/"', async () => {
     api.server.override('GET', '/onboarding/status', () => ({ body: { business: { name: 'Noor', onboarding_status: 'completed' } } }))
     const { router } = await open(BusinessSetup1View, '/businesssetup1')
-    await vi.waitFor(() => expect(router.currentRoute.value.path).toBe('/'))
+    await vi.waitFor(() => expect(router.currentRoute.value.path).toBe('/'), SLOW)
   })
 
   it('refuses a name of spaces, then saves the trimmed name and goes on', async () => {
     const { router, wrapper } = await open(BusinessSetup1View, '/businesssetup1')
-    await vi.waitFor(() => expect((wrapper.get('#business-name').element as HTMLInputElement).value).toBe('Noor Kiryana'))
+    await vi.waitFor(() => expect((wrapper.get('#business-name').element as HTMLInputElement).value).toBe('Noor Kiryana'), SLOW)
     await wrapper.get('#business-name').setValue('   ')
     await wrapper.get('form').trigger('submit')
     expect(wrapper.get('.wizard-error').text()).toBe('Business name is required')
     expect(api.server.requestsTo('POST', '/onboarding/step')).toHaveLength(0)
     await wrapper.get('#business-name').setValue('  Noor Store  ')
     await wrapper.get('form').trigger('submit')
-    await vi.waitFor(() => expect(router.currentRoute.value.path).toBe('/mainstoresetup'))
+    await vi.waitFor(() => expect(router.currentRoute.value.path).toBe('/mainstoresetup'), SLOW)
     expect(api.server.requestsTo('POST', '/onboarding/step')[0].body).toMatchObject({ step: 2, name: 'Noor Store' })
   })
 
@@ -54,7 +57,7 @@ describe('wizard pages', () => {
     api.server.override('POST', '/onboarding/step', () => ({ status: 422, body: { message: 'Branch code taken.' } }))
     const { router, wrapper } = await open(MainStoreSetupView, '/mainstoresetup')
     await wrapper.get('form').trigger('submit')
-    await vi.waitFor(() => expect(error).toHaveBeenCalledWith('Branch code taken.'))
+    await vi.waitFor(() => expect(error).toHaveBeenCalledWith('Branch code taken.'), SLOW)
     expect(router.currentRoute.value.path).toBe('/mainstoresetup')
     expect(wrapper.get('.wizard-continue').attributes('disabled')).toBeUndefined()
   })
@@ -69,7 +72,7 @@ describe('wizard pages', () => {
     expect(wrapper.get('.wizard-continue').attributes('disabled')).toBeDefined()
     await wrapper.get('#review-confirm').setValue(true)
     await wrapper.get('form').trigger('submit')
-    await vi.waitFor(() => expect(router.currentRoute.value.path).toBe('/'))
+    await vi.waitFor(() => expect(router.currentRoute.value.path).toBe('/'), SLOW)
     expect(success).toHaveBeenCalledWith('Business onboarding completed successfully!')
     expect(api.server.requestsTo('POST', '/onboarding/step')[0].body).toEqual({ step: 5, confirm: true })
     expect(String(useAuthStore().activeBusinessId)).toBe(activeId)

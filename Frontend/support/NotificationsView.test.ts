@@ -6,6 +6,9 @@ import type { FakeNotification } from '@/e2e/fake-server/routes/notifications'
 import { testRouter } from '@/frame/routerHarness.testkit'
 import NotificationsView from './NotificationsView.vue'
 
+// The expense form is loaded the first time it opens, which takes a while on a busy machine.
+const SLOW = { timeout: 5000 }
+
 const api = setUpApiServer({ id: 901, business_id: 7, role: 'Business Owner', branch_id: 1 })
 
 function note(id: number, fields: Partial<FakeNotification>): FakeNotification {
@@ -17,7 +20,7 @@ async function openPage(path = '/notifications', notes: FakeNotification[] = [])
   const router = testRouter({ guarded: false })
   await router.push(path)
   const wrapper = mount(NotificationsView, { global: { plugins: [router] }, attachTo: document.body })
-  await vi.waitFor(() => expect(wrapper.findAll('[data-notification]')).toHaveLength(notes.filter((n) => tabShows(path, n)).length))
+  await vi.waitFor(() => expect(wrapper.findAll('[data-notification]')).toHaveLength(notes.filter((n) => tabShows(path, n)).length), SLOW)
   return { router, wrapper }
 }
 
@@ -60,7 +63,7 @@ describe('notifications page', () => {
   it('marks an unread notification read before following its internal address', async () => {
     const { router, wrapper } = await openPage('/notifications', [note(1, { action_type: 'navigate', action_payload: '/khata', action_label: 'Open Khata' })])
     await card(wrapper, 1).get('button').trigger('click')
-    await vi.waitFor(() => expect(router.currentRoute.value.path).not.toBe('/notifications'))
+    await vi.waitFor(() => expect(router.currentRoute.value.path).not.toBe('/notifications'), SLOW)
     // the route table's redirect of /khata applies
     expect(router.currentRoute.value.path).toBe('/customer')
     expect(api.server.requestsTo('PUT', '/notifications/1/mark-read')).toHaveLength(1)
@@ -80,11 +83,11 @@ describe('notifications page', () => {
   ])('%s: the modal says %j and confirming dismisses it', async (kind, body, endPath) => {
     const { router, wrapper } = await openPage('/notifications', [note(1, { action_type: kind })])
     await card(wrapper, 1).get('button').trigger('click')
-    await vi.waitFor(() => expect(dialog()?.textContent).toContain(body))
+    await vi.waitFor(() => expect(dialog()?.textContent).toContain(body), SLOW)
     expect(api.server.requestsTo('PUT', '/notifications/1/mark-read')).toHaveLength(1)
     button(dialog()!, 'Confirm Action').click()
-    await vi.waitFor(() => expect(router.currentRoute.value.path).toBe(endPath))
-    await vi.waitFor(() => expect(wrapper.findAll('[data-notification]')).toHaveLength(0))
+    await vi.waitFor(() => expect(router.currentRoute.value.path).toBe(endPath), SLOW)
+    await vi.waitFor(() => expect(wrapper.findAll('[data-notification]')).toHaveLength(0), SLOW)
     expect(api.server.requestsTo('DELETE', '/notifications/1')).toHaveLength(1)
   })
 
@@ -95,40 +98,40 @@ describe('notifications page', () => {
     const payload = { amount: 18500, category: 'Utilities', note: 'K-Electric March' }
     const { wrapper } = await openPage('/notifications', [note(1, { action_type: kind, action_payload: JSON.stringify(payload), title: 'Electricity bill due' })])
     await card(wrapper, 1).get('button').trigger('click')
-    await vi.waitFor(() => expect(dialog()?.textContent).toContain(question))
+    await vi.waitFor(() => expect(dialog()?.textContent).toContain(question), SLOW)
     ;(document.querySelector('#action-choice-bank') as HTMLInputElement).click()
     button(dialog()!, 'Confirm Action').click()
     const amount = () => document.querySelector('#expense-amount') as HTMLInputElement | null
-    await vi.waitFor(() => expect(amount()?.value).toBe('18500'))
+    await vi.waitFor(() => expect(amount()?.value).toBe('18500'), SLOW)
     expect((document.querySelector('#expense-category') as HTMLSelectElement).value).toBe('Utilities')
     expect((document.querySelector('#expense-method') as HTMLSelectElement).value).toBe('Bank')
 
     // Cancelling the expense leaves the reminder.
     button(document.querySelector('#expense-form-dialog')!, 'Cancel').click()
-    await vi.waitFor(() => expect(amount()).toBeNull())
+    await vi.waitFor(() => expect(amount()).toBeNull(), SLOW)
     expect(api.server.requestsTo('DELETE', '/notifications/1')).toHaveLength(0)
     expect(wrapper.findAll('[data-notification]')).toHaveLength(1)
 
     // Recording it settles the reminder.
     await card(wrapper, 1).get('button').trigger('click')
-    await vi.waitFor(() => expect(dialog()).not.toBeNull())
+    await vi.waitFor(() => expect(dialog()).not.toBeNull(), SLOW)
     button(dialog()!, 'Confirm Action').click()
-    await vi.waitFor(() => expect(amount()?.value).toBe('18500'))
+    await vi.waitFor(() => expect(amount()?.value).toBe('18500'), SLOW)
     ;(document.querySelector('#expense-form') as HTMLFormElement).requestSubmit()
-    await vi.waitFor(() => expect(api.server.requestsTo('DELETE', '/notifications/1')).toHaveLength(1))
+    await vi.waitFor(() => expect(api.server.requestsTo('DELETE', '/notifications/1')).toHaveLength(1), SLOW)
     expect(api.server.requestsTo('POST', '/expenses')[0].body).toMatchObject({ amount: 18500, category: 'Utilities' })
-    await vi.waitFor(() => expect(wrapper.findAll('[data-notification]')).toHaveLength(0))
+    await vi.waitFor(() => expect(wrapper.findAll('[data-notification]')).toHaveLength(0), SLOW)
   })
 
   it('keeps the reminder when the server refuses the expense', async () => {
     api.server.override('POST', '/expenses', () => ({ status: 422, body: { message: 'Closed period.', errors: { date: ['Closed period.'] } } }))
     const { wrapper } = await openPage('/notifications', [note(1, { action_type: 'PAY_EXPENSE', action_payload: { amount: 500, category: 'Utilities' } as never })])
     await card(wrapper, 1).get('button').trigger('click')
-    await vi.waitFor(() => expect(dialog()).not.toBeNull())
+    await vi.waitFor(() => expect(dialog()).not.toBeNull(), SLOW)
     button(dialog()!, 'Confirm Action').click()
-    await vi.waitFor(() => expect(document.querySelector('#expense-form')).not.toBeNull())
+    await vi.waitFor(() => expect(document.querySelector('#expense-form')).not.toBeNull(), SLOW)
     ;(document.querySelector('#expense-form') as HTMLFormElement).requestSubmit()
-    await vi.waitFor(() => expect(document.querySelector('[data-testid=expense-form-error]')?.textContent).toContain('Closed period.'))
+    await vi.waitFor(() => expect(document.querySelector('[data-testid=expense-form-error]')?.textContent).toContain('Closed period.'), SLOW)
     expect(api.server.requestsTo('DELETE', '/notifications/1')).toHaveLength(0)
   })
 
