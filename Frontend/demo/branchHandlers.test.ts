@@ -19,14 +19,11 @@ describe('the branch list', () => {
     expect(data.map((b: Record<string, unknown>) => [b.name, b.code, b.is_primary, b.status])).toEqual(expected)
   })
 
-  it.each([['post', '/branches'], ['put', '/branches/2/activate'], ['post', '/branches/2/deactivate'], ['get', '/branches/2/readiness']])(
-    '%s %s changes nothing and answers the list',
-    async (method, path) => {
-      const s = testSandbox('multi', NOW)
-      const { status, data } = await s.settle(method, path, method === 'get' ? undefined : { name: 'Fourth Outlet' })
-      expect([status, data.length, s.state().branches.length]).toEqual([200, 3, 3])
-    },
-  )
+  it.each([['put', '/branches/2/activate'], ['post', '/branches/2/deactivate']])('%s %s changes nothing and answers the list', async (method, path) => {
+    const s = testSandbox('multi', NOW)
+    const { status, data } = await s.settle(method, path, { name: 'Fourth Outlet' })
+    expect([status, data.length, s.state().branches.map((b) => b.status ?? 'active')]).toEqual([200, 3, ['active', 'active', 'active']])
+  })
 })
 
 describe('decommissioning a branch', () => {
@@ -132,5 +129,40 @@ describe('branch stock', () => {
     const reply = await s.settle('post', '/inventory/adjust', body)
     expect([reply.status, reply.data.message]).toEqual([status, refusal])
     expect(s.state().products.find((p) => p.id === OIL)!.stock).toBe(130)
+  })
+})
+
+describe('the branch life cycle', () => {
+  it('provisions an inactive branch, audits it, and activates it once ready', async () => {
+    const s = testSandbox('multi', NOW)
+    const created = await s.settle('post', '/branches', { name: 'Gulberg Kiosk', code: 'BR-04', phone: '', address: '', city: '', status: 'inactive' })
+    expect([created.status, created.data.data]).toMatchObject([201, { id: 4, name: 'Gulberg Kiosk', status: 'inactive', is_primary: false }])
+    const audit = (await s.request('get', '/branches/4/readiness')).data.data
+    expect(audit).toMatchObject({ branch_id: 4, status: 'inactive', is_ready: false, blockers: ['Street address recorded: missing'] })
+    expect(audit.checks.map((c: { status: boolean; mandatory: boolean }) => [c.status, c.mandatory])).toEqual([[true, true], [false, true], [false, false], [false, false]])
+    await s.request('put', '/branches/4', { status: 'active' })
+    expect(s.state().branches.find((b) => b.id === 4)!.status).toBe('active')
+    expect((await s.request('get', '/branches/3/readiness')).data.data).toMatchObject({ is_ready: true, status: 'active', blockers: [] })
+  })
+
+  it.each([
+    ['a branch without a name', 'post', '/branches', { name: ' ' }, {}, 422, 'The name field is required.'],
+    ['a code in use', 'post', '/branches', { name: 'X', code: 'br-02' }, {}, 422, 'The code has already been taken.'],
+    ['the main store', 'put', '/branches/1', { status: 'inactive' }, {}, 422, 'The main store cannot be deactivated.'],
+    ['a branch with a transfer under way', 'put', '/branches/2', { status: 'inactive' }, {}, 422, 'There are 1 in-transit transfers for this branch. Receive them first.'],
+    ['a branch with unsent sales on the device', 'put', '/branches/3', { status: 'inactive' }, { 'X-Unsynced-Branch-Count': '2' }, 422, 'This device still holds 2 unsent sale(s) of the branch.'],
+    ['an unknown status', 'put', '/branches/3', { status: 'closed' }, {}, 422, 'The status must be active or inactive.'],
+  ])('refuses %s', async (_case, method, path, body, headers, status, message) => {
+    const s = testSandbox('multi', NOW)
+    const reply = await s.settle(method, path, body, { headers })
+    expect([reply.status, reply.data.message]).toEqual([status, message])
+    expect(s.state().branches.map((b) => b.status ?? 'active')).toEqual(['active', 'active', 'active'])
+  })
+
+  it('deactivates a branch whose device sent everything', async () => {
+    const s = testSandbox('multi', NOW)
+    await s.request('put', '/branches/3', { status: 'inactive' }, { headers: { 'X-Unsynced-Branch-Count': '0' } })
+    expect(s.state().branches.find((b) => b.id === 3)!.status).toBe('inactive')
+    expect((await s.request('get', '/branches')).data.filter((b: { status?: string }) => b.status === 'inactive')).toHaveLength(1)
   })
 })

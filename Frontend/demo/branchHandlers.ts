@@ -8,10 +8,9 @@ import { isGiven, numberOr, textOr } from './values'
 import { roundMoney } from '@/common/money'
 
 /**
- * The demo business's branches (list, decommission preview, consolidation,
- * purge of a test branch) and its stock per branch (stock rows, counted
- * adjustments). Creating, activating and deactivating branches are not
- * modelled: those requests are answered with the branch list.
+ * The demo business's branches (list, provisioning, readiness, activation and
+ * deactivation, decommission preview, consolidation, purge of a test branch)
+ * and its stock per branch (stock rows, counted adjustments).
  */
 
 export interface decommission_preview {
@@ -118,6 +117,93 @@ export function consolidateAndDecommissionBranch(ctx: SandboxContext, id: string
   target.status = 'inactive'
   ctx.save()
   return { branch_id: branchId, status: 'inactive', items_swept: swept.length, quantity_swept: quantity, cash_swept: 0 }
+}
+
+export interface readiness_check {
+  label: string
+  note?: string
+  status: boolean
+  mandatory: boolean
+}
+
+export interface branch_readiness {
+  branch_id: number
+  branch_name: string
+  status: string
+  is_ready: boolean
+  checks: readiness_check[]
+  blockers: string[]
+  warnings: string[]
+}
+
+const given = (value: unknown) => typeof value === 'string' && value.trim() !== ''
+
+/** A new branch, always staged inactive; a name is required and a code may be used once. */
+export function provisionBranch(ctx: SandboxContext, body: unknown): branch {
+  const fields = bodyFields(body)
+  const name = textOr(fields.name, '').trim()
+  if (!name) throw new DemoRequestError(422, 'The name field is required.', undefined, { name: ['The name field is required.'] })
+  const code = textOr(fields.code, '').trim()
+  if (code && ctx.state.branches.some((b) => b.code.toLowerCase() === code.toLowerCase())) {
+    throw new DemoRequestError(422, 'The code has already been taken.', undefined, { code: ['The code has already been taken.'] })
+  }
+  const created: branch = {
+    id: Math.max(0, ...ctx.state.branches.map((b) => Number(b.id) || 0)) + 1,
+    name,
+    code,
+    is_primary: false,
+    status: 'inactive',
+    address: textOr(fields.address, ''),
+    city: textOr(fields.city, ''),
+    phone: textOr(fields.phone, ''),
+    cash_drawer_balance: 0,
+  }
+  ctx.state.branches.push(created)
+  ctx.save()
+  return created
+}
+
+/** What a branch needs before it opens: a code and an address are mandatory, a phone and stock are advised. */
+export function branchReadiness(ctx: SandboxContext, id: string): branch_readiness {
+  const target = branchById(ctx, id)
+  if (!target) throw new DemoRequestError(404, 'Branch not found')
+  const stocked = ctx.state.branch_inventories.some((row) => Number(row.branch_id) === Number(target.id) && numberOr(row.quantity, 0) > 0)
+  const checks: readiness_check[] = [
+    { label: 'Branch code assigned', note: 'Used on invoices and transfer challans', status: given(target.code), mandatory: true },
+    { label: 'Street address recorded', note: 'Printed on receipts of the branch', status: given(target.address) || given(target.city), mandatory: true },
+    { label: 'Contact phone recorded', status: given(target.phone), mandatory: false },
+    { label: 'Opening stock received', note: 'Send a stock transfer from the main store', status: stocked, mandatory: false },
+  ]
+  const failing = checks.filter((check) => !check.status)
+  return {
+    branch_id: Number(target.id),
+    branch_name: target.name,
+    status: target.status === 'active' ? 'active' : 'inactive',
+    is_ready: failing.every((check) => !check.mandatory),
+    checks,
+    blockers: failing.filter((check) => check.mandatory).map((check) => `${check.label}: missing`),
+    warnings: failing.filter((check) => !check.mandatory).map((check) => `${check.label}: not yet`),
+  }
+}
+
+/**
+ * Activation, and deactivation behind the guards: never the primary branch,
+ * never while transfers are under way, never while the device says it holds
+ * unsent sales of the branch.
+ */
+export function setBranchStatus(ctx: SandboxContext, id: string, body: unknown, unsyncedCount: unknown): branch {
+  const status = bodyFields(body).status
+  if (status !== 'active' && status !== 'inactive') throw new DemoRequestError(422, 'The status must be active or inactive.', undefined, { status: ['The status must be active or inactive.'] })
+  const target = status === 'inactive' ? removableBranch(ctx, id, 'The main store cannot be deactivated.') : branchById(ctx, id)
+  if (!target) throw new DemoRequestError(404, 'Branch not found')
+  if (status === 'inactive') {
+    if (numberOr(unsyncedCount, 0) > 0) throw new DemoRequestError(422, `This device still holds ${numberOr(unsyncedCount, 0)} unsent sale(s) of the branch.`)
+    const pending = pendingTransfersOf(ctx, Number(target.id))
+    if (pending > 0) throw new DemoRequestError(422, `There are ${pending} in-transit transfers for this branch. Receive them first.`)
+  }
+  target.status = status
+  ctx.save()
+  return target
 }
 
 export function purgeTestBranch(ctx: SandboxContext, id: string): { message: string } {

@@ -71,7 +71,6 @@ describe('the rule table', () => {
     ['get', '/purchases?supplier_id=4', 200, []],
     ['get', '/dashboard?preset=today', 200, 'dashboard'],
     ['get', '/branches', 200, 'branches'],
-    ['post', '/branches', 200, 'branches'],
     ['get', '/notifications', 200, 'notifications'],
     ['get', '/stock-adjustments', 200, QUERY],
     ['put', '/purchases/3', 400, REFUSED],

@@ -33,6 +33,8 @@ export interface RoutedRequest {
   /** the document and clock of the request, made on first use */
   ctx(): SandboxContext
   storage(): Storage
+  /** a request header's value, when the transport gives headers */
+  header?(name: string): unknown
 }
 
 export interface DemoReply {
@@ -108,6 +110,8 @@ function record(name: string): PathTest {
 }
 const customerList = collection('customers')
 const customerRecord = record('customers')
+const branchList = collection('branches')
+const branchRecord = record('branches')
 const supplierList = collection('suppliers')
 const supplierRecord = record('suppliers')
 const purchaseList = collection('purchases')
@@ -243,7 +247,11 @@ export const demoRouteRules: DemoRouteRule[] = [
     raw({ message: 'Branch consolidated and decommissioned', data: branches.consolidateAndDecommissionBranch(r.ctx(), r.id) }),
   ),
   rule(pattern('/branches/{n}/purge-test-branch'), 'any', (r) => raw(branches.purgeTestBranch(r.ctx(), r.id))),
-  // Creating, activating and deactivating branches and readiness reads are not modelled: they answer the list.
+  rule(pattern('/branches/{n}/readiness'), 'any', (r) => raw({ data: branches.branchReadiness(r.ctx(), r.id) })),
+  rule(branchRecord, ['put', 'patch'], (r) =>
+    wrapped(branches.setBranchStatus(r.ctx(), r.id, r.body, r.header?.('X-Unsynced-Branch-Count')), 'Branch updated successfully'),
+  ),
+  rule(branchList, ['post'], (r) => wrapped(branches.provisionBranch(r.ctx(), r.body), 'Branch created successfully', 201)),
   rule(contains('/branches'), 'any', (r) => list(branches.getBranches(r.ctx()))),
   /* 39-40 */ rule(contains('/branch-inventories', '/branch_inventories'), 'any', (r) => list(branches.getBranchInventories(r.ctx(), r.params.branch_id))),
   // Only a write adjusts: reading the adjustments gets the empty list, never a count of nothing.

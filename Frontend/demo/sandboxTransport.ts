@@ -96,6 +96,7 @@ export function createSandboxTransport(backend: DemoBackend, readFlag: () => str
           return context
         },
         storage: () => backend.storageArea(),
+        header: (name) => headerValue(config.headers, name),
       })
       if (changed && context) {
         const { now } = context as SandboxContext

@@ -125,3 +125,17 @@ export async function requeueRetryableEntries(tenant: owner): Promise<number> {
   await tx.done
   return retryable.length
 }
+
+/**
+ * How many of this device's outbox entries made at the branch have not yet
+ * reached the server ("PENDING" or "FAILED"): a branch with unsent sales must
+ * not be closed.
+ */
+export async function unsentEntriesOfBranch(branchId: number | string): Promise<number> {
+  const [pending, failed] = await Promise.all([entriesWithStatus('PENDING'), entriesWithStatus('FAILED')])
+  const branch = String(branchId)
+  return [...pending, ...failed].filter((entry) => {
+    const own = empty(entry.branch_id) ? entry.payload?.branch_id : entry.branch_id
+    return !empty(own) && String(own) === branch
+  }).length
+}

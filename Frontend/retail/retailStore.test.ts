@@ -182,6 +182,23 @@ describe('completing a sale online', () => {
     expect(await getStoreItems('outbox', 4)).toEqual([])
   })
 
+  it.each([true, false])('sells nothing during a read-only preview (online %s): no post, no queued sale, the cart kept', async (online) => {
+    const { apiClient } = await import('@/session/apiClient')
+    const headers = apiClient.defaults.headers.common as Record<string, unknown>
+    vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(online)
+    headers['X-View-As-Active'] = 'true'
+    try {
+      fill([item(1, 100), 2])
+      const result = await store.completeSale('Cash')
+      expect(result).toEqual({ success: false, message: 'This is a read-only View-As preview. Exit the preview to make changes.' })
+      expect(postSale).not.toHaveBeenCalled()
+      expect(await getStoreItems('outbox', 4)).toEqual([])
+      expect(store.cart).toHaveLength(1)
+    } finally {
+      delete headers['X-View-As-Active']
+    }
+  })
+
   it('reads the method and customer from an options record', async () => {
     fill([item(1, 100), 1])
     postSale.mockResolvedValue({ data: { invoice_number: 'wrapped' } })

@@ -2,7 +2,9 @@ import { watch, type Ref } from 'vue'
 import { errorBody, serverMessage } from '@/common/errorMessage'
 import { plainCopy } from '@/common/plainCopy'
 import { randomUuid } from '@/common/uuid'
+import { isPreviewActive } from '@/session/apiClient'
 import { isDemoMode } from '@/session/demoMode'
+import { PREVIEW_READ_ONLY_MESSAGE } from '@/session/previewGuard'
 import { logFailure } from '@/session/failureLog'
 import { captureSession } from '@/session/sessionGeneration'
 import { getDeviceId } from './deviceId'
@@ -199,6 +201,8 @@ export function createSaleCompletion(context: sale_context) {
     options: sale_options = {},
   ): Promise<action_result> {
     if (context.cart.value.length === 0) return { success: false, message: 'Cart is empty.' }
+    // A preview sells nothing, online or into the offline queue.
+    if (isPreviewActive()) return { success: false, message: PREVIEW_READ_ONLY_MESSAGE }
     let method: string
     let chosen: sale_options
     if (payment !== null && typeof payment === 'object') {

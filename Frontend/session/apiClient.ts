@@ -3,6 +3,7 @@ import { runsInDesktopShell } from '@/common/desktopShell'
 import { isDemoMode } from './demoMode'
 import { BUSINESS_ID_KEY, SESSION_KEYS, TOKEN_KEY, readKey, removeKeys } from './localKeys'
 import { currentPath, loadPage } from './pageNavigation'
+import { previewRefusal, previewRefuses } from './previewGuard'
 
 /**
  * The one HTTP client of the interface. It fixes the base address, adds the
@@ -87,8 +88,14 @@ apiClient.interceptors.request.use((config) => {
   if (businessId) config.headers.set('X-Business-ID', businessId)
   config.headers.set('X-QIVO-App-Version', APP_VERSION)
   config.headers.set('X-QIVO-Sync-Schema-Version', SYNC_SCHEMA_VERSION)
+  if (isPreviewActive() && previewRefuses(config.method, config.url)) throw previewRefusal(config)
   return config
 })
+
+/** A read-only preview runs (its headers are set only once the server accepted it). */
+export function isPreviewActive(): boolean {
+  return (apiClient.defaults.headers.common as Record<string, unknown>)['X-View-As-Active'] === 'true'
+}
 
 function headerValue(headers: unknown, name: string): string | undefined {
   if (!headers || typeof headers !== 'object') return undefined

@@ -1,4 +1,4 @@
-import type { FakeDb, FakeRoute } from '../types'
+import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
 
 /** The branches of each business, as GET "/branches" lists them. */
 
@@ -33,15 +33,156 @@ export function defaultBranches(): FakeBranch[] {
 }
 
 const branches = (db: FakeDb) => db.branches as FakeBranch[]
+const ownBranches = (req: FakeRequest, db: FakeDb) => {
+  const business = req.user?.business_id ?? null
+  return branches(db).filter((b) => b.business_id === null || b.business_id === business)
+}
+const text = (body: unknown, name: string): string => {
+  const value = (body as Record<string, unknown> | undefined)?.[name]
+  return typeof value === 'string' ? value.trim() : ''
+}
+const refused = (message: string, errors?: Record<string, string[]>): FakeReply => ({ status: 422, body: errors ? { message, errors } : { message } })
+const notFound: FakeReply = { status: 404, body: { message: 'Branch not found.' } }
+const isPrimary = (b: FakeBranch) => b.is_primary === true || b.is_primary === 1
+const OWNER = 'Business Owner'
+
+/** Only the owner governs branches. */
+function ownerOnly(req: FakeRequest): FakeReply | null {
+  const role = req.user?.role ?? req.user?.roles?.[0]?.name
+  return role === OWNER ? null : { status: 403, body: { message: 'Only the business owner can manage branches.' } }
+}
+
+function branchOf(req: FakeRequest, db: FakeDb): FakeBranch | undefined {
+  return ownBranches(req, db).find((b) => String(b.id) === req.params.id)
+}
+
+/** Transfers from or to the branch that are neither received nor cancelled. */
+function inTransit(db: FakeDb, id: number): number {
+  const transfers = Array.isArray(db.transfers) ? (db.transfers as { status: string; from_branch_id: number; to_branch_id: number }[]) : []
+  return transfers.filter((t) => (t.from_branch_id === id || t.to_branch_id === id) && t.status !== 'received' && t.status !== 'cancelled').length
+}
+
+function readiness(target: FakeBranch) {
+  const checks = [
+    { label: 'Branch code assigned', note: 'Used on invoices and transfer challans', status: target.code !== '', mandatory: true },
+    { label: 'Street address recorded', status: target.address !== '' || target.city !== '', mandatory: true },
+    { label: 'Contact phone recorded', status: target.phone !== '', mandatory: false },
+  ]
+  const failing = checks.filter((c) => !c.status)
+  return {
+    branch_id: target.id,
+    branch_name: target.name,
+    status: target.status,
+    is_ready: failing.every((c) => !c.mandatory),
+    checks,
+    blockers: failing.filter((c) => c.mandatory).map((c) => `${c.label} is missing.`),
+    warnings: failing.filter((c) => !c.mandatory).map((c) => `${c.label} is advised.`),
+  }
+}
+
+function provision(req: FakeRequest, db: FakeDb): FakeReply {
+  const denied = ownerOnly(req)
+  if (denied) return denied
+  const name = text(req.body, 'name')
+  const code = text(req.body, 'code')
+  if (!name) return refused('The name field is required.', { name: ['The name field is required.'] })
+  if (code && ownBranches(req, db).some((b) => b.code.toLowerCase() === code.toLowerCase())) {
+    return refused('The code has already been taken.', { code: ['The code has already been taken.'] })
+  }
+  const created: FakeBranch = {
+    id: Math.max(0, ...branches(db).map((b) => b.id)) + 1,
+    business_id: req.user?.business_id ?? null,
+    name,
+    code,
+    is_primary: false,
+    status: text(req.body, 'status') === 'active' ? 'active' : 'inactive',
+    address: text(req.body, 'address'),
+    city: text(req.body, 'city'),
+    phone: text(req.body, 'phone'),
+  }
+  branches(db).push(created)
+  return { status: 201, body: { data: created, message: 'Branch created successfully.' } }
+}
+
+/** Activation, and deactivation behind the server's guards (main store, transfers under way, unsent sales on the device). */
+function setStatus(req: FakeRequest, db: FakeDb): FakeReply {
+  const denied = ownerOnly(req)
+  if (denied) return denied
+  const target = branchOf(req, db)
+  if (!target) return notFound
+  const status = text(req.body, 'status')
+  if (status !== 'active' && status !== 'inactive') return refused('The status must be active or inactive.', { status: ['The status must be active or inactive.'] })
+  if (status === 'inactive') {
+    if (isPrimary(target)) return refused('The main store cannot be deactivated.')
+    const unsent = Number(req.headers['x-unsynced-branch-count'] ?? 'NaN')
+    if (!Number.isInteger(unsent) || unsent < 0) return refused('The unsynced branch count is required to deactivate a branch.')
+    if (unsent > 0) return refused(`The device reports ${unsent} unsynced transactions for this branch.`)
+    const pending = inTransit(db, target.id)
+    if (pending > 0) return refused(`There are ${pending} in-transit transfers for this branch.`)
+  }
+  target.status = status
+  return { body: { data: target, message: 'Branch updated successfully.' } }
+}
+
+function decommissionPreview(req: FakeRequest, db: FakeDb): FakeReply {
+  const target = branchOf(req, db)
+  if (!target) return notFound
+  const primary = ownBranches(req, db).find(isPrimary)
+  return {
+    body: {
+      data: {
+        branch_id: target.id,
+        branch_name: target.name,
+        primary_branch_id: primary?.id ?? null,
+        primary_branch_name: primary?.name ?? 'Main Store',
+        unique_stock_items: 0,
+        total_stock_quantity: 0,
+        has_open_cash_session: false,
+        drawer_cash_balance: 0,
+        staff_assigned_count: db.users.filter((u) => u.branch_id === target.id).length,
+        pending_transfers_count: inTransit(db, target.id),
+        has_sales_history: false,
+        can_hard_purge: true,
+      },
+    },
+  }
+}
+
+function consolidate(req: FakeRequest, db: FakeDb): FakeReply {
+  const denied = ownerOnly(req)
+  if (denied) return denied
+  const target = branchOf(req, db)
+  if (!target) return notFound
+  if (isPrimary(target)) return refused('The main store cannot be decommissioned.')
+  const pending = inTransit(db, target.id)
+  if (pending > 0) return refused(`There are ${pending} in-transit transfers for this branch.`)
+  target.status = 'inactive'
+  return { body: { message: `Branch '${target.name}' consolidated into the main store and closed.` } }
+}
+
+function purge(req: FakeRequest, db: FakeDb): FakeReply {
+  const denied = ownerOnly(req)
+  if (denied) return denied
+  const target = branchOf(req, db)
+  if (!target) return notFound
+  if (isPrimary(target) || target.status !== 'inactive') return refused('Only an inactive test branch can be purged.')
+  db.branches = branches(db).filter((b) => b !== target)
+  return { body: { message: `Test branch '${target.name}' purged.` } }
+}
 
 export const branchRoutes: FakeRoute[] = [
+  { method: 'GET', path: '/branches', handler: (req, db) => ({ body: { data: ownBranches(req, db) } }) },
+  { method: 'POST', path: '/branches', handler: provision },
   {
     method: 'GET',
-    path: '/branches',
+    path: '/branches/:id/readiness',
     handler: (req, db) => {
-      const business = req.user?.business_id ?? null
-      const own = branches(db).filter((b) => b.business_id === null || b.business_id === business)
-      return { body: { data: own } }
+      const target = branchOf(req, db)
+      return target ? { body: { data: readiness(target) } } : notFound
     },
   },
+  { method: 'PUT', path: '/branches/:id', handler: setStatus },
+  { method: 'GET', path: '/branches/:id/decommission-preview', handler: decommissionPreview },
+  { method: 'POST', path: '/branches/:id/consolidate-and-decommission', handler: consolidate },
+  { method: 'POST', path: '/branches/:id/purge-test-branch', handler: purge },
 ]

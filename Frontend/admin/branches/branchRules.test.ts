@@ -1,0 +1,42 @@
+import { describe, expect, it } from 'vitest'
+import { AxiosError } from 'axios'
+import { branchActions, canActivateFromReport, checkPill, failureText, type branch_readiness } from './branchRules'
+
+describe('branch card actions', () => {
+  it.each([
+    ['the active main store', { is_primary: true, status: 'active' }, ['readiness', 'view-as']],
+    ['an inactive main store (1 as true)', { is_primary: 1, status: 'inactive' }, ['readiness', 'activate']],
+    ['an active branch', { is_primary: false, status: 'active' }, ['readiness', 'view-as', 'consolidate', 'deactivate']],
+    ['an inactive branch', { is_primary: 0, status: 'inactive' }, ['readiness', 'activate', 'purge']],
+  ] as const)('%s offers %j', (_case, fields, actions) => {
+    expect(branchActions({ id: 2, name: 'Outlet', ...fields })).toEqual(actions)
+  })
+})
+
+describe('readiness report', () => {
+  it.each([
+    [true, true, 'Pass'],
+    [true, false, 'Pass'],
+    [false, true, 'Blocking'],
+    [false, false, 'Warning'],
+  ])('a check passed %s, mandatory %s, reads %s', (status, mandatory, pill) => {
+    expect(checkPill({ label: 'x', status, mandatory })).toBe(pill)
+  })
+
+  const report = (status: string, is_ready: boolean): branch_readiness => ({ branch_id: 3, branch_name: 'Outlet', status, is_ready, checks: [], blockers: [], warnings: [] })
+  it.each([
+    ['inactive', true, true],
+    ['inactive', false, false],
+    ['active', true, false],
+  ])('a %s branch ready %s offers activation: %s', (status, ready, offered) => {
+    expect(canActivateFromReport(report(status, ready))).toBe(offered)
+  })
+})
+
+describe('failure text', () => {
+  it('is the server\'s message, else the request error\'s own text', () => {
+    const refused = new AxiosError('Request failed with status code 422', 'ERR_BAD_REQUEST', undefined, null, { status: 422, data: { message: 'Code taken.' } } as never)
+    expect(failureText(refused)).toBe('Code taken.')
+    expect(failureText(new AxiosError('Network Error', 'ERR_NETWORK'))).toBe('Network Error')
+  })
+})

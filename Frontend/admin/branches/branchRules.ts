@@ -1,0 +1,76 @@
+import { serverMessage } from '@/common/errorMessage'
+import { isPrimaryBranch, type branch } from '@/frame/navigation'
+
+/** What the branch screen shows and offers, decided from the records the server sent. */
+
+export interface readiness_check {
+  label: string
+  note?: string
+  status: boolean
+  mandatory: boolean
+}
+
+export interface branch_readiness {
+  branch_id: number | string
+  branch_name: string
+  status: string
+  is_ready: boolean
+  checks: readiness_check[]
+  blockers: string[]
+  warnings: string[]
+}
+
+export interface decommission_preview {
+  branch_id: number | string
+  branch_name: string
+  primary_branch_id: number | string | null
+  primary_branch_name: string
+  unique_stock_items: number
+  total_stock_quantity: number
+  has_open_cash_session: boolean
+  drawer_cash_balance: number
+  staff_assigned_count: number
+  pending_transfers_count: number
+}
+
+export type branch_action = 'readiness' | 'view-as' | 'activate' | 'consolidate' | 'deactivate' | 'purge'
+
+/** The card's actions: every branch is audited; the main store is never closed or purged from here. */
+export function branchActions(record: branch): branch_action[] {
+  const active = record.status === 'active'
+  const primary = isPrimaryBranch(record)
+  const actions: branch_action[] = ['readiness']
+  if (active) actions.push('view-as')
+  else actions.push('activate')
+  if (active && !primary) actions.push('consolidate', 'deactivate')
+  if (!active && !primary) actions.push('purge')
+  return actions
+}
+
+export type check_pill = 'Pass' | 'Blocking' | 'Warning'
+
+export function checkPill(check: readiness_check): check_pill {
+  if (check.status === true) return 'Pass'
+  return check.mandatory ? 'Blocking' : 'Warning'
+}
+
+/** "Activate Branch Now" only for a ready report of an inactive branch. */
+export function canActivateFromReport(report: branch_readiness): boolean {
+  return report.status === 'inactive' && report.is_ready === true
+}
+
+/** The error text of a failed request: the server's message, else the request error's own text. */
+export function failureText(error: unknown): string {
+  const own = error instanceof Error && error.message ? error.message : 'Request failed'
+  return serverMessage(error, 'M', own)
+}
+
+export const PREVIEW_ROLES = [
+  { role: 'Branch Manager', label: 'Manager Preview' },
+  { role: 'Cashier', label: 'Cashier Counter Preview' },
+] as const
+
+/** The refusal shown before any request while this device still holds unsent work of the branch. */
+export function unsentRefusal(count: number, name: string): string {
+  return `This device still holds ${count} unsent ${count === 1 ? 'transaction' : 'transactions'} of ${name}. Let them reach the server (Offline Sync) before deactivating the branch.`
+}
