@@ -8,8 +8,8 @@ import { MARLUNE_BUSINESS_ID, seedUsers } from './fake-server/routes/auth'
 
 /**
  * The receipt template and the label sheet in Chromium against the fake REST
- * server: a template saved on the settings page heads the next counter
- * receipt and the sales history's reprint, and a label sheet prints alone.
+ * server: a template saved on the settings page (address, phone, tax
+ * number, policy) heads the next counter receipt and the sales history's reprint, and a label sheet prints alone.
  */
 
 const suite = browserSuite((server) => Object.assign(server.db, seedDb()))
@@ -36,6 +36,7 @@ describe('receipt template against the server', () => {
     const page = await openReceipts()
     await page.getByLabel('Store Address (Appears on header)').fill('Shop 9, Saddar, Karachi')
     await page.getByLabel('Store Phone Number').fill('021 3256 7788')
+    await page.getByLabel('Tax / NTN Registration #').fill('NTN-7788990')
     await page.getByLabel('Return / Exchange Policy Text').fill('Exchange within 3 days with the receipt.')
     expect(await page.locator('[data-preview="slip"]').textContent()).toContain('Tel: 021 3256 7788')
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/receipts-1366.png` })
@@ -43,7 +44,7 @@ describe('receipt template against the server', () => {
     await page.getByText('Receipt & Invoice template settings saved successfully!').waitFor()
     const [save] = suite.server.requestsTo('POST', '/settings')
     expect(save.headers.authorization).toMatch(/^Bearer /)
-    expect(save.body.settings).toMatchObject({ receipt_footer: 'Exchange within 3 days with the receipt.', show_tax_number: false })
+    expect(save.body.settings).toMatchObject({ receipt_footer: 'Exchange within 3 days with the receipt.', show_tax_number: true })
 
     await page.goto(`${suite.server.url}/POS`)
     await page.locator('.product-card', { hasText: 'Gold Danedar Tea' }).click()
@@ -51,14 +52,14 @@ describe('receipt template against the server', () => {
     await page.getByTestId('confirm-order').click()
     await page.getByTestId('success-overlay').waitFor()
     await page.locator('.receipt-policy').waitFor()
-    expect((await page.locator('.receipt-head > div').allTextContents()).slice(1)).toEqual(['Shop 9, Saddar, Karachi', 'Tel: 021 3256 7788'])
+    expect((await page.locator('.receipt-head > div').allTextContents()).slice(1)).toEqual(['Shop 9, Saddar, Karachi', 'Tel: 021 3256 7788', 'NTN / Tax ID: NTN-7788990'])
     expect(await page.locator('.receipt-policy').textContent()).toBe('Exchange within 3 days with the receipt.')
 
     await page.goto(`${suite.server.url}/sales`)
     await page.getByTestId('sale-row').first().getByRole('button', { name: 'Reprint' }).click()
     const slip = page.locator('#reprintDialog #reprintSlipArea')
     await slip.waitFor()
-    expect((await slip.locator('.slip-head > div').allTextContents()).slice(1)).toEqual(['Shop 9, Saddar, Karachi', 'Tel: 021 3256 7788'])
+    expect((await slip.locator('.slip-head > div').allTextContents()).slice(1)).toEqual(['Shop 9, Saddar, Karachi', 'Tel: 021 3256 7788', 'NTN / Tax ID: NTN-7788990'])
     expect(await slip.textContent()).toContain('Exchange within 3 days with the receipt.')
   }, 60_000)
 

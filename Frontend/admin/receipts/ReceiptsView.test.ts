@@ -47,15 +47,16 @@ describe('receipt template', () => {
     expect(input('rt-address').element.value).toBe('')
     await input('rt-address').setValue('Shop 9, Saddar, Karachi')
     await input('rt-phone').setValue('021 3256 7788')
+    await input('rt-tax').setValue('NTN-7788990')
     await input('rt-policy').setValue('Exchange within 3 days.')
     await wrapper!.find('#rt-paper').setValue('58mm')
     await click('save-settings')
     await saved()
     expect(posted()).toHaveLength(1)
-    expect(posted()[0]).toMatchObject({ receipt_footer: 'Exchange within 3 days.', show_tax_number: false })
+    expect(posted()[0]).toMatchObject({ receipt_footer: 'Exchange within 3 days.', show_tax_number: true })
     expect(localStorage.getItem(PAPER_SIZE_KEY)).toBe('58mm')
     expect(document.querySelector('.flash-banner')!.textContent).toContain('Receipt & Invoice template settings saved successfully!')
-    expect(await loadShopDetails()).toEqual({ address: 'Shop 9, Saddar, Karachi', phone: '021 3256 7788', returnPolicy: 'Exchange within 3 days.' })
+    expect(await loadShopDetails()).toEqual({ address: 'Shop 9, Saddar, Karachi', phone: '021 3256 7788', taxNumber: 'NTN-7788990', returnPolicy: 'Exchange within 3 days.' })
   })
 
   it('shows a failed save as a failure and keeps the edits and the chosen paper size', async () => {

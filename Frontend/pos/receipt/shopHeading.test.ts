@@ -24,6 +24,7 @@ describe('the shop heading', () => {
   it.each([
     ['address and phone of the template', { receipt_settings: { address: ' 12 Mall Road, Lahore ', phone: '042 35761234' } }, ['12 Mall Road, Lahore', 'Tel: 042 35761234']],
     ['the phone alone', { receipt_settings: { phone: '0300-1234567' } }, ['Tel: 0300-1234567']],
+    ['the tax number under the phone', { receipt_settings: { phone: '0300-1234567', taxNumber: ' 1234567-8 ' } }, ['Tel: 0300-1234567', 'NTN / Tax ID: 1234567-8']],
     ['nothing for blank or non-text values', { receipt_settings: { address: '   ', phone: 4235761234 } }, []],
     ['nothing when the template is missing', { receipt_header: 'Tagline' }, []],
     ['nothing from an unreadable reply', null, []],
@@ -38,7 +39,7 @@ describe('loadShopDetails', () => {
       receipt_settings: { return_policy: 'Exchange within 7 days.', address: 'Saddar, Karachi', phone: '021 111 222 333' },
       receipt_footer: 'Thanks!',
     }
-    expect(await loadShopDetails()).toEqual({ address: 'Saddar, Karachi', phone: '021 111 222 333', returnPolicy: 'Exchange within 7 days.' })
+    expect(await loadShopDetails()).toEqual({ address: 'Saddar, Karachi', phone: '021 111 222 333', taxNumber: '', returnPolicy: 'Exchange within 7 days.' })
     expect(api.server.requestsTo('GET', '/settings')).toHaveLength(1)
   })
 
@@ -48,7 +49,7 @@ describe('loadShopDetails', () => {
   ])('prints no address, phone or policy when the server %s, and says why in the console', async (_case, reply) => {
     const logged = vi.spyOn(console, 'error').mockImplementation(() => undefined)
     api.server.override('GET', '/settings', () => reply)
-    expect(await loadShopDetails()).toEqual({ address: '', phone: '', returnPolicy: '' })
+    expect(await loadShopDetails()).toEqual({ address: '', phone: '', taxNumber: '', returnPolicy: '' })
     expect(logged).toHaveBeenCalledWith('Failed to load canonical receipt settings:', expect.stringMatching(/^GET \/settings /))
     // The request's headers carry the token: they never reach the console.
     expect(JSON.stringify(logged.mock.calls)).not.toMatch(/Bearer|Authorization/)
