@@ -42,6 +42,11 @@ describe('receipt template against the server', () => {
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/receipts-1366.png` })
     await page.getByRole('button', { name: 'Save Settings' }).click()
     await page.getByText('Receipt & Invoice template settings saved successfully!').waitFor()
+    // A barcode scanned now does not press the save button again.
+    await page.keyboard.type('8964000100001', { delay: 5 })
+    await page.keyboard.press('Enter')
+    await page.waitForTimeout(500)
+    expect(suite.server.requestsTo('POST', '/settings')).toHaveLength(1)
     const [save] = suite.server.requestsTo('POST', '/settings')
     expect(save.headers.authorization).toMatch(/^Bearer /)
     expect(save.body.settings).toMatchObject({ receipt_footer: 'Exchange within 3 days with the receipt.', show_tax_number: true })
