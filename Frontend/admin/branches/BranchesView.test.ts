@@ -25,6 +25,9 @@ beforeEach(() => {
   ]
 })
 afterEach(async () => {
+  // A list reload still under way must not be answered after the next test has signed in.
+  await vi.waitFor(() => expect(useNavigationStore().fetchStatus).not.toBe('LOADING'))
+  await flushPromises()
   useNavigationStore().exitViewAs()
   wrapper?.unmount()
   wrapper = null
@@ -122,6 +125,7 @@ describe('readiness and activation', () => {
     await waitFor(() => expect(outcome().text()).toContain("Branch 'DHA Kiosk' activated successfully."))
     expect(api.server.requestsTo('PUT', '/branches/3')[0].body).toEqual({ status: 'active' })
     await waitFor(() => expect(card(3).attributes('data-status')).toBe('active'))
+    await waitFor(() => expect(useNavigationStore().fetchStatus).toBe('SUCCESS'))
   })
 
   it('reports a failed audit and opens nothing', async () => {
@@ -146,6 +150,7 @@ describe('deactivation', () => {
     const carrying = api.server.requests.filter((r) => r.headers['x-unsynced-branch-count'] !== undefined)
     expect(carrying.map((r) => [r.method, r.path, r.headers['x-unsynced-branch-count']])).toEqual([['PUT', '/branches/2', '0']])
     expect(api.server.requests.length).toBeGreaterThan(2)
+    await waitFor(() => expect(useNavigationStore().fetchStatus).toBe('SUCCESS'))
   })
 
   it('refuses before any request while this device holds unsent sales of the branch', async () => {
