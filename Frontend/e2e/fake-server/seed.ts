@@ -7,6 +7,7 @@ import { seedActionNotes } from './routes/actionNotes'
 import { defaultSettings } from './routes/settings'
 import { defaultExpenseCategories } from './routes/expenses'
 import { seedInsights } from './routes/insights'
+import { seedAuditLogs } from './routes/auditLogs'
 
 /** A fresh database for one test server: the Marlune Mart staff (business 7); tests add their own users. */
 export function seedDb(): FakeDb {
@@ -37,5 +38,6 @@ export function seedDb(): FakeDb {
     supplier_payments: [],
     purchases: [],
     insights: seedInsights(),
+    audit_logs: seedAuditLogs(),
   }
 }

@@ -14,6 +14,9 @@ export interface FakeUser {
   business_name?: string
   branch_id?: number | null
   branch_name?: string
+  /** false: the account is deactivated and cannot sign in (absent counts as active) */
+  is_active?: boolean
+  created_at?: string
 }
 
 /** The in-memory data of one fake server. Route modules add their own collections. */

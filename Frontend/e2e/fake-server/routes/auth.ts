@@ -1,4 +1,5 @@
 import type { FakeDb, FakeReply, FakeRequest, FakeRoute, FakeUser } from '../types'
+import { recordAudit } from './auditLogs'
 
 /**
  * Sign-in, registration and the end of sessions, as the real server answers
@@ -81,6 +82,8 @@ function login(req: FakeRequest, db: FakeDb): FakeReply {
   if (Object.keys(errors).length) return invalid(errors)
   const user = db.users.find((u) => (u.email.toLowerCase() === email || u.phone === email) && u.password === password)
   if (!user) return { status: 401, body: { message: 'Invalid credentials.' } }
+  if (user.is_active === false) return { status: 403, body: { message: 'This account has been deactivated. Please contact the business owner.' } }
+  recordAudit(db, { business_id: user.business_id, event: 'auth_login', log_name: 'security', description: `${user.name} signed in`, subject_type: null, subject_id: null, branch_id: user.branch_id ?? null, causer_id: user.id })
   return sessionReply(db, user)
 }
 

@@ -19,6 +19,7 @@ import { purchasingRoutes } from './purchasing'
 import { insightRoutes } from './insights'
 import { profileRoutes } from './profile'
 import { onboardingRoutes } from './onboarding'
+import { adminRoutes } from './users'
 
 /** Every route module of the fake server, in order of precedence. */
 export const defaultRoutes: FakeRoute[] = [
@@ -42,4 +43,5 @@ export const defaultRoutes: FakeRoute[] = [
   ...insightRoutes,
   ...profileRoutes,
   ...onboardingRoutes,
+  ...adminRoutes,
 ]

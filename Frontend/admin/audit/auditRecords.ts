@@ -1,0 +1,136 @@
+/**
+ * The business's audit trail as the two viewers read it. One reply of GET
+ * "/audit-logs" serves both: the users viewer takes its paging from the top
+ * level and the entries' `created_at` and `causer`; the security centre
+ * takes `meta` and `timestamp`, `actor`, `old`, `new` and `properties`.
+ */
+
+export interface audit_person {
+  name?: string | null
+  email?: string | null
+}
+
+export interface audit_log {
+  id: number | string
+  event?: string | null
+  log_name?: string | null
+  description?: string | null
+  subject_type?: string | null
+  subject_id?: number | string | null
+  branch?: { name?: string | null; code?: string | null } | null
+  created_at?: string | null
+  causer?: audit_person | null
+  timestamp?: string | null
+  actor?: audit_person | null
+  old?: unknown
+  new?: unknown
+  properties?: unknown
+}
+
+export interface audit_paging {
+  current_page: number
+  last_page: number
+  per_page: number
+  total: number
+}
+
+export const AUDIT_PAGE_SIZE = 20
+
+export function firstPaging(): audit_paging {
+  return { current_page: 1, last_page: 1, per_page: AUDIT_PAGE_SIZE, total: 0 }
+}
+
+function record(value: unknown): Record<string, unknown> | null {
+  return value && typeof value === 'object' && !Array.isArray(value) ? (value as Record<string, unknown>) : null
+}
+
+/** A whole number of at least `least`, else the fallback. */
+function count(value: unknown, fallback: number, least: number): number {
+  const n = typeof value === 'number' ? value : typeof value === 'string' && value.trim() !== '' ? Number(value) : Number.NaN
+  return Number.isInteger(n) && n >= least ? n : fallback
+}
+
+/** The entries of a reply: its `data` list, else none. */
+export function auditEntries(body: unknown): audit_log[] {
+  const data = record(body)?.data
+  return Array.isArray(data) ? (data.filter((entry) => record(entry) !== null) as audit_log[]) : []
+}
+
+/** The users viewer's paging: the reply's top level (page 1 of 1, no entries, when missing). */
+export function usersViewerPaging(body: unknown): audit_paging {
+  const top = record(body) ?? {}
+  return {
+    current_page: count(top.current_page, 1, 1),
+    last_page: count(top.last_page, 1, 1),
+    per_page: AUDIT_PAGE_SIZE,
+    total: count(top.total, 0, 0),
+  }
+}
+
+/** The security centre's paging: the reply's `meta` replaces it; without `meta` it stays as it was. */
+export function securityPaging(body: unknown, previous: audit_paging): audit_paging {
+  const meta = record(record(body)?.meta)
+  if (!meta) return previous
+  return {
+    current_page: count(meta.current_page, previous.current_page, 1),
+    last_page: count(meta.last_page, previous.last_page, 1),
+    per_page: count(meta.per_page, previous.per_page, 1),
+    total: count(meta.total, previous.total, 0),
+  }
+}
+
+/** The last segment of a backslash path ("App\\Models\\Sale" is "Sale"), with " #" and the id when there is one. */
+export function subjectText(entry: audit_log): string | null {
+  if (!entry.subject_type) return null
+  const segments = String(entry.subject_type).split('\\')
+  const name = segments[segments.length - 1]
+  const id = entry.subject_id
+  return id === null || id === undefined || id === '' ? name : `${name} #${id}`
+}
+
+/** A timestamp as a local date and time; the text as received when it is no time. */
+export function localDateTimeText(value: string | null | undefined): string {
+  if (!value) return ''
+  const moment = new Date(value)
+  return Number.isNaN(moment.getTime()) ? value : moment.toLocaleString()
+}
+
+/** The security centre's two lines of a timestamp: the local date ("N/A" without one) and hours and minutes. */
+export function timestampLines(value: string | null | undefined): { date: string; time: string } {
+  if (!value) return { date: 'N/A', time: '' }
+  const moment = new Date(value)
+  if (Number.isNaN(moment.getTime())) return { date: value, time: '' }
+  return { date: moment.toLocaleDateString(), time: moment.toLocaleTimeString([], { hour: '2-digit', minute: '2-digit' }) }
+}
+
+/** Two letters of a name: the first letters of its first two words, else its first two characters; "U" without one. */
+export function actorInitials(name: string | null | undefined): string {
+  const words = (name ?? '').trim().split(/\s+/).filter(Boolean)
+  if (words.length === 0) return 'U'
+  return (words.length >= 2 ? words[0].charAt(0) + words[1].charAt(0) : words[0].slice(0, 2)).toUpperCase()
+}
+
+export const REDACTED = '[redacted]'
+
+/** Keys that hold a secret, whatever their case or separators: passwords, tokens, secrets and keys. */
+const SECRET_NAME = /pass(word|wd|code)|pwd|token|secret|key/i
+
+export function isSecretKey(name: string): boolean {
+  return SECRET_NAME.test(name)
+}
+
+/** A copy in which the value of every secret-named key, at any depth, is "[redacted]". */
+export function redactSecrets(value: unknown): unknown {
+  if (Array.isArray(value)) return value.map(redactSecrets)
+  const fields = record(value)
+  if (!fields) return value
+  const copy: Record<string, unknown> = {}
+  for (const [name, inner] of Object.entries(fields)) copy[name] = isSecretKey(name) ? REDACTED : redactSecrets(inner)
+  return copy
+}
+
+/** An object with at least one key, printed with two-space indentation and its secrets redacted; null otherwise. */
+export function inspectorJson(value: unknown): string | null {
+  if (!value || typeof value !== 'object' || Object.keys(value).length === 0) return null
+  return JSON.stringify(redactSecrets(value), null, 2)
+}
