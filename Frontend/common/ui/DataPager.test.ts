@@ -36,4 +36,21 @@ describe('DataPager', () => {
     const single = mount(DataPager, { props: { compact: true, page: 1, count: 7, pageSize: 10, noun: 'operations' } })
     expect(single.text()).toBe('Showing 1–7 of 7 operations')
   })
+
+  it("pages a server's list by the page count it was given, and asks for nothing while a page loads", async () => {
+    const pager = mount(DataPager, { props: { page: 3, pages: 3, count: 45, pageSize: 20, noun: 'logs', stepped: true } })
+    expect(pager.text()).toContain('Showing 41 to 45 of 45 logs')
+    expect(pager.findAll('.page-link').map((b) => b.text())).toEqual(['Previous', 'Page 3 of 3', 'Next'])
+    expect(pager.findAll('button').at(-1)!.attributes('disabled')).toBeDefined()
+    await pager.findAll('button')[0].trigger('click')
+    await pager.setProps({ page: 2, disabled: true })
+    expect(pager.findAll('button').every((b) => b.attributes('disabled') !== undefined)).toBe(true)
+    await pager.findAll('button')[1].trigger('click')
+    expect(pager.emitted('update:page')).toEqual([[2]])
+  })
+
+  it('takes its summary from the owner when given', () => {
+    const pager = mount(DataPager, { props: { page: 1, pages: 1, count: 0, pageSize: 20, stepped: true }, slots: { summary: 'Showing 0 of 0 events' } })
+    expect(pager.find('.data-pager-summary').text()).toBe('Showing 0 of 0 events')
+  })
 })

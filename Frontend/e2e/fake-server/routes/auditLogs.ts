@@ -37,24 +37,27 @@ export const auditLogs = (db: FakeDb): FakeAuditLog[] => {
   return db.audit_logs as FakeAuditLog[]
 }
 
+/** An entry of business 7 by its owner (701), plain unless `fields` say otherwise. */
+export const fakeAuditEntry = (id: number, at: string, fields: Partial<FakeAuditLog> = {}): FakeAuditLog => ({
+  id,
+  business_id: 7,
+  event: 'updated',
+  log_name: 'settings',
+  description: '',
+  subject_type: null,
+  subject_id: null,
+  branch_id: null,
+  causer_id: 701,
+  old: {},
+  new: {},
+  properties: {},
+  created_at: at,
+  ...fields,
+})
+
 /** A few entries of the Marlune Mart trail (business 7), oldest first. */
 export function seedAuditLogs(): FakeAuditLog[] {
-  const entry = (id: number, at: string, fields: Partial<FakeAuditLog>): FakeAuditLog => ({
-    id,
-    business_id: 7,
-    event: 'updated',
-    log_name: 'settings',
-    description: '',
-    subject_type: null,
-    subject_id: null,
-    branch_id: null,
-    causer_id: 701,
-    old: {},
-    new: {},
-    properties: {},
-    created_at: at,
-    ...fields,
-  })
+  const entry = fakeAuditEntry
   return [
     entry(1, '2026-03-02T04:10:00.000Z', { event: 'auth_login', log_name: 'security', description: 'Hina Qureshi signed in', branch_id: 1 }),
     entry(2, '2026-03-02T04:20:00.000Z', {
