@@ -83,6 +83,26 @@ describe('the staff directory', { timeout: 90_000 }, () => {
     expect(cards()).toEqual(figures)
   })
 
+  it('draws 20 rows a page and goes back to the first page when a filter changes', async () => {
+    const seller = api.server.db.users.find((u) => u.id === 703)!
+    for (let i = 1; i <= 40; i++) api.server.db.users.push({ ...seller, id: 1000 + i, name: `Counter Staff ${i}`, email: `counter${i}@marlune.test` })
+    api.signIn(OWNER)
+    await open()
+    const pager = () => page.find('.data-pager')
+    expect(names()).toHaveLength(20)
+    expect(pager().text()).toContain('Showing 1 to 20 of 46 users')
+    await buttonIn(pager(), '3').trigger('click')
+    expect(pager().text()).toContain('Showing 41 to 46 of 46 users')
+    expect(names()).toHaveLength(6)
+
+    await page.find('input[type="search"]').setValue('counter staff 3')
+    expect(names()).toEqual(['Counter Staff 3', 'Counter Staff 30', 'Counter Staff 31', 'Counter Staff 32', 'Counter Staff 33', 'Counter Staff 34', 'Counter Staff 35', 'Counter Staff 36', 'Counter Staff 37', 'Counter Staff 38', 'Counter Staff 39'])
+    expect(page.find('.data-pager').exists()).toBe(false)
+    await page.find('input[type="search"]').setValue('counter')
+    expect(pager().text()).toContain('Showing 1 to 20 of 40 users')
+    expect(cards()[0]).toEqual(['Total Accounts', '46'])
+  })
+
   it('in a one-branch business shows no branch column and offers no branch manager', async () => {
     api.signIn(OWNER)
     await open()
