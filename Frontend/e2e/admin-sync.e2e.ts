@@ -14,7 +14,7 @@ const suite = browserSuite()
 
 const pending = (page: Page) => page.getByTestId('sync-page-pending')
 const figures = (page: Page) => page.getByTestId('sync-figures').locator('.stat-card-value').allInnerTexts()
-const eventually = <T>(read: () => Promise<T>) => expect.poll(read, { timeout: 30_000 })
+const eventually = <T>(read: () => T) => expect.poll(read, { timeout: 30_000 })
 
 describe('the offline sync page', () => {
   it('counts a sale made offline and sends it with Sync Now', async () => {
