@@ -28,7 +28,7 @@ it('offline sale commit against a bare idb transaction', async () => {
         `Offline sale commit, 5 lines (${OPTIONS.products} products, ${OPTIONS.queuedSales} queued sales, ${OPTIONS.rounds} rounds):`,
         `  atomic commit   median ${ms(commit.median)}  p95 ${ms(commit.p95)}  mean ${ms(commit.mean)}`,
         `  bare idb write  median ${ms(bare.median)}  p95 ${ms(bare.p95)}  mean ${ms(bare.mean)}`,
-        `  first commit right after opening (waits for the ${OPTIONS.queuedSales} invoice numbers held to be read): ${ms(firstCommitMs)}`,
+        `  first commit right after opening (${OPTIONS.queuedSales} invoice numbers held): ${ms(firstCommitMs)}  (target: under 50 ms)`,
         `  ratio           median ${ratio.median.toFixed(2)}x  p95 ${ratio.p95.toFixed(2)}x  (target: at most 2x)`,
       ].join('\n'),
     )

@@ -356,3 +356,77 @@ describe('atomic offline sale commit', () => {
     expect(outbox).toEqual(new Map([['a', 'INV-OFFLINE-222222'], ['b', 'INV-OFFLINE-444444'], ['c', 'INV-OFFLINE-666666']]))
   })
 })
+
+describe('offline invoice numbers held on this device', () => {
+  const drawFrom = (numbers: string[]) => () => numbers.shift() ?? 'INV-OFFLINE-999999'
+  const commitWith = async (commitSale: typeof executeAtomicOfflineSaleCommit, key: string, invoice: string, draw: () => string) => {
+    const record = { ...sale(key), invoice_number: invoice }
+    return (await commitSale({ outboxEntry: outboxEntryFor(record), saleRecord: record, businessId: 4, nextInvoiceNumber: draw })).invoiceNumber
+  }
+
+  it.each([
+    ['as text', 'INV-OFFLINE-123456', 'INV-OFFLINE-123456'],
+    ['as a number', 123456, '123456'],
+  ])('a number a queued sale holds %s is drawn again, also after the page reloads the database', async (_label, held, drawn) => {
+    await bulkPutStoreItems('sales', [{ idempotency_key: 'queued', invoice_number: held }])
+    await bulkPutStoreItems('outbox', [{ ...outboxEntryFor(sale('queued')), payload: { invoice_number: held } }])
+    closeTenantDatabase()
+    // A fresh copy of the module: nothing this window remembered can answer, only the database.
+    vi.resetModules()
+    const reloaded = await import('./localDb')
+    try {
+      expect(await commitWith(reloaded.executeAtomicOfflineSaleCommit, 'new', drawn, drawFrom(['INV-OFFLINE-200000']))).toBe('INV-OFFLINE-200000')
+      const stored = await reloaded.getStoreItems('sales')
+      expect(stored.map((s) => [s.idempotency_key, s.invoice_number])).toEqual([['new', 'INV-OFFLINE-200000'], ['queued', held]])
+    } finally {
+      reloaded.closeTenantDatabase()
+    }
+  })
+
+  it('gives two commits started together two numbers when both draw the same one first', async () => {
+    const [first, second] = await Promise.all([
+      commitWith(executeAtomicOfflineSaleCommit, 'a', 'INV-OFFLINE-300000', drawFrom(['INV-OFFLINE-300001'])),
+      commitWith(executeAtomicOfflineSaleCommit, 'b', 'INV-OFFLINE-300000', drawFrom(['INV-OFFLINE-300001'])),
+    ])
+    expect(new Set([first, second])).toEqual(new Set(['INV-OFFLINE-300000', 'INV-OFFLINE-300001']))
+    expect((await getStoreItems('outbox')).map((e) => e.payload.invoice_number).sort()).toEqual(['INV-OFFLINE-300000', 'INV-OFFLINE-300001'])
+  })
+
+  it('stores nothing when every number drawn is held', async () => {
+    await putStoreItem('sales', { idempotency_key: 'queued', invoice_number: 'INV-OFFLINE-400000' })
+    await expect(commitWith(executeAtomicOfflineSaleCommit, 'new', 'INV-OFFLINE-400000', () => 'INV-OFFLINE-400000')).rejects.toThrow(
+      'No free offline invoice number is left on this device.',
+    )
+    expect((await getStoreItems('sales')).map((s) => s.idempotency_key)).toEqual(['queued'])
+    expect(await getStoreItems('outbox')).toEqual([])
+  })
+
+  it('keeps every sale and outbox entry of a database made before the invoice number index, and checks their numbers', async () => {
+    const queued = ['q1', 'q2', 'q3'].map((key, i) => ({ ...sale(key), invoice_number: `INV-OFFLINE-50000${i}` }))
+    const earlier = await openDB('QIVO_Store_Biz_4', 1, {
+      upgrade(db) {
+        for (const layout of STORE_LAYOUT) {
+          const store = db.createObjectStore(layout.name, { keyPath: layout.keyPath })
+          for (const index of layout.indexes.filter((name) => name !== 'invoice_number')) store.createIndex(index, index, { unique: false })
+        }
+      },
+    })
+    for (const record of queued) {
+      await earlier.put('sales', record)
+      await earlier.put('outbox', outboxEntryFor(record))
+    }
+    earlier.close()
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined)
+
+    const db = await openLocalDb(4)
+    expect(db.version).toBe(2)
+    expect([...db.transaction('sales').store.indexNames]).toContain('invoice_number')
+    expect(await getStoreItems('sales')).toEqual(queued)
+    expect(await getStoreItems('outbox')).toEqual(queued.map(outboxEntryFor))
+    expect(await commitWith(executeAtomicOfflineSaleCommit, 'new', 'INV-OFFLINE-500001', drawFrom(['INV-OFFLINE-500002', 'INV-OFFLINE-500003']))).toBe(
+      'INV-OFFLINE-500003',
+    )
+    closeTenantDatabase()
+    expect((await openLocalDb(4)).version).toBe(2)
+  })
+})

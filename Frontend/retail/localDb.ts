@@ -25,7 +25,7 @@ export interface qivo_db extends DBSchema {
   categories: { key: number | string; value: row }
   brands: { key: number | string; value: row }
   customers: { key: number | string; value: row; indexes: { name: string; phone: string } }
-  sales: { key: string; value: row; indexes: { status: string; created_at: string } }
+  sales: { key: string; value: row; indexes: { status: string; created_at: string; invoice_number: string } }
   khata_payments: { key: string; value: row; indexes: { customer_id: IDBValidKey; status: string } }
   expenses: { key: string; value: row; indexes: { status: string } }
   outbox: { key: string; value: outbox_entry; indexes: { status: string; type: string } }
@@ -34,13 +34,18 @@ export interface qivo_db extends DBSchema {
 
 export type store_name = StoreNames<qivo_db>
 
-/** The nine stores, in the order they are created, with their key paths and (non-unique) indexes. */
+/**
+ * The nine stores, in the order they are created, with their key paths and
+ * (non-unique) indexes. A database of an earlier layout gains what it lacks
+ * by one version step on open (see openDatabase): the sales' invoice_number
+ * index came that way, so a commit checks a drawn number by one lookup.
+ */
 export const STORE_LAYOUT: readonly { name: store_name; keyPath: string; indexes: readonly string[] }[] = [
   { name: 'products', keyPath: 'id', indexes: ['name', 'sku', 'category_id', 'brand_id'] },
   { name: 'categories', keyPath: 'id', indexes: [] },
   { name: 'brands', keyPath: 'id', indexes: [] },
   { name: 'customers', keyPath: 'id', indexes: ['name', 'phone'] },
-  { name: 'sales', keyPath: 'idempotency_key', indexes: ['status', 'created_at'] },
+  { name: 'sales', keyPath: 'idempotency_key', indexes: ['status', 'created_at', 'invoice_number'] },
   { name: 'khata_payments', keyPath: 'idempotency_key', indexes: ['customer_id', 'status'] },
   { name: 'expenses', keyPath: 'idempotency_key', indexes: ['status'] },
   { name: 'outbox', keyPath: 'idempotency_key', indexes: ['status', 'type'] },
@@ -108,8 +113,6 @@ export function openLocalDb(businessId?: business_id): Promise<db> {
       }
       opening = null
       connection = opened
-      listenForOtherWindowsInvoices()
-      invoiceRegistry(opened)
       return opened
     },
     (error: unknown) => {
@@ -181,9 +184,7 @@ export async function getStoreItems<S extends store_name>(store: S, businessId?:
 /** Writes one record (insert or replace) and yields its key. */
 export async function putStoreItem<S extends store_name>(store: S, record: StoreValue<qivo_db, S>, businessId?: business_id): Promise<IDBValidKey> {
   const database = await openLocalDb(businessId)
-  const key = await database.put(store, plainCopy(record))
-  if (store === 'sales') noteInvoiceNumbers(database, [record as row])
-  return key
+  return database.put(store, plainCopy(record))
 }
 
 type write_tx = IDBPTransaction<qivo_db, store_name[], 'readwrite'>
@@ -212,7 +213,6 @@ export async function bulkPutStoreItems<S extends store_name>(store: S, records:
     throw error
   }
   await tx.done
-  if (store === 'sales') noteInvoiceNumbers(database, records as row[])
   return true
 }
 
@@ -362,67 +362,6 @@ export interface offline_commit_result {
   customer: row | null
 }
 
-/**
- * Invoice numbers held in this device's local sales, per connection: read in
- * the background when the connection opens (a commit that finds them unread
- * reads them itself), then kept up to date by this window's commits and by
- * the other windows', which announce theirs.
- */
-interface invoice_registry {
-  numbers: Set<string>
-  loaded: boolean
-  ready: Promise<void>
-}
-const invoiceRegistries = new WeakMap<object, invoice_registry>()
-const INVOICE_CHANNEL = 'qivo_offline_invoices'
-let invoiceChannel: BroadcastChannel | null = null
-
-function invoiceRegistry(database: db): invoice_registry {
-  let registry = invoiceRegistries.get(database)
-  if (!registry) {
-    const created: invoice_registry = { numbers: new Set<string>(), loaded: false, ready: Promise.resolve() }
-    created.ready = database.getAll('sales').then(
-      (held) => {
-        for (const row of held) if (filled(row.invoice_number)) created.numbers.add(String(row.invoice_number))
-        created.loaded = true
-      },
-      () => undefined,
-    )
-    invoiceRegistries.set(database, created)
-    registry = created
-  }
-  return registry
-}
-
-/** Sales written other than by a commit still reserve their invoice numbers. */
-function noteInvoiceNumbers(database: db, rows: readonly row[]): void {
-  const registry = invoiceRegistry(database)
-  for (const row of rows) if (filled(row?.invoice_number)) registry.numbers.add(String(row.invoice_number))
-}
-
-function listenForOtherWindowsInvoices(): void {
-  if (invoiceChannel || typeof BroadcastChannel === 'undefined') return
-  try {
-    invoiceChannel = new BroadcastChannel(INVOICE_CHANNEL)
-    // Where the platform counts open channels as pending work (Node), this one never holds the process.
-    ;(invoiceChannel as { unref?: () => void }).unref?.()
-    invoiceChannel.onmessage = (event: MessageEvent) => {
-      const { database, invoice } = (event.data ?? {}) as { database?: unknown; invoice?: unknown }
-      if (connection && connection.name === database && typeof invoice === 'string') invoiceRegistry(connection).numbers.add(invoice)
-    }
-  } catch {
-    invoiceChannel = null
-  }
-}
-
-function announceInvoice(database: string, invoice: string): void {
-  try {
-    invoiceChannel?.postMessage({ database, invoice })
-  } catch {
-    // the other windows read it from the database when they next open it
-  }
-}
-
 /** The same key as a number and as text: records are matched by id compared as text. */
 function keyForms(id: number | string): (number | string)[] {
   const asNumber = typeof id === 'number' ? id : Number(id)
@@ -440,6 +379,28 @@ async function getByIdsAsText<S extends 'products' | 'customers'>(
   const second = await Promise.all(misses.map((i) => store.get(forms[i][1] as never)))
   misses.forEach((i, n) => (found[i] = second[n]))
   return found
+}
+
+/**
+ * The sale's number, or the first drawn one no sale held on this device
+ * carries. Checked by the invoice_number index inside the commit's
+ * transaction: read-write transactions over sales run one after another,
+ * also across windows, so no other write can take the number before this
+ * sale is stored. A number held as a number and as text counts as held.
+ */
+async function freeInvoiceNumber(
+  sales: IDBPObjectStore<qivo_db, store_name[], 'sales', 'readwrite'>,
+  proposed: string,
+  draw: () => string,
+): Promise<string> {
+  const byNumber = sales.index('invoice_number')
+  const held = async (candidate: string) => (await Promise.all(keyForms(candidate).map((key) => byNumber.count(key as never)))).some((n) => n > 0)
+  let candidate = proposed
+  for (let tries = 0; await held(candidate); tries += 1) {
+    if (tries >= 1000) throw new Error('No free offline invoice number is left on this device.')
+    candidate = draw()
+  }
+  return candidate
 }
 
 /**
@@ -475,9 +436,6 @@ export async function executeAtomicOfflineSaleCommit(commit: offline_sale_commit
   const scope: store_name[] = ['outbox', 'sales']
   if (stockDecrements.length > 0) scope.push('products')
   if (customerCharge) scope.push('customers')
-  const registry = invoiceRegistry(database)
-  await registry.ready
-  const seen = new Set<string>()
 
   const tx = database.transaction(scope, 'readwrite')
   try {
@@ -488,19 +446,12 @@ export async function executeAtomicOfflineSaleCommit(commit: offline_sale_commit
     const customerStore = customerCharge ? tx.objectStore('customers') : null
 
     // Every read is issued at once: one round trip before the writes.
-    const [heldSales, cached, [storedCustomer]] = await Promise.all([
-      registry.loaded ? Promise.resolve([] as row[]) : sales.getAll(),
+    const [invoiceNumber, cached, [storedCustomer]] = await Promise.all([
+      nextInvoiceNumber ? freeInvoiceNumber(sales, sale.invoice_number, nextInvoiceNumber) : Promise.resolve(sale.invoice_number),
       productStore ? getByIdsAsText(productStore, stockDecrements.map((d) => d.productId)) : Promise.resolve([]),
       customerStore && customerCharge ? getByIdsAsText(customerStore, [customerCharge.customerId]) : Promise.resolve([undefined]),
     ])
 
-    for (const held of heldSales) if (filled(held.invoice_number)) seen.add(String(held.invoice_number))
-    let invoiceNumber = sale.invoice_number
-    const taken = (n: string) => seen.has(n) || registry.numbers.has(n)
-    for (let tries = 0; nextInvoiceNumber && taken(invoiceNumber); tries += 1) {
-      if (tries >= 1000) throw new Error('No free offline invoice number is left on this device.')
-      invoiceNumber = nextInvoiceNumber()
-    }
     sale.invoice_number = invoiceNumber
     if (outbox.payload && outbox.payload.idempotency_key === sale.idempotency_key) outbox.payload.invoice_number = invoiceNumber
 
@@ -541,10 +492,6 @@ export async function executeAtomicOfflineSaleCommit(commit: offline_sale_commit
     }
 
     await tx.done
-    for (const n of seen) registry.numbers.add(n)
-    registry.numbers.add(invoiceNumber)
-    registry.loaded = true
-    announceInvoice(database.name, invoiceNumber)
     return { invoiceNumber, products, customer }
   } catch (error) {
     abortQuietly(tx as unknown as write_tx)

@@ -96,7 +96,7 @@ async function run(options: bench_options) {
   const lookupMs = performance.now() - started
 
   await seed(options, products)
-  // Reopen as a session would: the connection reads the invoice numbers held in the background.
+  // Reopen as a session would after a start: the first commit meets a cold connection.
   closeTenantDatabase()
   const db = await openLocalDb(BUSINESS)
   const commitSamples: number[] = []
@@ -128,7 +128,7 @@ async function run(options: bench_options) {
     return performance.now() - t0
   }
 
-  // The first commit right after opening waits for those numbers to be read.
+  // The first commit right after opening: the numbers held are checked through the index, none read beforehand.
   const firstCommitMs = await commitOnce()
   for (let i = 0; i < options.warmup; i += 1) {
     await commitOnce()
