@@ -1,10 +1,12 @@
 import { it } from 'vitest'
 import { fileURLToPath } from 'node:url'
 import { withBenchPage } from './support/benchPage'
-import type { bench_options } from './pages/offline-commit/main'
+import { evaluateInWebKit } from './support/webkit'
+import type { bench_options, bench_result } from './pages/offline-commit/main'
 
 /**
- * Offline sale commit in Chromium, with 20,000 products and 5,000 queued
+ * Offline sale commit in Chromium and in WebKitGTK (the desktop shell's
+ * engine), with 20,000 products and 5,000 queued
  * sales in the database, against a bare idb transaction writing the same
  * records; and the catalogue's mapping, index and lookups at 20,000 products.
  * Prints figures and ratios; it does not pass or fail on them.
@@ -15,22 +17,32 @@ const OPTIONS: bench_options = { products: 20_000, queuedSales: 5_000, warmup: 2
 
 const ms = (value: number) => `${value.toFixed(2)} ms`
 
-it('offline sale commit against a bare idb transaction', async () => {
+function report(engine: string, result: bench_result): string {
+  const { catalogue, firstCommitMs, commit, bare, ratio } = result
+  return [
+    `${engine} (${result.userAgent})`,
+    `  Catalogue of ${catalogue.products} products: mapping ${ms(catalogue.mapMs)}, lookup maps ${ms(catalogue.indexMs)}, ` +
+      `${catalogue.lookups} lookups by barcode, SKU and id ${ms(catalogue.lookupMs)}`,
+    `  Offline sale commit, 5 lines (${OPTIONS.products} products, ${OPTIONS.queuedSales} queued sales, ${OPTIONS.rounds} rounds):`,
+    `    atomic commit   median ${ms(commit.median)}  p95 ${ms(commit.p95)}  mean ${ms(commit.mean)}`,
+    `    bare idb write  median ${ms(bare.median)}  p95 ${ms(bare.p95)}  mean ${ms(bare.mean)}`,
+    `    first commit right after opening (${OPTIONS.queuedSales} invoice numbers held): ${ms(firstCommitMs)}  (target: under 50 ms)`,
+    `    ratio           median ${ratio.median.toFixed(2)}x  p95 ${ratio.p95.toFixed(2)}x  (target: at most 2x)`,
+  ].join('\n')
+}
+
+it('offline sale commit against a bare idb transaction, in Chromium and WebKitGTK', async () => {
   await withBenchPage(PAGE_DIR, async ({ page, url }) => {
     await page.goto(url)
     await page.waitForFunction(() => !!window.__bench)
-    const result = await page.evaluate((options) => window.__bench!.run(options), OPTIONS)
-    const { catalogue, firstCommitMs, commit, bare, ratio } = result
-    console.log(
-      [
-        `Catalogue of ${catalogue.products} products: mapping ${ms(catalogue.mapMs)}, lookup maps ${ms(catalogue.indexMs)}, ` +
-          `${catalogue.lookups} lookups by barcode, SKU and id ${ms(catalogue.lookupMs)}`,
-        `Offline sale commit, 5 lines (${OPTIONS.products} products, ${OPTIONS.queuedSales} queued sales, ${OPTIONS.rounds} rounds):`,
-        `  atomic commit   median ${ms(commit.median)}  p95 ${ms(commit.p95)}  mean ${ms(commit.mean)}`,
-        `  bare idb write  median ${ms(bare.median)}  p95 ${ms(bare.p95)}  mean ${ms(bare.mean)}`,
-        `  first commit right after opening (${OPTIONS.queuedSales} invoice numbers held): ${ms(firstCommitMs)}  (target: under 50 ms)`,
-        `  ratio           median ${ratio.median.toFixed(2)}x  p95 ${ratio.p95.toFixed(2)}x  (target: at most 2x)`,
-      ].join('\n'),
+    console.log(report('Chromium', await page.evaluate((options) => window.__bench!.run(options), OPTIONS)))
+
+    // WebKitGTK may report the page loaded before its module has run: wait for the bench to appear.
+    const webkit = await evaluateInWebKit<bench_result>(
+      url,
+      `for (let i = 0; i < 600 && !window.__bench; i += 1) await new Promise((ok) => setTimeout(ok, 50))
+       return await window.__bench.run(${JSON.stringify(OPTIONS)})`,
     )
+    console.log(webkit.ok ? report('WebKitGTK', webkit.value) : `WebKitGTK: not measured: ${webkit.reason}`)
   })
 }, 600_000)

@@ -149,6 +149,7 @@ async function run(options: bench_options) {
   const commit = stats(commitSamples)
   const bare = stats(bareSamples)
   return {
+    userAgent: navigator.userAgent,
     catalogue: { products: options.products, mapMs, indexMs, lookups: 30_000, lookupMs, found },
     firstCommitMs,
     commit,
