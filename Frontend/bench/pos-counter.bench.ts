@@ -1,10 +1,12 @@
 import { it } from 'vitest'
 import { fileURLToPath } from 'node:url'
 import { withBenchPage } from './support/benchPage'
-import type { pos_bench_options } from './pages/pos-counter/main'
+import { evaluateInWebKit } from './support/webkit'
+import type { pos_bench_options, pos_bench_result } from './pages/pos-counter/main'
 
 /**
- * The counter with 20,000 products in Chromium: a keystroke in the search
+ * The counter with 20,000 products in Chromium and in WebKitGTK (the desktop
+ * shell's engine): a keystroke in the search
  * field until the grid is laid out again, the cards in the page, and adding
  * a product until the totals show it, against the 16.7 ms frame budget.
  * Prints figures; it does not pass or fail on them.
@@ -17,22 +19,32 @@ const FRAME_MS = 1000 / 60
 const ms = (value: number) => `${value.toFixed(2)} ms`
 const budget = (value: number) => `${((value / FRAME_MS) * 100).toFixed(0)}% of a frame`
 
-it('counter search and cart with 20,000 products', async () => {
+function report(engine: string, result: pos_bench_result): string {
+  const { keystroke, add, cards } = result
+  return [
+    `${engine} (${result.userAgent})`,
+    `Counter with ${result.products} products (1366x768): mapping ${ms(result.mapMs)}, first render ${ms(result.mountMs)}`,
+    `  search index ${ms(result.indexMs)} (once per catalogue); one filter pass median ${ms(result.filter.median)}  p95 ${ms(result.filter.p95)}`,
+    `  product cards in the page: ${cards.atStart} at the top, ${cards.midway} scrolled halfway, ${cards.afterSearch} after the searches`,
+    `Keystroke in the search field to the grid laid out (${keystroke.samples} keystrokes; frame budget ${ms(FRAME_MS)}):`,
+    `  input to DOM and layout  median ${ms(keystroke.dom.median)}  p95 ${ms(keystroke.dom.p95)} (${budget(keystroke.dom.p95)}, target < 8 ms)  max ${ms(keystroke.dom.max)}`,
+    `  input to the next frame  median ${ms(keystroke.frame.median)}  p95 ${ms(keystroke.frame.p95)}  (includes the wait for the next vsync)`,
+    `Add to cart to the totals shown (${add.samples} adds): median ${ms(add.median)}  p95 ${ms(add.p95)} (target < 5 ms)  max ${ms(add.max)}`,
+  ].join('\n')
+}
+
+it('counter search and cart with 20,000 products, in Chromium and WebKitGTK', async () => {
   await withBenchPage(PAGE_DIR, async ({ page, url }) => {
     await page.goto(url)
     await page.waitForFunction(() => !!window.__posBench)
-    const result = await page.evaluate((options) => window.__posBench!.run(options), OPTIONS)
-    const { keystroke, add, cards } = result
-    console.log(
-      [
-        `Counter with ${result.products} products (1366x768): mapping ${ms(result.mapMs)}, first render ${ms(result.mountMs)}`,
-        `  search index ${ms(result.indexMs)} (once per catalogue); one filter pass median ${ms(result.filter.median)}  p95 ${ms(result.filter.p95)}`,
-        `  product cards in the page: ${cards.atStart} at the top, ${cards.midway} scrolled halfway, ${cards.afterSearch} after the searches`,
-        `Keystroke in the search field to the grid laid out (${keystroke.samples} keystrokes; frame budget ${ms(FRAME_MS)}):`,
-        `  input to DOM and layout  median ${ms(keystroke.dom.median)}  p95 ${ms(keystroke.dom.p95)} (${budget(keystroke.dom.p95)}, target < 16 ms)  max ${ms(keystroke.dom.max)}`,
-        `  input to the next frame  median ${ms(keystroke.frame.median)}  p95 ${ms(keystroke.frame.p95)}  (includes the wait for the next vsync)`,
-        `Add to cart to the totals shown (${add.samples} adds): median ${ms(add.median)}  p95 ${ms(add.p95)} (target < 5 ms)  max ${ms(add.max)}`,
-      ].join('\n'),
+    console.log(report('Chromium', await page.evaluate((options) => window.__posBench!.run(options), OPTIONS)))
+
+    // WebKitGTK may report the page loaded before its module has run: wait for the bench to appear.
+    const webkit = await evaluateInWebKit<pos_bench_result>(
+      url,
+      `for (let i = 0; i < 600 && !window.__posBench; i += 1) await new Promise((ok) => setTimeout(ok, 50))
+       return await window.__posBench.run(${JSON.stringify(OPTIONS)})`,
     )
+    console.log(webkit.ok ? report('WebKitGTK', webkit.value) : `WebKitGTK: not measured: ${webkit.reason}`)
   })
 }, 600_000)

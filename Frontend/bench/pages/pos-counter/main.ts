@@ -133,6 +133,7 @@ async function run(options: pos_bench_options) {
   }
 
   return {
+    userAgent: navigator.userAgent,
     products: options.products,
     mapMs,
     indexMs,
