@@ -1,7 +1,7 @@
 import { it } from 'vitest'
 import { fileURLToPath } from 'node:url'
 import { withBenchPage } from './support/benchPage'
-import { evaluateInWebKit } from './support/webkit'
+import { runBenchInWebKit } from './support/webkit'
 import type { pos_bench_options, pos_bench_result } from './pages/pos-counter/main'
 
 /**
@@ -39,12 +39,7 @@ it('counter search and cart with 20,000 products, in Chromium and WebKitGTK', as
     await page.waitForFunction(() => !!window.__posBench)
     console.log(report('Chromium', await page.evaluate((options) => window.__posBench!.run(options), OPTIONS)))
 
-    // WebKitGTK may report the page loaded before its module has run: wait for the bench to appear.
-    const webkit = await evaluateInWebKit<pos_bench_result>(
-      url,
-      `for (let i = 0; i < 600 && !window.__posBench; i += 1) await new Promise((ok) => setTimeout(ok, 50))
-       return await window.__posBench.run(${JSON.stringify(OPTIONS)})`,
-    )
+    const webkit = await runBenchInWebKit<pos_bench_result>(url, '__posBench', OPTIONS)
     console.log(webkit.ok ? report('WebKitGTK', webkit.value) : `WebKitGTK: not measured: ${webkit.reason}`)
   })
 }, 600_000)

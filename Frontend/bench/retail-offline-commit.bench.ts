@@ -1,7 +1,7 @@
 import { it } from 'vitest'
 import { fileURLToPath } from 'node:url'
 import { withBenchPage } from './support/benchPage'
-import { evaluateInWebKit } from './support/webkit'
+import { runBenchInWebKit } from './support/webkit'
 import type { bench_options, bench_result } from './pages/offline-commit/main'
 
 /**
@@ -37,12 +37,7 @@ it('offline sale commit against a bare idb transaction, in Chromium and WebKitGT
     await page.waitForFunction(() => !!window.__bench)
     console.log(report('Chromium', await page.evaluate((options) => window.__bench!.run(options), OPTIONS)))
 
-    // WebKitGTK may report the page loaded before its module has run: wait for the bench to appear.
-    const webkit = await evaluateInWebKit<bench_result>(
-      url,
-      `for (let i = 0; i < 600 && !window.__bench; i += 1) await new Promise((ok) => setTimeout(ok, 50))
-       return await window.__bench.run(${JSON.stringify(OPTIONS)})`,
-    )
+    const webkit = await runBenchInWebKit<bench_result>(url, '__bench', OPTIONS)
     console.log(webkit.ok ? report('WebKitGTK', webkit.value) : `WebKitGTK: not measured: ${webkit.reason}`)
   })
 }, 600_000)

@@ -41,3 +41,16 @@ export async function evaluateInWebKit<T>(url: string, functionBody: string): Pr
     await rm(dir, { recursive: true, force: true })
   }
 }
+
+/**
+ * Runs `window[name].run(options)` of a bench page in WebKitGTK. WebKitGTK may
+ * report the page loaded before its module has run: the bench is awaited first.
+ */
+export function runBenchInWebKit<T>(url: string, name: string, options: unknown): Promise<webkit_outcome<T>> {
+  const bench = `window[${JSON.stringify(name)}]`
+  return evaluateInWebKit<T>(
+    url,
+    `for (let i = 0; i < 600 && !${bench}; i += 1) await new Promise((ok) => setTimeout(ok, 50))
+     return await ${bench}.run(${JSON.stringify(options)})`,
+  )
+}
