@@ -42,15 +42,7 @@ export async function evaluateInWebKit<T>(url: string, functionBody: string): Pr
   }
 }
 
-/**
- * Runs `window[name].run(options)` of a bench page in WebKitGTK. WebKitGTK may
- * report the page loaded before its module has run: the bench is awaited first.
- */
+/** Runs `window[name].run(options)` of a bench page in WebKitGTK. */
 export function runBenchInWebKit<T>(url: string, name: string, options: unknown): Promise<webkit_outcome<T>> {
-  const bench = `window[${JSON.stringify(name)}]`
-  return evaluateInWebKit<T>(
-    url,
-    `for (let i = 0; i < 600 && !${bench}; i += 1) await new Promise((ok) => setTimeout(ok, 50))
-     return await ${bench}.run(${JSON.stringify(options)})`,
-  )
+  return evaluateInWebKit<T>(url, `return await window[${JSON.stringify(name)}].run(${JSON.stringify(options)})`)
 }
