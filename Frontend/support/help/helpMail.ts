@@ -1,0 +1,71 @@
+/**
+ * The help centre's way to reach support. There is no support endpoint, so a
+ * contact request or an issue report becomes an e-mail in the user's own mail
+ * application (in the desktop shell a mailto: address goes to the system's
+ * default handler); the user sends it from there.
+ */
+export const SUPPORT_CONTACT = {
+  hours: 'Mon-Sat, 9:00 AM – 9:00 PM',
+  phones: ['+92 21 3456 7800', '+92 42 3456 7800'],
+  whatsapp: '+92 300 0478 600',
+  email: 'support@qivo.pk',
+} as const
+
+export interface contact_form {
+  store: string
+  phone: string
+  category: string
+  message: string
+}
+
+export interface issue_form {
+  module: string
+  description: string
+}
+
+export const CONTACT_CATEGORIES = [
+  { value: 'POS & Printing', label: 'POS & Thermal Printing' },
+  { value: 'Barcode & Scanner', label: 'Barcode & Scanner Setup' },
+  { value: 'Inventory & Stock', label: 'Inventory & Stock Inconsistency' },
+  { value: 'Khata & Ledgers', label: 'Khata & Customer Balances' },
+  { value: 'General Question', label: 'General How-To Question' },
+] as const
+
+export const ISSUE_MODULES = [
+  { value: 'POS', label: 'Sales & POS' },
+  { value: 'Inventory', label: 'Inventory & Products' },
+  { value: 'Khata', label: 'Customer Khata' },
+  { value: 'Suppliers', label: 'Suppliers & Payables' },
+  { value: 'Reports', label: 'Reports & Analytics' },
+  { value: 'Printing', label: 'Receipt Printing' },
+  { value: 'Other', label: 'Other' },
+] as const
+
+export const emptyContactForm = (): contact_form => ({ store: '', phone: '', category: 'POS & Printing', message: '' })
+export const emptyIssueForm = (): issue_form => ({ module: 'POS', description: '' })
+
+function labelOf(options: readonly { value: string; label: string }[], value: string): string {
+  return options.find((o) => o.value === value)?.label ?? value
+}
+
+/** A mailto: address; subject and body are encoded so no typed text changes the address. */
+export function mailtoAddress(to: string, subject: string, body: string): string {
+  return `mailto:${to}?subject=${encodeURIComponent(subject)}&body=${encodeURIComponent(body)}`
+}
+
+export function contactMail(form: contact_form, to: string = SUPPORT_CONTACT.email): string {
+  const category = labelOf(CONTACT_CATEGORIES, form.category)
+  const body = [`Store / Branch: ${form.store.trim()}`, `Contact: ${form.phone.trim()}`, `Issue category: ${category}`, '', form.message.trim()].join('\n')
+  return mailtoAddress(to, `Support request: ${category} – ${form.store.trim()}`, body)
+}
+
+export function issueMail(form: issue_form, to: string = SUPPORT_CONTACT.email): string {
+  const area = labelOf(ISSUE_MODULES, form.module)
+  const body = [`Affected page / feature: ${area}`, '', 'What happened:', form.description.trim()].join('\n')
+  return mailtoAddress(to, `Issue report: ${area}`, body)
+}
+
+/** Hands the address to the mail application: the browser's or the shell's default handler. */
+export function openMail(address: string, go: (address: string) => void = (a) => window.location.assign(a)): void {
+  go(address)
+}
