@@ -1,0 +1,62 @@
+import { describe, expect, it } from 'vitest'
+import { browserSuite } from './support/browserSuite'
+import { startDemoOffline } from './support/demoStart'
+
+/**
+ * The information pages: "/about" opens without a session inside the main
+ * layout and asks no server anything; "/branches" is the business summary, not
+ * the settings' branches; the static download page offers only what exists.
+ */
+
+const SHOTS = process.env.SUPPORT_SCREENSHOTS
+
+describe('information pages', () => {
+  const suite = browserSuite()
+
+  it('shows /about without a session, inside the main layout, fetching nothing', async () => {
+    const page = await suite.freshPage(1024, { height: 600 })
+    const asked: string[] = []
+    page.on('request', (request) => {
+      if (new URL(request.url()).pathname.startsWith('/api/')) asked.push(request.url())
+    })
+    await page.goto(`${suite.server.url}/about`)
+    await page.getByRole('heading', { name: 'Tell us about your business' }).waitFor()
+    expect(await page.locator('[aria-current="step"]').textContent()).toContain('Business Information')
+    expect(await page.getByLabel('Business Type').inputValue()).toBe('General Store')
+    expect(await page.locator('.frame-header').count()).toBe(1)
+    await page.getByRole('button', { name: 'Continue' }).click()
+    expect(new URL(page.url()).pathname).toBe('/about')
+    if (SHOTS) await page.screenshot({ path: `${SHOTS}/about-1024.png` })
+    expect(asked).toEqual([])
+  }, 60_000)
+
+  it('shows the business summary at /branches and the business details at /information', async () => {
+    const page = await suite.freshPage(1366, { height: 768 })
+    page.setDefaultTimeout(15_000)
+    await startDemoOffline(page, suite.server.url, 'Multi')
+    await page.goto(`${suite.server.url}/branches`)
+    await page.getByRole('heading', { name: 'Review your business setup' }).waitFor()
+    expect(await page.locator('.setup-step.done').count()).toBe(3)
+    expect(await page.getByRole('button', { name: 'Edit' }).count()).toBe(3)
+    if (SHOTS) await page.screenshot({ path: `${SHOTS}/branches-1366.png` })
+
+    await page.goto(`${suite.server.url}/information`)
+    await page.getByRole('heading', { name: 'Business Details' }).waitFor()
+    expect(await page.getByLabel('Country').inputValue()).toBe('Pakistan')
+    const chooser = page.waitForEvent('filechooser')
+    await page.getByRole('button', { name: 'Upload Logo' }).click()
+    expect((await chooser).isMultiple()).toBe(false)
+    if (SHOTS) await page.screenshot({ path: `${SHOTS}/information-1366.png` })
+  }, 60_000)
+
+  it('serves the download page with a launch link and no made-up sizes or checksums', async () => {
+    const page = await suite.freshPage(1366, { height: 768 })
+    const reply = await page.goto(`${suite.server.url}/download.html`)
+    expect(reply?.status()).toBe(200)
+    await page.getByRole('link', { name: 'Launch QIVO' }).waitFor()
+    const text = (await page.locator('body').textContent()) ?? ''
+    expect(text).not.toMatch(/\b(MB|KB|GB|SHA-?256|MD5)\b/i)
+    expect(await page.locator('script').count()).toBe(0)
+    if (SHOTS) await page.screenshot({ path: `${SHOTS}/download-1366.png`, fullPage: true })
+  }, 60_000)
+})
