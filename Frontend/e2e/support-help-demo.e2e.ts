@@ -44,6 +44,12 @@ describe.each([
     await page.locator('[data-topic="pos"]').click()
     expect(await page.getByTestId('help-toggle-all').textContent()).toContain('Collapse All')
     expect(await page.locator('.help-question.open').getAttribute('data-question')).toBe('11')
+    // A scan (digits, then Enter) after a click presses none of the page's buttons.
+    await page.locator('[data-question="12"] .help-question-head').click()
+    await page.keyboard.type('8964000000017', { delay: 5 })
+    await page.keyboard.press('Enter')
+    expect(await page.locator('.help-question.open').evaluateAll((items) => items.map((li) => li.getAttribute('data-question')))).toEqual(['11', '12'])
+    expect(await page.getByTestId('help-toggle-all').textContent()).toContain('Collapse All')
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/support-${type}-${width}-pos.png` })
 
     await page.getByRole('button', { name: /Hardware Setup Guide/ }).click()
