@@ -1,0 +1,98 @@
+import { describe, expect, it } from 'vitest'
+import type { Page } from 'playwright-core'
+import type { RouteRecordRaw } from 'vue-router'
+import { routes } from '../../frame/routes'
+import { browserSuite } from './browserSuite'
+import { openSignedIn } from './layoutPage'
+
+/**
+ * Every address of the route table (paths and aliases, the catch-all left
+ * out), and a walk over them in one page that reports, per address, where the
+ * router ended up, whether a screen was shown, and every console error or
+ * uncaught exception raised on the way.
+ */
+
+export function routeAddresses(table: RouteRecordRaw[] = routes): string[] {
+  const addresses = table.flatMap((route) => [route.path, ...[route.alias ?? []].flat()])
+  return addresses.filter((path) => !path.includes(':'))
+}
+
+export interface RouteVisit {
+  address: string
+  /** where the router settled (after redirects and the guard) */
+  landed: string
+  /** the screen the router view shows: its root element's classes, or "" when none */
+  screen: string
+  placeholder: boolean
+}
+
+export interface RouteWalk {
+  visits: RouteVisit[]
+  errors: string[]
+}
+
+/** Moves the page's own router to each address in turn, waiting for its screen and its first requests. */
+export async function walkRoutes(page: Page, addresses: string[]): Promise<RouteWalk> {
+  const errors: string[] = []
+  let current = '(start)'
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(`${current}: ${message.text()}`)
+  })
+  page.on('pageerror', (error) => errors.push(`${current}: uncaught ${error.message}`))
+
+  const visits: RouteVisit[] = []
+  for (const address of addresses) {
+    current = address
+    const visit = await page.evaluate(async (target) => {
+      const app = (document.querySelector('#app') as unknown as { __vue_app__: any }).__vue_app__
+      const router = app.config.globalProperties.$router
+      await router.push(target).catch(() => undefined)
+      const view = () => document.querySelector('main.page') ?? document.querySelector('.auth-layout')
+      // Settings sections fade from one to the next: what is shown is read once
+      // no transition runs (a placeholder or an empty view then still counts).
+      const read = () => {
+        const shown = view()?.firstElementChild
+        return {
+          landed: router.currentRoute.value.fullPath as string,
+          screen: shown ? shown.className || shown.tagName.toLowerCase() : '',
+          placeholder: [...document.querySelectorAll<HTMLElement>('.screen-placeholder')].some((el) => el.getClientRects().length > 0),
+        }
+      }
+      const fading = () => !!document.querySelector('[class*="-leave-active"], [class*="-enter-active"]')
+      const until = performance.now() + 1500
+      await new Promise((resolve) => requestAnimationFrame(resolve))
+      let state = read()
+      while ((fading() || state.placeholder || state.screen === '') && performance.now() < until) {
+        await new Promise((resolve) => setTimeout(resolve, 50))
+        state = read()
+      }
+      return state
+    }, address)
+    // Let the screen's first requests answer, so that a failing one is charged to this address.
+    await page.waitForLoadState('networkidle').catch(() => undefined)
+    await page.waitForTimeout(150)
+    visits.push({ address, ...visit })
+  }
+  return { visits, errors }
+}
+
+/**
+ * The browser test of a set of seeded users: each signs in, walks every
+ * address, and must find a real screen at each (never the "being prepared"
+ * placeholder, never an empty view) with no console error on the way.
+ */
+export function everyRouteAs(users: readonly (readonly [number, string])[]): void {
+  const suite = browserSuite()
+  describe('every route of the route table', () => {
+    it.each(users)('user %i (%s) finds a real screen at every address, with no console error', async (userId) => {
+      const page = await suite.freshPage()
+      await openSignedIn(page, suite.server, userId, '/')
+      const walk = await walkRoutes(page, routeAddresses())
+      const empty = walk.visits
+        .filter((visit) => visit.placeholder || visit.screen === '')
+        .map((visit) => `${visit.address} → ${visit.landed}`)
+      expect.soft(empty).toEqual([])
+      expect(walk.errors).toEqual([])
+    }, 180_000)
+  })
+}
