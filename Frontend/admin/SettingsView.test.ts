@@ -1,4 +1,4 @@
-import { beforeEach, describe, expect, it } from 'vitest'
+import { beforeAll, beforeEach, describe, expect, it } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { createMemoryHistory, createRouter } from 'vue-router'
@@ -30,6 +30,19 @@ describe('choosing the settings section', () => {
 })
 
 describe('SettingsView', () => {
+  // The sections load when first shown; loaded here first, none is still being
+  // imported when the file's environment is torn down.
+  beforeAll(async () => {
+    await Promise.all([
+      import('./users/UsersView.vue'),
+      import('./branches/BranchesView.vue'),
+      import('./roles/RolesView.vue'),
+      import('./receipts/ReceiptsView.vue'),
+      import('./audit/SecurityView.vue'),
+      import('./sync/OfflineSyncView.vue'),
+      import('./profile/UserProfileView.vue'),
+    ])
+  }, 60_000)
   beforeEach(() => setActivePinia(createPinia()))
 
   async function open(path: string) {

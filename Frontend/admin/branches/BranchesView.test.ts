@@ -25,8 +25,18 @@ beforeEach(() => {
   ]
 })
 afterEach(async () => {
-  // A list reload still under way must not be answered after the next test has signed in.
-  await vi.waitFor(() => expect(useNavigationStore().fetchStatus).not.toBe('LOADING'))
+  // The reloads an action starts (the section's list, then the navigation's) must be
+  // answered before the next test signs in: one answered after the server's tokens
+  // were reset would be refused and sign the next test out.
+  await vi.waitFor(
+    async () => {
+      const seen = api.server.requests.length
+      await new Promise((resolve) => setTimeout(resolve, 100))
+      expect(api.server.requests.length).toBe(seen)
+      expect(useNavigationStore().fetchStatus).not.toBe('LOADING')
+    },
+    { timeout: 10_000 },
+  )
   await flushPromises()
   useNavigationStore().exitViewAs()
   wrapper?.unmount()
@@ -149,7 +159,8 @@ describe('deactivation', () => {
     await waitFor(() => expect(view.outcome().text()).toContain("Branch 'Gulberg Outlet' safely deactivated. Historical records preserved."))
     const carrying = api.server.requests.filter((r) => r.headers['x-unsynced-branch-count'] !== undefined)
     expect(carrying.map((r) => [r.method, r.path, r.headers['x-unsynced-branch-count']])).toEqual([['PUT', '/branches/2', '0']])
-    expect(api.server.requests.length).toBeGreaterThan(2)
+    // The deactivation is followed by the reloads of both lists.
+    await waitFor(() => expect(api.server.requests.length).toBeGreaterThan(2))
     await waitFor(() => expect(useNavigationStore().fetchStatus).toBe('SUCCESS'))
   })
 
