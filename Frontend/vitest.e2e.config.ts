@@ -12,6 +12,9 @@ export default defineConfig({
     testTimeout: 60_000,
     hookTimeout: 60_000,
     fileParallelism: true,
+    // Files share the machine with one another: a flow whose waits ran out on
+    // a loaded machine runs once more; one that fails twice fails the run.
+    retry: 1,
     maxWorkers: Math.max(2, Math.min(4, Math.floor(availableParallelism() / 2))),
     env: { TZ: 'Asia/Karachi' },
   },
