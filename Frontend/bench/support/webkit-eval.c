@@ -3,10 +3,16 @@
  * engine of the desktop shell) and prints its result as JSON. For benches that
  * measure the page in the shell's own engine rather than in Chromium.
  *
- *   webkit-eval URL 'return await window.__someBench.run()'
+ *   webkit-eval URL 'return await window.__someBench.run()' DATA-DIR
  *
- * The web view has an ephemeral data store, so every run starts with empty
- * local storage. Needs a display (run it under xvfb-run).
+ * The page runs as the shell runs it: in a mapped toplevel window of a small
+ * shop's screen size, with the shell's web view settings, and with a
+ * persistent website data store (IndexedDB on disk, as the shell keeps it)
+ * under DATA-DIR, which the caller makes empty and removes afterwards. An
+ * offscreen window or an ephemeral store would measure another engine path:
+ * the ephemeral store keeps IndexedDB in memory, where a write transaction in
+ * a large database is many times slower than on disk. Needs a display (run it
+ * under xvfb-run with a screen larger than the window).
  */
 #include <gtk/gtk.h>
 #include <stdio.h>
@@ -43,23 +49,39 @@ static gboolean on_timeout(gpointer unused) {
 }
 
 int main(int argc, char **argv) {
-    if (argc != 3) {
-        fprintf(stderr, "usage: %s URL FUNCTION-BODY\n", argv[0]);
+    if (argc != 4) {
+        fprintf(stderr, "usage: %s URL FUNCTION-BODY DATA-DIR\n", argv[0]);
         return 2;
     }
     gtk_init(&argc, &argv);
     function_body = argv[2];
-    WebKitWebsiteDataManager *data = webkit_website_data_manager_new_ephemeral();
+    char *data_dir = g_build_filename(argv[3], "data", NULL);
+    char *cache_dir = g_build_filename(argv[3], "cache", NULL);
+    WebKitWebsiteDataManager *data = webkit_website_data_manager_new(
+        "base-data-directory", data_dir, "base-cache-directory", cache_dir, NULL);
+    g_free(data_dir);
+    g_free(cache_dir);
     WebKitWebContext *context = webkit_web_context_new_with_website_data_manager(data);
-    GtkWidget *window = gtk_offscreen_window_new();
-    GtkWidget *view = webkit_web_view_new_with_context(context);
-    /* The size of a small shop's screen; an offscreen window is otherwise 1x1 and lays out nothing. */
-    gtk_widget_set_size_request(view, 1366, 768);
+    g_object_unref(data);
+
+    /* The shell's settings. */
+    WebKitSettings *settings = webkit_settings_new();
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    GtkWidget *view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, NULL));
+    g_object_unref(settings);
+
+    GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    /* The size of a small shop's screen, as the shell opens its window. */
+    gtk_window_set_default_size(GTK_WINDOW(window), 1366, 768);
     gtk_container_add(GTK_CONTAINER(window), view);
-    gtk_widget_show_all(window);
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), NULL);
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[1]);
+    gtk_widget_show_all(window);
+    gtk_widget_grab_focus(view);
     g_timeout_add_seconds(600, on_timeout, NULL);
     gtk_main();
+    gtk_widget_destroy(window);
+    g_object_unref(context);
     return exit_status;
 }

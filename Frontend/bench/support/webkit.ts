@@ -9,7 +9,10 @@ import { promisify } from 'node:util'
  * Runs a function body in a page loaded in WebKitGTK, the desktop shell's
  * engine, through the small webkit-eval program (compiled on first use
  * against the system's webkit2gtk-4.1, run under xvfb-run). Resolves with the
- * function's result, or with the reason WebKitGTK could not be used.
+ * function's result, or with the reason WebKitGTK could not be used. The
+ * page keeps its website data (IndexedDB, local storage) on disk as in the
+ * shell, in a fresh directory per run that is removed afterwards, so every
+ * run still starts empty.
  */
 
 const run = promisify(execFile)
@@ -31,7 +34,11 @@ export async function evaluateInWebKit<T>(url: string, functionBody: string): Pr
       // WebKit reports the load finished while a module script may still be running (on a busy machine it
       // often is): the body waits for the page's own load event, which comes after every module script.
       const body = `if (document.readyState !== 'complete') await new Promise((done) => addEventListener('load', done, { once: true }));\n${functionBody}`
-      const { stdout } = await run('xvfb-run', ['-a', binary, url, body], { timeout: 600_000, maxBuffer: 16 * 1024 * 1024 })
+      // The screen is larger than the 1366x768 window, so the whole page is on screen as in the shell.
+      const { stdout } = await run('xvfb-run', ['-a', '-s', '-screen 0 1920x1080x24', binary, url, body, join(dir, 'profile')], {
+        timeout: 600_000,
+        maxBuffer: 16 * 1024 * 1024,
+      })
       return { ok: true, value: JSON.parse(stdout.trim().split('\n').pop() ?? 'null') as T }
     } catch (error) {
       const stderr = String((error as { stderr?: unknown }).stderr ?? '').trim()
