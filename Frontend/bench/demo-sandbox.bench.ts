@@ -16,6 +16,10 @@ const OPTIONS: demo_bench_options = { warmup: 3, rounds: 30 }
 // WebKit's documented quota is 5 MB per origin; counted at two bytes a character at worst.
 const WEBKIT_QUOTA_BYTES = 5 * 1000 * 1000
 
+// The step timed from the request to the reply's data in the caller's hands, as a screen waits for it.
+const WHOLE_HISTORY = 'GET /sales (whole history)'
+const WHOLE_HISTORY_TARGET = '  (request to data in hand; target: under 16 ms)'
+
 const ms = (value: number) => `${value.toFixed(2)} ms`
 const pct = (value: number) => `${(value * 100).toFixed(1)} %`
 
@@ -31,8 +35,11 @@ function report(engine: string, r: demo_bench_result): string {
     `  first request (builds and stores the multi document): ${ms(r.firstRequestMs)}; ${r.salesInDocument} sales in the document after the run`,
     `  demo requests, document kept in memory: median ${ms(r.kept.all.median)}  p95 ${ms(r.kept.all.p95)}  max ${ms(r.kept.all.max)}  (target: p95 under 5 ms)`,
     `    reads p95 ${ms(r.kept.reads.p95)}, writes p95 ${ms(r.kept.writes.p95)}; folding the journal into the document (after the reply, ` +
-      `once per 24 changes): median ${ms(r.wholeWrite.median)}, p95 ${ms(r.wholeWrite.p95)}`,
-    ...r.kept.steps.map((step) => `    ${step.label.padEnd(36)} median ${ms(step.median)}  p95 ${ms(step.p95)}`),
+      `once per 24 changes): median ${ms(r.wholeWrite.median)}, p95 ${ms(r.wholeWrite.p95)}; ` +
+      `${r.kept.wholeWrites.all} folds in the run, ${r.kept.wholeWrites.insideRequests} of them inside a timed request`,
+    ...r.kept.steps.map(
+      (step) => `    ${step.label.padEnd(36)} median ${ms(step.median)}  p95 ${ms(step.p95)}${step.label === WHOLE_HISTORY ? WHOLE_HISTORY_TARGET : ''}`,
+    ),
     `  demo requests, document read afresh each time: median ${ms(r.afresh.all.median)}  p95 ${ms(r.afresh.all.p95)}  ` +
       `(${(r.afresh.all.p95 / r.kept.all.p95).toFixed(1)}x the p95 kept in memory)`,
   ]

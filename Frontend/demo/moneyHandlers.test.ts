@@ -75,6 +75,18 @@ describe('recording a sale', () => {
     expect(a.id).not.toBe(b.id)
     expect(a.invoice_number).not.toBe(b.invoice_number)
   })
+
+  it.each([
+    ['its id', (ms: number) => ({ id: `demo_sale_${ms}`, invoice_number: 'INV-OTHER' })],
+    // ten seconds earlier in the same month: another id, the same last four digits
+    ['its invoice number', (ms: number) => ({ id: `demo_sale_${ms - 10_000}`, invoice_number: `INV-DEMO-202611-${String(ms).slice(-4)}` })],
+  ])('moves on to the next millisecond when an older sale already has %s', async (_, older) => {
+    const s = testSandbox('single', NOW)
+    const ms = NOW.getTime()
+    s.state().sales.push({ ...s.state().sales[0], ...older(ms) })
+    const { data } = await s.request('post', '/sales', { items: [{ product_id: 1 }] })
+    expect([data.data.id, data.data.invoice_number]).toEqual([`demo_sale_${ms + 1}`, `INV-DEMO-202611-${String(ms + 1).slice(-4)}`])
+  })
 })
 
 describe('listing sales and expenses', () => {

@@ -139,12 +139,12 @@ export function recordSale(ctx: SandboxContext, body: unknown): sale {
     if (cash > 0) state.drawer_cash = roundMoney(numberOr(state.drawer_cash, 0) + cash, 2)
   }
 
-  // Id and invoice number come from the moment; the moment moves on until neither is taken.
-  const ids = new Set(state.sales.map((s) => String(s.id)))
-  const invoices = new Set(state.sales.map((s) => String(s.invoice_number)))
+  // Id and invoice number come from the moment; the moment moves on until neither is taken. The first
+  // moment is almost always free, so each candidate is looked up in one pass rather than indexing all sales.
   const month = `${ctx.now.getFullYear()}${pad2(ctx.now.getMonth() + 1)}`
+  const taken = (id: string, invoice: string) => state.sales.some((s) => String(s.id) === id || String(s.invoice_number) === invoice)
   let ms = ctx.now.getTime()
-  while (ids.has(`demo_sale_${ms}`) || invoices.has(`INV-DEMO-${month}-${String(ms).slice(-4)}`)) ms++
+  while (taken(`demo_sale_${ms}`, `INV-DEMO-${month}-${String(ms).slice(-4)}`)) ms++
 
   const record: sale = {
     id: `demo_sale_${ms}`,

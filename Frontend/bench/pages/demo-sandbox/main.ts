@@ -60,17 +60,44 @@ const isWrite = (label: string) => label.startsWith('POST')
 /** Lets the sandbox's after-reply work (folding the journal) run, as it would between a user's clicks. */
 const idle = () => new Promise((resolve) => setTimeout(resolve, 0))
 
+/** Counts the whole-document writes (journal folds) and those that ran while a request was being timed. */
+function watchWholeWrites() {
+  const counts = { all: 0, insideRequests: 0 }
+  let timing = false
+  const save = demoBackend.saveState.bind(demoBackend)
+  demoBackend.saveState = (doc) => {
+    counts.all++
+    if (timing) counts.insideRequests++
+    save(doc)
+  }
+  return {
+    counts,
+    timed: async (work: () => Promise<unknown>) => {
+      timing = true
+      try {
+        await work()
+      } finally {
+        timing = false
+      }
+    },
+    stop: () => {
+      demoBackend.saveState = save
+    },
+  }
+}
+
 async function requestTimings(rounds: number, warmup: number, afresh: boolean) {
   const perStep = new Map<string, number[]>(MIX.map(([label]) => [label, []]))
   const all: number[] = []
   const reads: number[] = []
   const writes: number[] = []
+  const watch = watchWholeWrites()
   for (let round = 0; round < warmup + rounds; round++) {
     for (const [label, weight, send] of MIX) {
       for (let i = 0; i < weight; i++) {
         if (afresh) demoBackend.dropCache()
         const start = performance.now()
-        await send(round * weight + i)
+        await watch.timed(() => send(round * weight + i))
         const elapsed = performance.now() - start
         if (round >= warmup) {
           perStep.get(label)!.push(elapsed)
@@ -81,10 +108,12 @@ async function requestTimings(rounds: number, warmup: number, afresh: boolean) {
       }
     }
   }
+  watch.stop()
   return {
     all: stats(all),
     reads: stats(reads),
     writes: stats(writes),
+    wholeWrites: watch.counts,
     steps: [...perStep].map(([label, samples]) => ({ label, ...stats(samples) })),
   }
 }
