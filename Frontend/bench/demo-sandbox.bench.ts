@@ -37,6 +37,10 @@ function report(engine: string, r: demo_bench_result): string {
     `    reads p95 ${ms(r.kept.reads.p95)}, writes p95 ${ms(r.kept.writes.p95)}; folding the journal into the document (after the reply, ` +
       `once per 24 changes): median ${ms(r.wholeWrite.median)}, p95 ${ms(r.wholeWrite.p95)}; ` +
       `${r.kept.wholeWrites.all} folds in the run, ${r.kept.wholeWrites.insideRequests} of them inside a timed request`,
+    `    a change's reply to the next frame: median ${ms(r.kept.replyToFrame.plain.median)}  p95 ${ms(r.kept.replyToFrame.plain.p95)}; ` +
+      (r.kept.replyToFrame.afterFold
+        ? `${r.kept.replyToFrame.folds} frames waited for a fold: median ${ms(r.kept.replyToFrame.afterFold.median)}  max ${ms(r.kept.replyToFrame.afterFold.max)}`
+        : 'no frame waited for a fold'),
     ...r.kept.steps.map(
       (step) => `    ${step.label.padEnd(36)} median ${ms(step.median)}  p95 ${ms(step.p95)}${step.label === WHOLE_HISTORY ? WHOLE_HISTORY_TARGET : ''}`,
     ),

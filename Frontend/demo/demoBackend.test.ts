@@ -1,7 +1,8 @@
-import { describe, expect, it } from 'vitest'
+import { afterEach, describe, expect, it, vi } from 'vitest'
 import { buildFreshDocument } from './freshDocument'
 import { decodeDocument } from './documentCodec'
-import { journalKeyFor, STORAGE_FULL_MESSAGE, storageKeyFor } from './demoBackend'
+import { createDemoBackend, journalKeyFor, STORAGE_FULL_MESSAGE, storageKeyFor } from './demoBackend'
+import { createSandboxTransport } from './sandboxTransport'
 import { at, MemoryStorage, testSandbox } from './sandbox.testkit'
 import type { demo_state } from './records'
 
@@ -241,6 +242,32 @@ describe('changes between whole writes', () => {
     expect(s.storage.getItem(journalKeyFor(SINGLE))).toBeNull()
     expect(stored(s.storage).products.find((p) => p.id === 11)!.stock).toBe(126)
     expect(testSandbox('single', NOW, s.storage).state().sales.slice(0, 24).every((x) => x.items[0].product_id === 11)).toBe(true)
+  })
+
+  describe('on the page, the fold', () => {
+    afterEach(() => {
+      vi.useRealTimers()
+      vi.unstubAllGlobals()
+    })
+
+    it.each([
+      ['with idle callbacks', true, 0],
+      ['without idle callbacks', false, 500],
+    ])('%s waits for the page to be idle instead of running in the task after the reply', async (_, idleCallbacks, delay) => {
+      vi.useFakeTimers({ toFake: ['setTimeout'] })
+      const idle: (() => void)[] = []
+      vi.stubGlobal('requestIdleCallback', idleCallbacks ? (work: () => void) => idle.push(work) : undefined)
+      const storage = new MemoryStorage()
+      const transport = createSandboxTransport(createDemoBackend({ storage: () => storage, clock: () => NOW.getTime() }), () => 'single')
+      const sale = { url: '/sales', method: 'post', data: JSON.stringify({ items: [{ product_id: 11, quantity: 1 }] }), headers: {} }
+      for (let i = 0; i < 24; i++) await transport(sale as never)
+      vi.advanceTimersByTime(0)
+      expect(storage.getItem(journalKeyFor(SINGLE))).not.toBeNull()
+      vi.advanceTimersByTime(delay)
+      idle.splice(0).forEach((work) => work())
+      expect(storage.getItem(journalKeyFor(SINGLE))).toBeNull()
+      expect(stored(storage).products.find((p) => p.id === 11)!.stock).toBe(126)
+    })
   })
 
   it('of two windows both reach the stored document; each sees the other’s on its next request', async () => {

@@ -57,7 +57,7 @@ export interface SandboxEnvironment {
   clock: () => number
   warn: (message: string, error?: unknown) => void
   error: (message: string, error?: unknown) => void
-  /** runs work after the current request has been answered */
+  /** runs work after the current request has been answered, when the page is idle */
   later: (work: () => void) => void
 }
 
@@ -380,6 +380,20 @@ function browserStorage(): Storage | null {
   return globalThis.localStorage ?? null
 }
 
+/** How long a browser without idle callbacks waits before folding: past the frame that shows the reply. */
+const FOLD_DELAY_MS = 500
+
+/**
+ * Runs work when the page is idle. Folding the journal writes the whole
+ * document (tens of milliseconds); run straight after the reply it would hold
+ * back the frame that shows the change. The journal keeps every change
+ * meanwhile, so nothing answered depends on when this runs.
+ */
+function whenIdle(work: () => void): void {
+  if (typeof globalThis.requestIdleCallback === 'function') globalThis.requestIdleCallback(() => work(), { timeout: 2000 })
+  else setTimeout(work, FOLD_DELAY_MS)
+}
+
 /** A backend on the page's local storage and clock. */
 export function createDemoBackend(overrides: Partial<SandboxEnvironment> = {}): DemoBackend {
   return new DemoBackend({
@@ -387,7 +401,7 @@ export function createDemoBackend(overrides: Partial<SandboxEnvironment> = {}): 
     clock: Date.now,
     warn: (message, error) => console.warn(message, error),
     error: (message, error) => console.error(message, error),
-    later: (work) => setTimeout(work, 0),
+    later: whenIdle,
     ...overrides,
   })
 }

@@ -59,6 +59,7 @@ const isWrite = (label: string) => label.startsWith('POST')
 
 /** Lets the sandbox's after-reply work (folding the journal) run, as it would between a user's clicks. */
 const idle = () => new Promise((resolve) => setTimeout(resolve, 0))
+const nextFrame = () => new Promise<number>((resolve) => requestAnimationFrame(() => resolve(performance.now())))
 
 /** Counts the whole-document writes (journal folds) and those that ran while a request was being timed. */
 function watchWholeWrites() {
@@ -91,6 +92,9 @@ async function requestTimings(rounds: number, warmup: number, afresh: boolean) {
   const all: number[] = []
   const reads: number[] = []
   const writes: number[] = []
+  // From a change's reply to the next frame, which is when a screen shows it: apart when a fold ran first.
+  const toFrame: number[] = []
+  const toFrameAfterFold: number[] = []
   const watch = watchWholeWrites()
   for (let round = 0; round < warmup + rounds; round++) {
     for (const [label, weight, send] of MIX) {
@@ -104,6 +108,12 @@ async function requestTimings(rounds: number, warmup: number, afresh: boolean) {
           all.push(elapsed)
           ;(isWrite(label) ? writes : reads).push(elapsed)
         }
+        if (round >= warmup && isWrite(label) && !afresh) {
+          const folds = watch.counts.all
+          const replied = performance.now()
+          const frameAt = await nextFrame()
+          ;(watch.counts.all > folds ? toFrameAfterFold : toFrame).push(frameAt - replied)
+        }
         await idle()
       }
     }
@@ -114,6 +124,7 @@ async function requestTimings(rounds: number, warmup: number, afresh: boolean) {
     reads: stats(reads),
     writes: stats(writes),
     wholeWrites: watch.counts,
+    replyToFrame: { plain: stats(toFrame), afterFold: toFrameAfterFold.length ? stats(toFrameAfterFold) : null, folds: toFrameAfterFold.length },
     steps: [...perStep].map(([label, samples]) => ({ label, ...stats(samples) })),
   }
 }
