@@ -16,13 +16,30 @@ export interface bench_page {
 }
 
 /**
+ * Builds the page the way the application ships: for production. Vitest sets
+ * NODE_ENV to "test", and a build under it would carry Vue's development
+ * checks and warnings and compile the screens' templates for development, so
+ * every figure would time code the shop never runs.
+ */
+async function buildAsShipped(pageDir: string, outDir: string): Promise<string> {
+  const before = process.env.NODE_ENV
+  process.env.NODE_ENV = 'production'
+  try {
+    return await buildPage(pageDir, outDir)
+  } finally {
+    if (before === undefined) delete process.env.NODE_ENV
+    else process.env.NODE_ENV = before
+  }
+}
+
+/**
  * Builds a bench-only page (never part of dist), serves it from a fake REST
  * server on one origin with the API, opens it in Chromium and hands it to
  * `run`; everything is torn down afterwards, also when the run throws.
  */
 export async function withBenchPage<T>(pageDir: string, run: (bench: bench_page) => Promise<T>): Promise<T> {
   const outDir = await mkdtemp(join(tmpdir(), 'qivo-bench-'))
-  const server = await startFakeServer({ distDir: await buildPage(pageDir, outDir) })
+  const server = await startFakeServer({ distDir: await buildAsShipped(pageDir, outDir) })
   const browser = await launchBrowser()
   try {
     const { context, page } = await newPage(browser)
