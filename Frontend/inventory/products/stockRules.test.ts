@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest'
 import type { product } from '@/retail/types'
 import {
   anyFilterSet,
+  createRowsFilter,
   emptyFilters,
   filterRows,
   marginOf,
@@ -128,6 +129,25 @@ describe('the column filters, in order', () => {
     ['sort by stock, low first, with a filter', { sortBy: 'stock_low', category: 'Grocery' }, ['Loose Daal', 'Basmati Rice']],
   ])('%s', (_label, filters, expected) => {
     expect(names(filters)).toEqual(expected)
+  })
+
+  // Typed letter by letter, the narrowing filter must keep what a fresh pass keeps at every step,
+  // also when the text shrinks, another filter changes under it, or the rows are sorted again.
+  it.each<[string, Partial<product_filters>[]]>([
+    ['a name typed, then erased back', [{ nameOrSku: 'r' }, { nameOrSku: 'ri' }, { nameOrSku: 'ric' }, { nameOrSku: 'ri' }, { nameOrSku: '' }]],
+    ['a name grows while a brand is set, then the brand is cleared', [{ nameOrSku: 'e', brand: 'Pelaro' }, { nameOrSku: 'ea', brand: 'Pelaro' }, { nameOrSku: 'ea' }]],
+    ['a text replaced by one that does not contain it', [{ nameOrSku: 'tea' }, { nameOrSku: 'soap' }, { nameOrSku: 'soap-1' }]],
+    ['a name grows across a new sort', [{ nameOrSku: 'o' }, { nameOrSku: 'o', sortBy: 'price_high' }, { nameOrSku: 'os', sortBy: 'price_high' }]],
+    ['a status set between two letters', [{ nameOrSku: 'a' }, { nameOrSku: 'a', status: 'inactive' }, { nameOrSku: 'aa' }, { nameOrSku: 'a' }]],
+  ])('narrowing as typed keeps what a fresh pass keeps: %s', (_label, steps) => {
+    const filter = createRowsFilter()
+    const orders = new Map<string, ReturnType<typeof sortedRows>>()
+    for (const step of steps) {
+      const filters = { ...emptyFilters(), ...step }
+      if (!orders.has(filters.sortBy)) orders.set(filters.sortBy, sortedRows(catalogue, filters.sortBy))
+      const sorted = orders.get(filters.sortBy)!
+      expect(filter(sorted, filters).map((r) => r.product.name)).toEqual(filterRows(sorted, filters).map((r) => r.product.name))
+    }
   })
 
   it('keeps the catalogue order among equal sort keys', () => {

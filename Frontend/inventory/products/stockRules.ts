@@ -179,9 +179,11 @@ function inBand(row: product_row, band: product_filters['stockRange'] | product_
   return row.band === band
 }
 
+const searchOf = (filters: product_filters) => String(filters.nameOrSku ?? '').trim().toLowerCase()
+
 /** The column filters applied in order to rows already in the chosen order. */
 export function filterRows(sorted: readonly product_row[], filters: product_filters): product_row[] {
-  const search = String(filters.nameOrSku ?? '').trim().toLowerCase()
+  const search = searchOf(filters)
   const category = filters.category
   const brand = filters.brand
   const minCost = minimum(filters.minCost)
@@ -202,6 +204,28 @@ export function filterRows(sorted: readonly product_row[], filters: product_filt
     shown.push(row)
   }
   return shown
+}
+
+/**
+ * `filterRows` for a name typed letter by letter: while only the name or SKU
+ * filter grows (the last text still inside it) over the same ordered rows,
+ * the rows kept last time are the only ones that can still match, so only
+ * they are looked at again.
+ */
+export function createRowsFilter(): typeof filterRows {
+  let last: { sorted: readonly product_row[]; filters: product_filters; search: string; shown: product_row[] } | null = null
+  return (sorted, filters) => {
+    const search = searchOf(filters)
+    const before = last
+    const narrower =
+      before !== null &&
+      before.sorted === sorted &&
+      search.includes(before.search) &&
+      FILTER_KEYS.every((key) => key === 'nameOrSku' || String(before.filters[key] ?? '') === String(filters[key] ?? ''))
+    const shown = filterRows(narrower ? before.shown : sorted, filters)
+    last = { sorted, filters: { ...filters }, search, shown }
+    return shown
+  }
 }
 
 export interface stock_figure {
