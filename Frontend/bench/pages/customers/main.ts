@@ -69,6 +69,8 @@ function layout(): void {
   void document.body.offsetHeight
 }
 
+const frame = () => new Promise<number>((resolve) => requestAnimationFrame(() => resolve(performance.now())))
+
 async function until(test: () => boolean): Promise<void> {
   for (let i = 0; i < 200 && !test(); i += 1) {
     await nextTick()
@@ -109,8 +111,10 @@ async function run(options: customers_bench_options) {
   }
 
   const input = document.querySelector<HTMLInputElement>('.toolbar-search input')!
-  const keystrokes: number[] = []
+  let keystrokes: number[] = []
+  // Each keystroke starts after a frame, as a typist's does: the one before it is painted, none is batched with it.
   async function keystroke(value: string): Promise<void> {
+    await frame()
     const t0 = performance.now()
     input.value = value
     input.dispatchEvent(new Event('input', { bubbles: true }))
@@ -118,6 +122,12 @@ async function run(options: customers_bench_options) {
     layout()
     keystrokes.push(performance.now() - t0)
   }
+  // One unmeasured round first: the engine compiles the search and the rows' render on first use.
+  for (const query of QUERIES) {
+    for (let n = 1; n <= query.length; n += 1) await keystroke(query.slice(0, n))
+    await keystroke('')
+  }
+  keystrokes = []
   while (keystrokes.length < options.keystrokes) {
     for (const query of QUERIES) {
       for (let n = 1; n <= query.length; n += 1) await keystroke(query.slice(0, n))

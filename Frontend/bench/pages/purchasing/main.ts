@@ -124,6 +124,21 @@ async function typeQueries(input: HTMLInputElement, queries: string[], count: nu
   return samples
 }
 
+/**
+ * One unmeasured pass over the queries, as the other list benches make: the engine compiles the filter
+ * and the rows' render on first use, which a shop pays once per visit, not per keystroke.
+ */
+async function warmUp(input: HTMLInputElement, queries: string[], layoutOf: Element): Promise<void> {
+  for (const query of queries) {
+    for (let n = 1; n <= query.length; n += 1) {
+      await timedInput(input, query.slice(0, n), layoutOf)
+      await pause()
+    }
+    await timedInput(input, '', layoutOf)
+    await pause()
+  }
+}
+
 async function run(options: purchasing_bench_options) {
   const suppliers = makeSuppliers(options.suppliers)
   const purchases = makePurchases(options.purchases, suppliers)
@@ -135,7 +150,9 @@ async function run(options: purchasing_bench_options) {
   const listMountMs = performance.now() - started
   const listTable = document.querySelector('[data-testid="purchase-table"]')!
   const listInput = document.querySelector<HTMLInputElement>('[data-testid="purchase-list"] input[type="search"]')!
-  const listKeys = await typeQueries(listInput, ['po-2026-01', 'granmoor', 'oil mills 77', '4512', 'zzz'], options.keystrokes, listTable)
+  const listQueries = ['po-2026-01', 'granmoor', 'oil mills 77', '4512', 'zzz']
+  await warmUp(listInput, listQueries, listTable)
+  const listKeys = await typeQueries(listInput, listQueries, options.keystrokes, listTable)
   const rows = purchaseRows(purchases)
   const filterOnly: number[] = []
   for (const text of ['p', 'po-2', 'granmoor', 'zz', '']) {
@@ -154,7 +171,9 @@ async function run(options: purchasing_bench_options) {
   const directoryTable = document.querySelector('[data-testid="supplier-table"]')!
   const rowsInPage = document.querySelectorAll('[data-testid="supplier-row"]').length
   const directoryInput = document.querySelector<HTMLInputElement>('[data-testid="supplier-directory"] input[type="search"]')!
-  const directoryKeys = await typeQueries(directoryInput, ['traders', '0310', 'lahore', 'sup-01', 'xyz'], options.keystrokes, directoryTable)
+  const directoryQueries = ['traders', '0310', 'lahore', 'sup-01', 'xyz']
+  await warmUp(directoryInput, directoryQueries, directoryTable)
+  const directoryKeys = await typeQueries(directoryInput, directoryQueries, options.keystrokes, directoryTable)
   const srows = supplierRows(suppliers)
   const directoryFilterOnly: number[] = []
   for (const text of ['t', 'tra', 'lahore', 'zz', '']) {
