@@ -20,7 +20,7 @@ describe('receipt template in the single-store demo', () => {
     const reached = await cutOffServer(page)
     await startSingleStoreDemo(page, suite.server.url)
     await page.goto(`${suite.server.url}/settings?tab=receipts`)
-    await page.locator('.sticker').first().waitFor()
+    await page.getByLabel('Store / Company Name').waitFor()
     await page.getByLabel('Store Address (Appears on header)').fill('Block 6, PECHS, Karachi')
     await page.getByLabel('Store Phone Number').fill('0321 5550000')
     await page.getByLabel('Receipt Footer Note').fill('Visit again!')
@@ -38,7 +38,7 @@ describe('receipt template in the single-store demo', () => {
     expect(await page.locator('.receipt-policy').textContent()).toBe('Exchange within 3 days with original invoice.')
 
     await page.goto(`${suite.server.url}/settings?tab=receipts`)
-    await page.locator('.sticker').first().waitFor()
+    await page.getByLabel('Store / Company Name').waitFor()
     await expect.poll(() => page.getByLabel('Store Address (Appears on header)').inputValue()).toBe('Block 6, PECHS, Karachi')
     expect(await page.getByLabel('Receipt Footer Note').inputValue()).toBe('Visit again!')
     expect(await page.getByLabel('Return / Exchange Policy Text').inputValue()).toBe('Exchange within 3 days with original invoice.')

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import type { Page } from 'playwright-core'
+import type { Locator, Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
 import { storeSession } from './support/pageSession'
 import { seedDb } from './fake-server/seed'
@@ -27,8 +27,19 @@ async function openReceipts(width = 1366, height = 768): Promise<Page> {
     window.print = () => void ((window as Window & { __prints?: number }).__prints = ((window as Window & { __prints?: number }).__prints ?? 0) + 1)
   })
   await page.goto(`${suite.server.url}/settings?tab=receipts`)
-  await page.locator('.sticker').first().waitFor()
+  await page.getByLabel('Store / Company Name').waitFor()
   return page
+}
+
+/** The page does not scroll, and each target lies wholly inside the window. */
+async function expectInView(page: Page, targets: Locator[], width: number, height: number): Promise<void> {
+  expect(await page.evaluate(() => document.scrollingElement!.scrollHeight <= innerHeight)).toBe(true)
+  for (const target of targets) {
+    const box = (await target.boundingBox())!
+    expect(box.y).toBeGreaterThanOrEqual(0)
+    expect(box.y + box.height).toBeLessThanOrEqual(height)
+    expect(box.x + box.width).toBeLessThanOrEqual(width)
+  }
 }
 
 describe('receipt template against the server', () => {
@@ -68,8 +79,34 @@ describe('receipt template against the server', () => {
     expect(await slip.textContent()).toContain('Exchange within 3 days with the receipt.')
   }, 60_000)
 
+  it.each([
+    [1366, 768],
+    [1024, 600],
+  ])('every button is in view at %ix%i without scrolling the page', async (width, height) => {
+    const page = await openReceipts(width, height)
+    if (SHOTS) await page.screenshot({ path: `${SHOTS}/receipts-template-${width}.png` })
+    const header = [page.getByRole('button', { name: 'Reset Defaults' }), page.getByRole('button', { name: 'Save Settings' })]
+    const panes = [page.getByRole('tab', { name: 'Receipt Template' }), page.getByRole('tab', { name: 'Label Sheet' })]
+    await expectInView(page, [...header, ...panes, page.getByText('Live Thermal Slip Preview')], width, height)
+    // The template's last field is reached by scrolling its own column, not the page.
+    await page.getByLabel('Return / Exchange Policy Text').focus()
+    await expectInView(page, [...header, page.getByLabel('Return / Exchange Policy Text')], width, height)
+
+    await page.getByRole('tab', { name: 'Label Sheet' }).click()
+    await page.locator('.sticker').first().waitFor()
+    if (SHOTS) await page.screenshot({ path: `${SHOTS}/receipts-labels-${width}.png` })
+    expect(await page.getByLabel('Store / Company Name').isVisible()).toBe(false)
+    await expectInView(
+      page,
+      [...header, ...panes, page.getByRole('button', { name: 'Generate Grid' }), page.getByRole('button', { name: 'Print Label Sheet' }), page.getByLabel('Label Quantity')],
+      width,
+      height,
+    )
+  }, 60_000)
+
   it('prints a sheet of 30 labels alone, three to a row', async () => {
     const page = await openReceipts(1024, 600)
+    await page.getByRole('tab', { name: 'Label Sheet' }).click()
     await page.getByLabel('Label Quantity').fill('30')
     await expect.poll(() => page.locator('.sticker').count()).toBe(30)
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/receipts-1024.png` })

@@ -5,6 +5,7 @@ import { setUpApiServer } from '@/e2e/support/apiServer'
 import { loadShopDetails } from '@/pos/receipt/shopHeading'
 import { PAPER_SIZE_KEY } from '@/pos/receipt/paperSize'
 import ReceiptsView from './ReceiptsView.vue'
+import { defaultSettings } from '@/e2e/fake-server/routes/settings'
 import { RETURN_POLICY_KEY } from './receiptTemplate'
 
 const api = setUpApiServer({ business_id: 1 })
@@ -88,6 +89,21 @@ describe('receipt template', () => {
     expect(confirm).toHaveBeenCalledWith('Reset receipt settings to default template?')
     expect(posted()).toHaveLength(saves)
     expect(input('rt-store-name').element.value).toBe(answer ? 'QIVO RETAIL STORE' : 'Noor Mart')
+  })
+
+  it('takes no typing or save until the stored template is in', async () => {
+    api.server.db.settings = { ...defaultSettings(), receipt_settings: { storeName: 'Noor Mart' } }
+    api.server.fault('GET', '/settings', { kind: 'delay', ms: 300 })
+    const pinia = createPinia()
+    setActivePinia(pinia)
+    wrapper = mount(ReceiptsView, { global: { plugins: [pinia] }, attachTo: document.body })
+    await flushPromises()
+    const form = wrapper.find<HTMLFieldSetElement>('#rt-template')
+    expect(form.element.disabled).toBe(true)
+    for (const action of ['save-settings', 'reset-defaults']) expect(wrapper.find(`[data-action="${action}"]`).attributes('disabled')).toBeDefined()
+    await vi.waitFor(() => expect(form.element.disabled).toBe(false))
+    expect(wrapper.find<HTMLInputElement>('#rt-store-name').element.value).toBe('Noor Mart')
+    expect(wrapper.find('[data-action="save-settings"]').attributes('disabled')).toBeUndefined()
   })
 
   it('narrows the preview for 58 mm paper only', async () => {
