@@ -1,3 +1,4 @@
+import { availableParallelism } from 'node:os'
 import { defineConfig, mergeConfig } from 'vitest/config'
 import viteConfig from './vite.config'
 
@@ -16,6 +17,10 @@ export default mergeConfig(
       // seconds, which says nothing about the code under test.
       testTimeout: 20_000,
       hookTimeout: 20_000,
+      // Vitest's default keeps a core for its main process, which leaves a
+      // two-core machine a single worker while the main process mostly waits:
+      // two workers there take the suite in well under half the time.
+      maxWorkers: Math.max(2, availableParallelism() - 1),
     },
   }),
 )

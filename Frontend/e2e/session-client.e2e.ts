@@ -3,7 +3,7 @@ import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
 import { storedSessionKeys } from './support/storedKeys'
 import type { FakeReply } from './fake-server/types'
-import { writeSessionOnce } from './support/pageSessionOnce'
+import { openOrigin, writeSessionOnce } from './support/pageSessionOnce'
 
 // The shared client in the built interface against the fake server: a session
 // the server no longer accepts ends on the welcome screen, and the server's
@@ -16,7 +16,7 @@ describe('shared client in the browser', () => {
   /** A page whose local storage holds the owner's session with the given token. */
   async function pageWithSession(token: string): Promise<void> {
     page = await suite.freshPage()
-    await page.goto(suite.server.url + '/welcome')
+    await openOrigin(page, suite.server)
     await writeSessionOnce(page, suite.server, 701, { token, extra: { qivoRememberedEmail: 'owner@marlune.pk' } })
   }
 

@@ -2,7 +2,7 @@ import { beforeEach, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
 import { storedSessionKeys } from './support/storedKeys'
-import { writeSessionOnce } from './support/pageSessionOnce'
+import { openOrigin, writeSessionOnce } from './support/pageSessionOnce'
 
 // A logout in one window of the interface ends the session in every other
 // window of the same browser profile: through the broadcast channel, and
@@ -17,7 +17,7 @@ describe('logout in another window', () => {
   beforeEach(async () => {
     first = await suite.freshPage()
     second = await first.context().newPage()
-    await first.goto(suite.server.url + '/welcome')
+    await openOrigin(first, suite.server)
     await writeSessionOnce(first, suite.server, 701, {
       extra: { qivo_business_name: 'Marlune Mart', qivoRememberedEmail: 'owner@marlune.test' },
     })

@@ -7,12 +7,44 @@ export const DIST_DIR = fileURLToPath(new URL('../../dist', import.meta.url))
 
 const CHROMIUM = process.env.CHROMIUM_PATH || '/usr/bin/chromium'
 
+/**
+ * Features Chromium leaves off for these tests. Headless Chromium is the whole
+ * browser: every new window (each test's context) would also preload the
+ * address bar's popups as pages of their own, in renderers of their own,
+ * which costs seconds of CPU per test for a bar nobody sees. Chromium keeps
+ * only the last --disable-features it is given, so the list repeats the ones
+ * playwright-core disables (those of its chromiumSwitches that apply here).
+ */
+const DISABLED_FEATURES = [
+  // playwright-core's own
+  'AvoidUnnecessaryBeforeUnloadCheckSync',
+  'DestroyProfileOnBrowserClose',
+  'HttpsUpgrades',
+  'HttpsFirstBalancedModeAutoEnable',
+  'LensOverlay',
+  'MediaRouter',
+  'PaintHolding',
+  'SuppressFullscreenFromUnfocusedView',
+  'ThirdPartyStoragePartitioning',
+  'AvoidCorsURLLoaderRestartOnRedirect',
+  'OptimizationHints',
+  'NetworkTimeServiceQuerying',
+  'AimEnabled',
+  'PreconnectToSearch',
+  // the address bar's popups, preloaded per window
+  'PreloadTopChromeWebUI',
+  'WebUIOmniboxPopup',
+  'WebUIOmniboxAimPopup',
+  'WebUIOmniboxFullPopup',
+]
+
 /** Headless Debian Chromium with nothing that reaches outside this machine. */
 export function launchBrowser(): Promise<Browser> {
   return chromium.launch({
     executablePath: CHROMIUM,
     headless: true,
     args: [
+      `--disable-features=${DISABLED_FEATURES.join(',')}`,
       '--no-sandbox',
       '--disable-gpu',
       '--disable-quic',

@@ -2,7 +2,7 @@ import type { Page } from 'playwright-core'
 import type { FakeServer } from '../fake-server/server'
 import type { FakeBranch } from '../fake-server/routes/branches'
 import { browserSuite, type BrowserSuite } from './browserSuite'
-import { writeSessionOnce } from './pageSessionOnce'
+import { openOrigin, writeSessionOnce } from './pageSessionOnce'
 
 /**
  * Helpers of the main layout's browser tests: a signed-in page, the
@@ -30,7 +30,7 @@ export async function openSignedIn(
   path: string,
   options: { holdSync?: boolean } = {},
 ): Promise<void> {
-  await page.goto(server.url + '/welcome')
+  await openOrigin(page, server)
   await writeSessionOnce(page, server, userId)
   if (options.holdSync) {
     await page.evaluate((key) => localStorage.setItem(key, `${Date.now()}|another-window`), SYNC_LOCK_KEY)

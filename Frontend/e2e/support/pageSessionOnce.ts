@@ -6,7 +6,8 @@ import { publicUser } from '../fake-server/routes/auth'
  * Writes a session of a seeded user into the local storage of the page's
  * profile once (unlike `storeSession`, a later navigation does not write it
  * again, so a logout stays a logout). The page must already show the
- * interface's origin. `token` defaults to one the fake server accepts.
+ * interface's origin (see `openOrigin`). `token` defaults to one the fake
+ * server accepts.
  */
 export async function writeSessionOnce(
   page: Page,
@@ -27,4 +28,13 @@ export async function writeSessionOnce(
     for (const [key, value] of Object.entries(stored)) localStorage.setItem(key, value)
   }, entries)
   return token
+}
+
+/**
+ * Shows a document of the interface's origin without starting the interface
+ * (its icon), so that its storage can be written before the interface first
+ * loads: one load of the interface per test instead of two.
+ */
+export async function openOrigin(page: Page, server: FakeServer): Promise<void> {
+  await page.goto(server.url + '/favicon.ico')
 }
