@@ -2,6 +2,7 @@
 // native commands until the window closes.
 
 #include "core/application.hpp"
+#include "core/startup_trace.hpp"
 #include "platform/webkitgtk/shell.hpp"
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <iostream>
 
 int main() {
+    qivo::trace_startup("main");
     try {
         qivo::Application app;
         app.invoke_handler(qivo::invoke_handler);

@@ -1,11 +1,10 @@
 // Start-up. Imported modules initialise in the order they are listed, each
-// after its own imports, and that order matters: the HTTP client (and the
-// demo sandbox it may hand requests to) first, then the stores that register
-// their logout resets, the retail layer (local database driver, sync
-// coordinator, constructed but not started), the auth module (which starts
-// listening to logouts in other windows) and the navigation store.
+// after its own imports, and that order matters: the HTTP client first, then
+// the stores that register their logout resets, the retail layer (local
+// database driver, sync coordinator, constructed but not started), the auth
+// module (which starts listening to logouts in other windows) and the
+// navigation store.
 import { setSandboxTransport } from '@/session/apiClient'
-import { demoSandboxTransport } from '@/demo/sandboxTransport'
 import { createApp } from 'vue'
 import { createPinia } from 'pinia'
 import '@/frame/notifications'
@@ -36,9 +35,12 @@ import { exitApplication } from './desktopBridge'
 import App from './App.vue'
 import { createAppRouter } from './router'
 import { installToastDrag } from './toastDrag'
+import { lazyTransport } from './lazyTransport'
 
-// The demo sandbox answers demo requests before anything can send one.
-setSandboxTransport(demoSandboxTransport)
+// The demo sandbox answers demo requests before anything can send one. Its
+// code and seed catalogue load with the first demo request: a start outside
+// the demo does not parse or run them before the first screen.
+setSandboxTransport(lazyTransport(() => import('@/demo/sandboxTransport').then((sandbox) => sandbox.demoSandboxTransport)))
 // The welcome screen's "Exit App" leaves through the desktop bridge.
 setApplicationExit(exitApplication)
 

@@ -27,16 +27,31 @@ CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
 
 BEACON = """(() => {
   let sent = false;
+  const beacon = (path, body) =>
+    fetch('http://127.0.0.1:%PORT%' + path, { method: body ? 'POST' : 'GET', body, mode: 'no-cors', cache: 'no-store' });
   const check = () => {
     const app = document.getElementById('app');
     if (sent || !app || app.childElementCount === 0) return;
     sent = true;
-    fetch('http://127.0.0.1:%PORT%/mounted', { mode: 'no-cors', cache: 'no-store' });
+    const mounted = performance.now();
+    beacon('/mounted');
+    // Where the time went, sent once the mounted screen has been painted.
+    requestAnimationFrame(() => setTimeout(() => {
+      const painted = performance.now();
+      const entries = (type) => performance.getEntriesByType(type).map((e) => e.toJSON());
+      beacon('/report', JSON.stringify({
+        timeOrigin: performance.timeOrigin, mounted, painted,
+        navigation: entries('navigation'), resources: entries('resource'), paint: entries('paint'),
+        timing: performance.timing.toJSON(),
+      }));
+    }));
   };
   new MutationObserver(check).observe(document, { childList: true, subtree: true });
 })();"""
 
 mounted = threading.Event()
+reported = threading.Event()
+report = {}
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -45,6 +60,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+    def do_POST(self):
+        if self.path.split("?", 1)[0] == "/report":
+            length = int(self.headers.get("Content-Length") or 0)
+            try:
+                report["page"] = json.loads(self.rfile.read(length))
+            except ValueError:
+                pass
+            reported.set()
+        self.send_response(204)
+        self.end_headers()
 
     def do_GET(self):
         path = self.path.split("?", 1)[0]
@@ -67,29 +93,102 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().do_GET()
 
 
-def timed_start(command, env=None):
-    """Seconds from spawning `command` to the mount beacon, or None."""
+def timed_start(command, env=None, trace=None):
+    """One start: seconds from spawning `command` to the mount beacon (None
+    when it never came), and what `milestones` reads."""
     mounted.clear()
+    reported.clear()
+    report.clear()
+    spawn_wall = time.time()
     start = time.monotonic()
-    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=trace or subprocess.DEVNULL,
                                start_new_session=True)
     ok = mounted.wait(TIMEOUT)
     elapsed = time.monotonic() - start
+    if ok:
+        reported.wait(5)
     os.killpg(process.pid, signal.SIGTERM)
     try:
         process.wait(10)
     except subprocess.TimeoutExpired:
         os.killpg(process.pid, signal.SIGKILL)
         process.wait()
-    return elapsed if ok else None
+    return (elapsed if ok else None), {"spawn_wall": spawn_wall, "spawn": start, "page": report.get("page")}
+
+
+def shell_events(trace_file, spawn):
+    """The shell's start-up trace as (ms after spawn, event), in order."""
+    trace_file.seek(0)
+    events = []
+    for line in trace_file.read().decode(errors="replace").splitlines():
+        parts = line.split(" ", 2)
+        if len(parts) == 3 and parts[0] == "qivo-startup":
+            try:
+                events.append((float(parts[1]) - spawn * 1000, parts[2]))
+            except ValueError:
+                pass
+    return events
+
+
+SHELL_EVENTS = (("main() entered", "main"), ("toolkit ready (GTK init)", "toolkit ready"),
+                ("web context ready", "web context ready"), ("web view ready", "web view ready"),
+                ("web process launching", "web process launching"),
+                ("entry page requested", "entry page requested"), ("window shown", "window shown"),
+                ("entry page asked of the shell", "asset requested"), ("load committed", "load committed"))
+
+
+def milestones(info, events=()):
+    """Milestones in ms after spawn: the shell's own events (when traced) and
+    the page's timing, the same for both engines."""
+    marks = {}
+    for label, prefix in SHELL_EVENTS:
+        marks[label] = next((at for at, name in events if name == prefix or name.startswith(prefix + " ")), None)
+    for at, name in events:
+        if name.startswith("asset served "):
+            marks.setdefault("  " + asset_label(name.split(" ")[2]) + " served by the shell", at)
+    page = info.get("page")
+    if not page:
+        return marks
+    origin = page["timeOrigin"] - info["spawn_wall"] * 1000
+    timing = page.get("timing") or {}
+    since_nav = lambda key: origin + timing[key] - timing["navigationStart"] if timing.get(key) else None
+    resources = [r for r in page.get("resources", []) if not r.get("name", "").endswith(("/mounted", "/report"))]
+    critical = [r["responseEnd"] for r in resources if "/assets/index-" in r["name"] and r.get("responseEnd")]
+    before_mount = [r["responseEnd"] for r in resources if 0 < r.get("responseEnd", 0) <= page["mounted"]]
+    paints = {p["name"]: origin + p["startTime"] for p in page.get("paint", [])}
+    marks.update({
+        "navigation start (page time origin)": origin,
+        "entry page received": since_nav("responseEnd"),
+        "index script and styles received": origin + max(critical) if critical else None,
+        "document parsed": since_nav("domInteractive"),
+        "last asset before mount received": origin + max(before_mount) if before_mount else None,
+        "first paint": paints.get("first-paint"),
+        "first contentful paint": paints.get("first-contentful-paint"),
+        "interface mounted": origin + page["mounted"],
+        "mounted screen painted": origin + page["painted"],
+        "assets fetched before mount": float(len(before_mount)),
+    })
+    for r in resources:
+        if r.get("responseEnd") and r["responseEnd"] <= page["mounted"]:
+            marks.setdefault("  " + asset_label(r["name"]) + " received", origin + r["responseEnd"])
+    return marks
+
+
+def asset_label(address):
+    """"index js" for .../assets/index-D9nnjPOk.js: the same name in every build."""
+    name = address.split("?", 1)[0].rsplit("/", 1)[-1]
+    return name.split("-", 1)[0].split(".", 1)[0] + " " + name.rsplit(".", 1)[-1]
 
 
 def shell_run(script_path):
     home = tempfile.mkdtemp(prefix="qivo-bench-")
     env = dict(os.environ, HOME=home, XDG_DATA_HOME=home + "/data", XDG_CACHE_HOME=home + "/cache",
-               XDG_CONFIG_HOME=home + "/config")
+               XDG_CONFIG_HOME=home + "/config", QIVO_STARTUP_TRACE="1")
     try:
-        return timed_start([os.path.join(BUILD, "bench", "shell", "qivo-shell-bench"), "mount", script_path], env)
+        with tempfile.TemporaryFile() as trace:
+            elapsed, info = timed_start([os.path.join(BUILD, "bench", "shell", "qivo-shell-bench"), "mount",
+                                         script_path], env, trace)
+            return elapsed, milestones(info, shell_events(trace, info["spawn"]))
     finally:
         shutil.rmtree(home, ignore_errors=True)
 
@@ -97,16 +196,40 @@ def shell_run(script_path):
 def chromium_run(port):
     profile = tempfile.mkdtemp(prefix="qivo-bench-chromium-")
     try:
-        return timed_start([CHROMIUM, f"--app=http://127.0.0.1:{port}/index.html", f"--user-data-dir={profile}",
-                            "--no-sandbox", "--no-first-run", "--no-default-browser-check", "--disable-gpu",
-                            "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                            "--disable-quic", "--window-size=1366,768"])
+        elapsed, info = timed_start([CHROMIUM, f"--app=http://127.0.0.1:{port}/index.html",
+                                     f"--user-data-dir={profile}", "--no-sandbox", "--no-first-run",
+                                     "--no-default-browser-check", "--disable-gpu", "--disable-background-networking",
+                                     "--disable-component-update", "--disable-sync", "--disable-quic",
+                                     "--window-size=1366,768"])
+        return elapsed, milestones(info)
     finally:
         shutil.rmtree(profile, ignore_errors=True)
 
 
-def median_ms(samples):
-    good = [s for s in samples if s is not None]
+def median_of(runs, key):
+    values = [marks.get(key) for _, marks in runs if marks.get(key) is not None]
+    return statistics.median(values) if values else None
+
+
+def print_milestones(shell, chromium):
+    """Median ms after spawn of each milestone, the shell's and Chromium's side by side."""
+    keys = []
+    for _, marks in shell + chromium:
+        keys += [k for k in marks if k not in keys]
+    timed = [k for k in keys if k != "assets fetched before mount"]
+    order = lambda k: next((v for v in (median_of(shell, k), median_of(chromium, k)) if v is not None), float("inf"))
+    timed.sort(key=order)
+    fmt = lambda v: "       -" if v is None else f"{v:8.0f}"
+    print("  where the time goes (median ms after spawn; the shell's own events from QIVO_STARTUP_TRACE=1)")
+    print(f"    {'milestone':<44}{'shell':>8}{'Chromium':>10}")
+    for key in timed:
+        print(f"    {key:<44}{fmt(median_of(shell, key))}  {fmt(median_of(chromium, key))}")
+    count = "assets fetched before mount"
+    print(f"    {count:<44}{fmt(median_of(shell, count))}  {fmt(median_of(chromium, count))}")
+
+
+def median_ms(runs):
+    good = [elapsed for elapsed, _ in runs if elapsed is not None]
     return statistics.median(good) * 1000 if good else None
 
 
@@ -122,7 +245,8 @@ def main():
     try:
         for _ in range(RUNS):  # alternated, so both see the same machine load
             shell.append(shell_run(script.name))
-            chromium.append(chromium_run(port) if os.path.exists(CHROMIUM) else None)
+            if os.path.exists(CHROMIUM):
+                chromium.append(chromium_run(port))
     finally:
         server.shutdown()
         os.unlink(script.name)
@@ -134,10 +258,11 @@ def main():
     fmt = lambda v: "n/a" if v is None else f"{v:.0f} ms"
     print("QIVO POS shell benchmark")
     print(f"  start to interface mounted (median of {RUNS}, cold profile each run)")
-    print(f"    shell (WebKitGTK, embedded table)      {fmt(shell_ms)}   runs: {[fmt(s and s * 1000) for s in shell]}")
-    print(f"    Chromium --app (local static server)   {fmt(chromium_ms)}   runs: {[fmt(s and s * 1000) for s in chromium]}")
+    print(f"    shell (WebKitGTK, embedded table)      {fmt(shell_ms)}   runs: {[fmt(s and s * 1000) for s, _ in shell]}")
+    print(f"    Chromium --app (local static server)   {fmt(chromium_ms)}   runs: {[fmt(s and s * 1000) for s, _ in chromium]}")
     if shell_ms and chromium_ms:
-        print(f"    ratio shell / Chromium                 {shell_ms / chromium_ms:.2f}   (target: <= 1.00)")
+        print(f"    ratio shell / Chromium                 {shell_ms / chromium_ms:.2f}   (target: <= 0.80)")
+    print_milestones(shell, chromium)
     print(f"  asset request (lookup + Brotli decompression), {assets['entries']} assets x "
           f"{assets['requests'] // max(assets['entries'], 1)} rounds")
     print(f"    median {assets['median_us']:.1f} us   p99 {assets['p99_us']:.1f} us   max {assets['max_us']:.1f} us"

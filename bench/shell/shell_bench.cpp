@@ -4,6 +4,7 @@
 //                                      (the driver's mount beacon); runs until killed
 
 #include "core/request_path.hpp"
+#include "core/startup_trace.hpp"
 #include "platform/webkitgtk/shell.hpp"
 
 #include <algorithm>
@@ -60,6 +61,7 @@ int bench_mount(const char* script_path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qivo::trace_startup("main");
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "assets") return bench_assets(argc > 2 ? std::atoi(argv[2]) : 200);
     if (mode == "mount" && argc > 2) return bench_mount(argv[2]);

@@ -1,6 +1,7 @@
 #include "platform/webkitgtk/asset_scheme.hpp"
 
 #include "core/request_path.hpp"
+#include "core/startup_trace.hpp"
 #include "platform/webkitgtk/gobject_ptr.hpp"
 
 #include <exception>
@@ -21,6 +22,7 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
     const auto path = path_on_origin(address, origin_address(context.origin));
     if (!path) return fail(request, G_IO_ERROR_NOT_FOUND, address + " is not on the shell's origin");
 
+    trace_startup("asset requested " + std::string(*path));
     const AssetEntry& asset = resolve_asset(context.assets, *path);
     auto* buffer = static_cast<std::uint8_t*>(g_malloc(asset.size));
     try {
@@ -42,6 +44,7 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
     soup_message_headers_set_content_length(headers, asset.size);
     webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
     webkit_uri_scheme_request_finish_with_response(request, response.get());
+    trace_startup("asset served " + std::string(asset.path) + " " + std::to_string(asset.size) + " bytes");
 }
 
 }  // namespace

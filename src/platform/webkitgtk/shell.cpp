@@ -5,6 +5,7 @@
 #include "platform/webkitgtk/links_and_downloads.hpp"
 #include "platform/webkitgtk/script_bridge.hpp"
 #include "platform/webkitgtk/window_control.hpp"
+#include "core/startup_trace.hpp"
 
 #include <string>
 
@@ -15,6 +16,11 @@ void init_toolkit(const AppContext& context) {
     static const bool named = [&] {
         if (g_get_prgname() == nullptr) g_set_prgname("qivo-pos");
         g_set_application_name(std::string(context.package.product_name).c_str());
+        // Nothing here draws with GL (the web view paints without compositing),
+        // so opening the display need not load and probe the GL driver, which
+        // is most of GTK's start-up time; the web processes inherit the
+        // setting. A value the user set is kept.
+        g_setenv("GDK_GL", "disable", FALSE);
         return true;
     }();
     (void)named;
@@ -45,6 +51,15 @@ GdkPixbuf* window_icon(const AppContext& context) {
     return GDK_PIXBUF(g_object_ref(gdk_pixbuf_loader_get_pixbuf(loader.get())));
 }
 
+void trace_load_event(WebKitWebView*, WebKitLoadEvent event, gpointer) {
+    switch (event) {
+    case WEBKIT_LOAD_STARTED: return trace_startup("load started");
+    case WEBKIT_LOAD_REDIRECTED: return trace_startup("load redirected");
+    case WEBKIT_LOAD_COMMITTED: return trace_startup("load committed");
+    case WEBKIT_LOAD_FINISHED: return trace_startup("load finished");
+    }
+}
+
 }  // namespace
 
 struct Shell::Parts {
@@ -56,10 +71,17 @@ struct Shell::Parts {
     std::unique_ptr<ScriptBridge> bridge;
     bool open = false;
     bool running = false;
+
+    // Also when the constructor fails after the window was made.
+    ~Parts() {
+        if (window) gtk_widget_destroy(window);
+    }
 };
 
 Shell::Shell(const AppContext& context, CommandHandler handler) : parts_(std::make_unique<Parts>()) {
+    trace_startup("shell constructing");
     init_toolkit(context);
+    trace_startup("toolkit ready");
     Parts& p = *parts_;
 
     // Local storage and IndexedDB persist per user between runs.
@@ -71,8 +93,13 @@ Shell::Shell(const AppContext& context, CommandHandler handler) : parts_(std::ma
     if (!p.web_context) throw StartupError("the web view's context cannot be created");
     register_asset_scheme(p.web_context.get(), context);
     route_downloads(p.web_context.get());
+    g_signal_connect(p.web_context.get(), "initialize-web-extensions",
+                     G_CALLBACK(+[](WebKitWebContext*, gpointer) { trace_startup("web process launching"); }), nullptr);
+    trace_startup("web context ready");
 
-    const GObjectPtr<GdkPixbuf> icon(window_icon(context));
+    // The web process starts with the entry page's load: ask for it before the
+    // rest of the window is dressed, so that the process launches and the page
+    // loads while this one finishes the window.
     p.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(p.window);
     g_signal_connect(p.window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
@@ -85,7 +112,32 @@ Shell::Shell(const AppContext& context, CommandHandler handler) : parts_(std::ma
                      &p);
     p.open = true;
 
+    p.content.reset(webkit_user_content_manager_new());
+    p.control = std::make_unique<GtkWindowControl>(window);
+    p.bridge = std::make_unique<ScriptBridge>(p.content.get(), context, std::move(handler), *p.control);
+
+    WebKitSettings* settings = webkit_settings_new();
+    // Links to chat, shared receipts and report exports open through the
+    // address policy even when the page opens them after an await.
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    // The interface is forms and lists: painted without GPU compositing it
+    // shows sooner (no GL driver loaded or set up in the web process before
+    // the first frame) and looks the same.
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    p.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", p.web_context.get(),
+                                          "user-content-manager", p.content.get(), "settings", settings, nullptr));
+    g_object_unref(settings);
+    if (!p.view) throw StartupError("the web view cannot be created");
+    route_links(p.view, context);
+    g_signal_connect(p.view, "load-changed", G_CALLBACK(trace_load_event), nullptr);
+    trace_startup("web view ready");
     const WindowConfig& config = context.window;
+    webkit_web_view_load_uri(p.view, entry_address(context.origin, config).c_str());
+    trace_startup("entry page requested");
+
+    gtk_container_add(GTK_CONTAINER(p.window), GTK_WIDGET(p.view));
+    if (!config.accepts_file_drops) gtk_drag_dest_unset(GTK_WIDGET(p.view));
     gtk_window_set_title(window, std::string(config.title).c_str());
     gtk_window_set_default_size(window, config.width, config.height);
     GdkGeometry limits{};
@@ -100,35 +152,16 @@ Shell::Shell(const AppContext& context, CommandHandler handler) : parts_(std::ma
     gtk_window_set_skip_taskbar_hint(window, config.skip_taskbar);
     gtk_window_set_accept_focus(window, config.focus);
     gtk_window_set_focus_on_map(window, config.focus);
+    const GObjectPtr<GdkPixbuf> icon(window_icon(context));
     gtk_window_set_icon(window, icon.get());
-
-    p.content.reset(webkit_user_content_manager_new());
-    p.control = std::make_unique<GtkWindowControl>(window);
-    p.bridge = std::make_unique<ScriptBridge>(p.content.get(), context, std::move(handler), *p.control);
-
-    WebKitSettings* settings = webkit_settings_new();
-    // Links to chat, shared receipts and report exports open through the
-    // address policy even when the page opens them after an await.
-    webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
-    webkit_settings_set_enable_developer_extras(settings, FALSE);
-    p.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", p.web_context.get(),
-                                          "user-content-manager", p.content.get(), "settings", settings, nullptr));
-    g_object_unref(settings);
-    if (!p.view) throw StartupError("the web view cannot be created");
-    route_links(p.view, context);
-    gtk_container_add(GTK_CONTAINER(p.window), GTK_WIDGET(p.view));
-    if (!config.accepts_file_drops) gtk_drag_dest_unset(GTK_WIDGET(p.view));
-
-    webkit_web_view_load_uri(p.view, entry_address(context.origin, config).c_str());
     if (config.visible) {
         gtk_widget_show_all(p.window);
         if (config.focus) gtk_widget_grab_focus(GTK_WIDGET(p.view));
     }
+    trace_startup("window shown");
 }
 
-Shell::~Shell() {
-    if (parts_->window) gtk_widget_destroy(parts_->window);
-}
+Shell::~Shell() = default;
 
 GtkWindow* Shell::window() const noexcept { return parts_->window ? GTK_WINDOW(parts_->window) : nullptr; }
 
