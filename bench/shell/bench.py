@@ -211,21 +211,52 @@ def median_of(runs, key):
     return statistics.median(values) if values else None
 
 
+def first_of(marks, *keys):
+    return next((marks[k] for k in keys if marks.get(k) is not None), None)
+
+
+def phases(marks):
+    """Consecutive phases of one start in ms: each from the end of the one before
+    (None when a milestone is missing). The custom scheme gives WebKit's page no
+    resource timing, so the shell's own "served" events stand in for it."""
+    points = [
+        ("process start (spawn to main)", marks.get("main() entered")),
+        ("GTK init", marks.get("toolkit ready (GTK init)")),
+        ("web context (data manager, scheme)", marks.get("web context ready")),
+        ("web view, entry page asked for", marks.get("entry page requested")),
+        ("engine start to navigation start", marks.get("navigation start (page time origin)")),
+        ("first asset (entry page)", first_of(marks, "  index html served by the shell", "entry page received")),
+        ("index script and styles", first_of(marks, "  index css served by the shell",
+                                             "index script and styles received")),
+        ("script evaluation to mount", marks.get("interface mounted")),
+        ("mounted screen painted (next frame)", marks.get("mounted screen painted")),
+    ]
+    result, previous = {}, 0.0
+    for label, at in points:
+        if at is None:
+            continue
+        result[label] = at - previous
+        previous = at
+    return result
+
+
 def print_milestones(shell, chromium):
-    """Median ms after spawn of each milestone, the shell's and Chromium's side by side."""
-    keys = []
-    for _, marks in shell + chromium:
-        keys += [k for k in marks if k not in keys]
-    timed = [k for k in keys if k != "assets fetched before mount"]
-    order = lambda k: next((v for v in (median_of(shell, k), median_of(chromium, k)) if v is not None), float("inf"))
-    timed.sort(key=order)
+    """Where the time goes: phases of the start, medians, the shell's and
+    Chromium's side by side (Chromium has no earlier events: its whole start to navigation is one phase)."""
+    shell_phases = [(None, phases(marks)) for _, marks in shell]
+    chromium_phases = [(None, phases(marks)) for _, marks in chromium]
+    labels = []
+    for _, marks in shell_phases + chromium_phases:
+        labels += [k for k in marks if k not in labels]
     fmt = lambda v: "       -" if v is None else f"{v:8.0f}"
-    print("  where the time goes (median ms after spawn; the shell's own events from QIVO_STARTUP_TRACE=1)")
-    print(f"    {'milestone':<44}{'shell':>8}{'Chromium':>10}")
-    for key in timed:
-        print(f"    {key:<44}{fmt(median_of(shell, key))}  {fmt(median_of(chromium, key))}")
+    print("  where the time goes (median ms of each phase; the shell's events from QIVO_STARTUP_TRACE=1,"
+          " Chromium's start to navigation is one phase)")
+    print(f"    {'phase':<44}{'shell':>8}{'Chromium':>10}")
+    for label in labels:
+        print(f"    {label:<44}{fmt(median_of(shell_phases, label))}  {fmt(median_of(chromium_phases, label))}")
     count = "assets fetched before mount"
-    print(f"    {count:<44}{fmt(median_of(shell, count))}  {fmt(median_of(chromium, count))}")
+    print(f"    {count:<44}{fmt(median_of(shell, count))}  {fmt(median_of(chromium, count))}"
+          "   (the shell's come from its table)")
 
 
 def median_ms(runs):
