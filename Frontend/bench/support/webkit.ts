@@ -20,7 +20,13 @@ const SOURCE = fileURLToPath(new URL('./webkit-eval.c', import.meta.url))
 
 export type webkit_outcome<T> = { ok: true; value: T } | { ok: false; reason: string }
 
-export async function evaluateInWebKit<T>(url: string, functionBody: string): Promise<webkit_outcome<T>> {
+/**
+ * `profileDir`, when given, is the website data directory to use instead of a
+ * fresh one; the caller makes and removes it. Two calls over one directory
+ * restart the engine (web and storage processes) over the same data, as a
+ * restart of the shell does.
+ */
+export async function evaluateInWebKit<T>(url: string, functionBody: string, profileDir?: string): Promise<webkit_outcome<T>> {
   const dir = await mkdtemp(join(tmpdir(), 'qivo-webkit-'))
   try {
     const binary = join(dir, 'webkit-eval')
@@ -35,7 +41,7 @@ export async function evaluateInWebKit<T>(url: string, functionBody: string): Pr
       // often is): the body waits for the page's own load event, which comes after every module script.
       const body = `if (document.readyState !== 'complete') await new Promise((done) => addEventListener('load', done, { once: true }));\n${functionBody}`
       // The screen is larger than the 1366x768 window, so the whole page is on screen as in the shell.
-      const { stdout } = await run('xvfb-run', ['-a', '-s', '-screen 0 1920x1080x24', binary, url, body, join(dir, 'profile')], {
+      const { stdout } = await run('xvfb-run', ['-a', '-s', '-screen 0 1920x1080x24', binary, url, body, profileDir ?? join(dir, 'profile')], {
         timeout: 600_000,
         maxBuffer: 16 * 1024 * 1024,
       })

@@ -72,6 +72,37 @@ async function seed(options: bench_options, products: product[]): Promise<void> 
   await bulkPutStoreItems('outbox', queued.map(outboxEntryFor), BUSINESS)
 }
 
+async function commitOnceOf(productCount: number): Promise<number> {
+  const t0 = performance.now()
+  const sale = saleOf(productCount)
+  await executeAtomicOfflineSaleCommit({
+    outboxEntry: outboxEntryFor(sale),
+    saleRecord: sale,
+    stockDecrements: stockDecrementsOf(sale),
+    businessId: BUSINESS,
+    nextInvoiceNumber: offlineInvoiceNumber,
+  })
+  return performance.now() - t0
+}
+
+/** Fills the database and leaves it, for a later start of the engine over the same data. */
+async function seedOnly(options: bench_options): Promise<true> {
+  await seed(options, productsFromWire(wireProducts(options.products)))
+  closeTenantDatabase()
+  return true
+}
+
+/** After a start over a seeded database: the session's open, then the first sales, as a counter makes them. */
+async function firstAfterStart(options: bench_options) {
+  const started = performance.now()
+  await openLocalDb(BUSINESS)
+  const openMs = performance.now() - started
+  const firstCommitMs = await commitOnceOf(options.products)
+  const nextCommitsMs = [await commitOnceOf(options.products), await commitOnceOf(options.products)]
+  closeTenantDatabase()
+  return { openMs, firstCommitMs, nextCommitsMs }
+}
+
 async function run(options: bench_options) {
   const wire = wireProducts(options.products)
   let started = performance.now()
@@ -102,25 +133,14 @@ async function run(options: bench_options) {
   const commitSamples: number[] = []
   const bareSamples: number[] = []
 
-  const commitOnce = async () => {
-    const t0 = performance.now()
-    const sale = saleOf(options.products)
-    await executeAtomicOfflineSaleCommit({
-      outboxEntry: outboxEntryFor(sale),
-      saleRecord: sale,
-      stockDecrements: stockDecrementsOf(sale),
-      businessId: BUSINESS,
-      nextInvoiceNumber: offlineInvoiceNumber,
-    })
-    return performance.now() - t0
-  }
-  const bareOnce = async () => {
+  const commitOnce = () => commitOnceOf(options.products)
+  const bareOnce = async (durability: IDBTransactionDurability = 'default') => {
     // The same records, prepared beforehand: the bare transaction only writes.
     const sale = saleOf(options.products)
     const entry = outboxEntryFor(sale)
     const lowered = sale.items.map((line) => ({ ...products[Number(line.product_id) - 1], stock: '999990.000' }))
     const t0 = performance.now()
-    const tx = db.transaction(['outbox', 'sales', 'products'], 'readwrite')
+    const tx = db.transaction(['outbox', 'sales', 'products'], 'readwrite', { durability })
     void tx.objectStore('outbox').put(entry)
     void tx.objectStore('sales').put(sale as never)
     for (const record of lowered) void tx.objectStore('products').put(record)
@@ -144,6 +164,13 @@ async function run(options: bench_options) {
       commitSamples.push(await commitOnce())
     }
   }
+  // The same bare write asking for relaxed and for strict durability, turn about.
+  const relaxedSamples: number[] = []
+  const strictSamples: number[] = []
+  for (let i = 0; i < options.rounds / 2; i += 1) {
+    relaxedSamples.push(await bareOnce('relaxed'))
+    strictSamples.push(await bareOnce('strict'))
+  }
   closeTenantDatabase()
   await deleteDB(getDatabaseName(BUSINESS))
   const commit = stats(commitSamples)
@@ -154,16 +181,22 @@ async function run(options: bench_options) {
     firstCommitMs,
     commit,
     bare,
+    durability: { relaxed: stats(relaxedSamples), strict: stats(strictSamples) },
     ratio: { median: commit.median / bare.median, p95: commit.p95 / bare.p95 },
   }
 }
 
 export type bench_result = Awaited<ReturnType<typeof run>>
+export type after_start_result = Awaited<ReturnType<typeof firstAfterStart>>
 
 declare global {
   interface Window {
-    __bench?: { run: (options: bench_options) => Promise<bench_result> }
+    __bench?: {
+      run: (options: bench_options) => Promise<bench_result>
+      seedOnly: (options: bench_options) => Promise<true>
+      firstAfterStart: (options: bench_options) => Promise<after_start_result>
+    }
   }
 }
 
-window.__bench = { run }
+window.__bench = { run, seedOnly, firstAfterStart }
