@@ -25,11 +25,11 @@ function report(engine: string, result: pos_bench_result): string {
     `${engine} (${result.userAgent})`,
     `Counter with ${result.products} products (1366x768): mapping ${ms(result.mapMs)}, first render ${ms(result.mountMs)}`,
     `  search index ${ms(result.indexMs)} (once per catalogue); one filter pass median ${ms(result.filter.median)}  p95 ${ms(result.filter.p95)}`,
-    `  product cards in the page: ${cards.atStart} at the top, ${cards.midway} scrolled halfway, ${cards.afterSearch} after the searches`,
+    `  product cards in the page: ${cards.atStart} at the top, ${cards.midway} scrolled halfway, ${cards.afterSearch} after the searches; pictures loaded ${result.pictures.loaded} of ${result.pictures.shown}`,
     `Keystroke in the search field to the grid laid out (${keystroke.samples} keystrokes; frame budget ${ms(FRAME_MS)}):`,
     `  input to DOM and layout  median ${ms(keystroke.dom.median)}  p95 ${ms(keystroke.dom.p95)} (${budget(keystroke.dom.p95)}, target < 8 ms)  max ${ms(keystroke.dom.max)}`,
     `  input to the next frame  median ${ms(keystroke.frame.median)}  p95 ${ms(keystroke.frame.p95)}  (includes the wait for the next vsync)`,
-    `Add to cart to the totals shown (${add.samples} adds): median ${ms(add.median)}  p95 ${ms(add.p95)} (target < 5 ms)  max ${ms(add.max)}`,
+    `Add to cart to the totals shown and laid out (${add.samples} adds): median ${ms(add.median)}  p95 ${ms(add.p95)} (target < 5 ms)  max ${ms(add.max)}`,
   ].join('\n')
 }
 

@@ -15,7 +15,9 @@ import CounterBench from './CounterBench.vue'
  * Bench-only page: the counter's catalogue and order summary with a large
  * catalogue. Times a keystroke in the search field until the grid is laid
  * out again, counts the cards in the page, and times adding a product until
- * the totals show it.
+ * the totals show it. The bundled demo pictures are served with the page
+ * (`public` links to the interface's own), so the cards load real pictures
+ * as at the counter rather than falling back on every card.
  */
 
 export interface pos_bench_options {
@@ -128,12 +130,18 @@ async function run(options: pos_bench_options) {
     button.click()
     await nextTick()
     const after = total()
+    // Shown means laid out too, as for a keystroke.
+    void document.querySelector('[data-testid="total-grand"]')!.getBoundingClientRect()
     addSamples.push(performance.now() - t0)
     if (after === before) throw new Error('The total did not change after adding a product.')
   }
 
+  // The pictures of the cards in the page, once they had time to load: a fallback on every card would be another bench.
+  await new Promise((resolve) => setTimeout(resolve, 300))
+  const pictures = [...document.querySelectorAll<HTMLImageElement>('.product-card img')]
   return {
     userAgent: navigator.userAgent,
+    pictures: { shown: pictures.length, loaded: pictures.filter((img) => img.complete && img.naturalWidth > 0).length },
     products: options.products,
     mapMs,
     indexMs,
