@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises } from '@vue/test-utils'
+import { useRetailStore } from '@/retail/retailStore'
 import { mountInCounter } from '../counterHarness.testkit'
 import CataloguePanel from './CataloguePanel.vue'
 
@@ -75,5 +76,36 @@ describe('search and the address', () => {
     expect(push).toHaveBeenCalledTimes(1)
     expect(router.currentRoute.value.fullPath).toBe('/POS?tab=sales&search=sugar')
     expect(input.element.value).toBe('sugar')
+  })
+})
+
+describe('the active chip', () => {
+  const activeChips = (wrapper: Awaited<ReturnType<typeof panel>>['wrapper']) =>
+    wrapper.findAll('.category-chip').filter((chip) => chip.classes('active')).map((chip) => chip.text())
+
+  // Typing re-renders the panel; the chips must still follow every choice of category made around it.
+  it.each([
+    ['a chip chosen after typing', ['type:tea', 'chip:Drinks'], ['Drinks']],
+    ['typing after a chip was chosen', ['chip:Drinks', 'type:te', 'type:tea'], ['Drinks']],
+    ['another chip after typing', ['chip:Drinks', 'type:tea', 'chip:Snacks'], ['Snacks']],
+    ['back to All Products', ['chip:Snacks', 'type:x', 'chip:All Products'], ['All Products']],
+    ['the address names a category', ['type:tea', 'address:/POS?tab=sales&category=snacks'], ['Snacks']],
+  ])('%s', async (_case, steps, expected) => {
+    const { input, router, wrapper } = await panel()
+    useRetailStore().categories = [
+      { id: 1, name: 'Drinks' },
+      { id: 2, name: 'Snacks' },
+    ]
+    await flushPromises()
+    expect(activeChips(wrapper)).toEqual(['All Products'])
+    for (const step of steps) {
+      const [kind, value] = [step.slice(0, step.indexOf(':')), step.slice(step.indexOf(':') + 1)]
+      if (kind === 'type') await input.setValue(value)
+      else if (kind === 'chip') await wrapper.findAll('.category-chip').find((chip) => chip.text() === value)!.trigger('click')
+      else await router.push(value)
+      await flushPromises()
+    }
+    expect(activeChips(wrapper)).toEqual(expected)
+    expect(wrapper.findAll('.category-chip[aria-pressed="true"]').map((chip) => chip.text())).toEqual(expected)
   })
 })
