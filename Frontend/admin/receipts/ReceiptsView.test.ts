@@ -24,11 +24,16 @@ afterEach(() => {
   vi.restoreAllMocks()
 })
 
+// A busy machine answers the fake server late; nothing here depends on how late.
+const PATIENT = { timeout: 10_000 }
+
+/** Opens the page once both the catalogue and the stored template are in, so no request outlives the test. */
 async function open() {
   const pinia = createPinia()
   setActivePinia(pinia)
   wrapper = mount(ReceiptsView, { global: { plugins: [pinia] }, attachTo: document.body })
-  await vi.waitFor(() => expect(document.querySelectorAll('.sticker').length).toBe(24))
+  await vi.waitFor(() => expect(document.querySelectorAll('.sticker').length).toBe(24), PATIENT)
+  await vi.waitFor(() => expect(wrapper!.find<HTMLFieldSetElement>('#rt-template').element.disabled).toBe(false), PATIENT)
   await flushPromises()
   const input = (id: string) => wrapper!.find<HTMLInputElement>(`#${id}`)
   const click = async (action: string) => {
@@ -36,7 +41,7 @@ async function open() {
     await flushPromises()
   }
   /** Waits for the save under way to be answered. */
-  const saved = () => vi.waitFor(() => expect(document.querySelector('.flash-banner')).not.toBeNull())
+  const saved = () => vi.waitFor(() => expect(document.querySelector('.flash-banner')).not.toBeNull(), PATIENT)
   return { input, click, saved }
 }
 
@@ -101,8 +106,9 @@ describe('receipt template', () => {
     const form = wrapper.find<HTMLFieldSetElement>('#rt-template')
     expect(form.element.disabled).toBe(true)
     for (const action of ['save-settings', 'reset-defaults']) expect(wrapper.find(`[data-action="${action}"]`).attributes('disabled')).toBeDefined()
-    await vi.waitFor(() => expect(form.element.disabled).toBe(false))
+    await vi.waitFor(() => expect(form.element.disabled).toBe(false), PATIENT)
     expect(wrapper.find<HTMLInputElement>('#rt-store-name').element.value).toBe('Noor Mart')
+    await vi.waitFor(() => expect(document.querySelectorAll('.sticker').length).toBe(24), PATIENT)
     expect(wrapper.find('[data-action="save-settings"]').attributes('disabled')).toBeUndefined()
   })
 
