@@ -53,6 +53,8 @@ int main(int argc, char **argv) {
         fprintf(stderr, "usage: %s URL FUNCTION-BODY DATA-DIR\n", argv[0]);
         return 2;
     }
+    /* As the shell: nothing draws with GL, so GTK need not load and probe the driver. */
+    g_setenv("GDK_GL", "disable", FALSE);
     gtk_init(&argc, &argv);
     function_body = argv[2];
     char *data_dir = g_build_filename(argv[3], "data", NULL);
@@ -68,6 +70,7 @@ int main(int argc, char **argv) {
     WebKitSettings *settings = webkit_settings_new();
     webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     GtkWidget *view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, NULL));
     g_object_unref(settings);
 
