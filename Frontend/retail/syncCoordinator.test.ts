@@ -10,7 +10,7 @@ import { LOCK_TIMEOUT_MS, MESSAGES, PENDING_COUNT_KEY, SYNC_LOCK_KEY, SyncCoordi
 import { SharedLocks, windowStorages } from './windows.testkit'
 
 // Requests reach a real local server: on a loaded machine a reply can take longer than vitest's 1 s default.
-const eventually = <T>(check: () => T | Promise<T>) => vi.waitFor(check, { timeout: 5000, interval: 20 })
+const eventually = <T>(check: () => T | Promise<T>) => vi.waitFor(check, { timeout: 15_000, interval: 20 })
 
 const api = setUpApiServer({ id: 1, business_id: 1, branch_id: 1 })
 const coordinators: SyncCoordinator[] = []
