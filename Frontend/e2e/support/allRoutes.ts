@@ -25,6 +25,8 @@ export interface RouteVisit {
   screen: string
   /** the shown screen has no text at all */
   blank: boolean
+  /** icons on the page whose font rule is missing (they would show as nothing) */
+  glyphless: string[]
 }
 
 export interface RouteWalk {
@@ -51,12 +53,17 @@ export async function walkRoutes(page: Page, addresses: string[]): Promise<Route
       const view = () => document.querySelector('main.page') ?? document.querySelector('.auth-layout')
       // Settings sections fade from one to the next: what is shown is read once
       // no transition runs (an empty view then still counts).
+      const glyphless = () =>
+        [...document.querySelectorAll('.bi, .fa-solid')]
+          .filter((icon) => ['none', 'normal', ''].includes(getComputedStyle(icon, '::before').content))
+          .map((icon) => icon.className)
       const read = () => {
         const shown = view()?.firstElementChild
         return {
           landed: router.currentRoute.value.fullPath as string,
           screen: shown ? shown.className || shown.tagName.toLowerCase() : '',
           blank: !(shown as HTMLElement | null | undefined)?.innerText?.trim(),
+          glyphless: glyphless(),
         }
       }
       const fading = () => !!document.querySelector('[class*="-leave-active"], [class*="-enter-active"]')
@@ -79,8 +86,8 @@ export async function walkRoutes(page: Page, addresses: string[]): Promise<Route
 
 /**
  * The browser test of a set of seeded users: each signs in, walks every
- * address, and must find a real screen at each (never an empty view) with no
- * console error on the way.
+ * address, and must find a real screen at each (never an empty view), every
+ * icon drawn, and no console error on the way.
  */
 export function everyRouteAs(users: readonly (readonly [number, string])[]): void {
   const suite = browserSuite()
@@ -93,6 +100,9 @@ export function everyRouteAs(users: readonly (readonly [number, string])[]): voi
         .filter((visit) => visit.blank)
         .map((visit) => `${visit.address} → ${visit.landed}`)
       expect.soft(empty).toEqual([])
+      // Each icon without its glyph once, with the first address it was seen at.
+      const glyphless = new Map(walk.visits.flatMap((visit) => visit.glyphless.map((icon) => [icon, visit.address] as const)).reverse())
+      expect.soft([...glyphless].map(([icon, address]) => `${icon} (${address})`)).toEqual([])
       expect(walk.errors).toEqual([])
     }, 180_000)
   })

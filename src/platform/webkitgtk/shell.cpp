@@ -21,6 +21,12 @@ void init_toolkit(const AppContext& context) {
         // is most of GTK's start-up time; the web processes inherit the
         // setting. A value the user set is kept.
         g_setenv("GDK_GL", "disable", FALSE);
+        // For the same reason the engine keeps to its shared-memory backing
+        // store: its DMA-BUF renderer sets up EGL and the software GL driver
+        // (Mesa, LLVM) in this process while the web context is made, about
+        // a fifth of a second before anything is asked for, and a page
+        // painted without compositing gains nothing from it.
+        g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
         return true;
     }();
     (void)named;
