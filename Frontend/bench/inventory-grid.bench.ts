@@ -18,6 +18,7 @@ const FRAME_MS = 1000 / 60
 
 const ms = (value: number) => `${value.toFixed(2)} ms`
 const line = (t: { median: number; p95: number; max: number }) => `median ${ms(t.median)}  p95 ${ms(t.p95)}  max ${ms(t.max)}`
+const script = (t: { median: number; p95: number }) => `; of which script: median ${ms(t.median)}  p95 ${ms(t.p95)}`
 
 function report(engine: string, r: inventory_bench_result): string {
   const w = r.work
@@ -25,9 +26,9 @@ function report(engine: string, r: inventory_bench_result): string {
     `${engine} (${r.userAgent})`,
     `  ${r.products} products: mapping the reply ${ms(r.mapMs)}; usable after the catalogue arrives (figures, sort, filters, table laid out) ${ms(r.usableMs)} (target < 500 ms)`,
     `  rows in the page: ${r.rows.atStart} at the top, ${r.rows.midway} scrolled halfway, ${r.rows.afterTyping} after typing`,
-    `  keystroke in the name filter to the table laid out (${r.keystroke.samples}): ${line(r.keystroke)} (frame ${ms(FRAME_MS)}, target p95 < 16 ms)`,
-    `  another filter changed (${r.select.samples}): ${line(r.select)}`,
-    `  sort changed (${r.sort.samples}): ${line(r.sort)}`,
+    `  keystroke in the name filter to the table laid out (${r.keystroke.samples}): ${line(r.keystroke)} (frame ${ms(FRAME_MS)}, target p95 < 16 ms)${script(r.keystroke.script)}`,
+    `  another filter changed (${r.select.samples}): ${line(r.select)}${script(r.select.script)}`,
+    `  sort changed (${r.sort.samples}): ${line(r.sort)}${script(r.sort.script)}`,
     `  without the page: rows prepared ${ms(w.prepare.median)}, nine figures ${ms(w.figures.median)} (p95 ${ms(w.figures.p95)}), ` +
       `sort by name ${ms(w.sortByName.median)}, by price ${ms(w.sortByPrice.median)}, one filter pass ${ms(w.filterPass.median)} (p95 ${ms(w.filterPass.p95)})`,
   ].join('\n')

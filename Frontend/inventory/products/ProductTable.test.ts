@@ -48,3 +48,37 @@ describe('product pictures that fail to load', () => {
     expect(pictures(wrapper)).toEqual([DEFAULT_PRODUCT_IMAGE, TEA, DEFAULT_PRODUCT_IMAGE])
   })
 })
+
+// The rows in view are only updated where what they show changed; every change must still reach them.
+describe('rows kept in view while the list changes', () => {
+  const names = (wrapper: ReturnType<typeof open>) => wrapper.findAll('.product-name').map((cell) => cell.text())
+  const statuses = (wrapper: ReturnType<typeof open>) => wrapper.findAll('.status-pill').map((pill) => pill.text())
+  const deleteDisabled = (wrapper: ReturnType<typeof open>) =>
+    wrapper.findAll('button[aria-label="Delete Product"]').map((button) => (button.element as HTMLButtonElement).disabled)
+
+  it.each<[string, (rows: ReturnType<typeof prepareRows>) => Record<string, unknown>, (wrapper: ReturnType<typeof open>) => unknown, unknown]>([
+    ['a deletion under way disables only that row’s delete button', () => ({ deleting: new Set(['2']) }), deleteDisabled, [false, true, false]],
+    ['the same products in another order', (rows) => ({ rows: [...rows].reverse() }), names, ['Item 3', 'Item 2', 'Item 1']],
+    [
+      'a product the store changed shows its new stock',
+      () => ({ rows: prepareRows([{ ...catalogue[0], stock: 0 }, catalogue[1], catalogue[2]]) }),
+      statuses,
+      ['Out of Stock', 'In Stock', 'In Stock'],
+    ],
+  ])('%s', async (_label, change, read, expected) => {
+    const rows = prepareRows(catalogue)
+    const wrapper = mount(ProductTable, {
+      props: { rows, filters: emptyFilters(), categories: [], subcategories: [], brands: [], filtered: false, loading: false, deleting: new Set<string>() },
+      attachTo: document.body,
+    })
+    await wrapper.setProps(change(rows))
+    expect(read(wrapper)).toEqual(expected)
+  })
+
+  it('enables the delete button again when the deletion ends', async () => {
+    const wrapper = open(catalogue)
+    await wrapper.setProps({ deleting: new Set(['1']) })
+    await wrapper.setProps({ deleting: new Set<string>() })
+    expect(deleteDisabled(wrapper)).toEqual([false, false, false])
+  })
+})

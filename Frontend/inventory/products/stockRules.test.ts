@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest'
 import type { product } from '@/retail/types'
 import {
   anyFilterSet,
+  INDEXED_FROM,
   createRowsFilter,
   emptyFilters,
   filterRows,
@@ -148,6 +149,50 @@ describe('the column filters, in order', () => {
       const sorted = orders.get(filters.sortBy)!
       expect(filter(sorted, filters).map((r) => r.product.name)).toEqual(filterRows(sorted, filters).map((r) => r.product.name))
     }
+  })
+
+  describe('over a catalogue long enough to be searched through its index', () => {
+    // Every 250th product is a green tea; odd ids are Pelaro's, even ones Granmoor's.
+    const long = prepareRows(
+      Array.from({ length: INDEXED_FROM + 200 }, (_, n) => {
+        const id = n + 1
+        return p(id, { name: id % 250 === 0 ? `Green Tea ${id}` : `Item ${id}`, brand: id % 2 ? 'Pelaro' : 'Granmoor', stock: id % 3 })
+      }),
+    )
+    const last = INDEXED_FROM + 200
+    const ids = (filters: Partial<product_filters>) =>
+      filterRows(sortedRows(long, filters.sortBy ?? 'name_asc'), { ...emptyFilters(), ...filters }).map((r) => r.product.id)
+
+    it.each<[string, Partial<product_filters>, number[]]>([
+      ['a name, in name order', { nameOrSku: 'Green TEA' }, [250, 500, 750, 1000]],
+      ['a name with a brand that has none of them', { nameOrSku: 'green tea', brand: 'Pelaro' }, []],
+      ['a name with a stock band', { nameOrSku: 'green tea', stockRange: 'out_of_stock' }, [750]],
+      ['a SKU and the longer ones that hold it', { nameOrSku: 'sku-119' }, [119, 1190, 1191, 1192, 1193, 1194, 1195, 1196, 1197, 1198, 1199]],
+      ['only the last product', { nameOrSku: `sku-${last}` }, [last]],
+      ['a name sorted by price, ties in catalogue order', { nameOrSku: 'green', sortBy: 'price_high' }, [250, 500, 750, 1000]],
+      ['a text over two fields of one product', { nameOrSku: 'item 12\nsku-12' }, [12]],
+      ['nothing', { nameOrSku: 'xyz' }, []],
+    ])('%s', (_label, filters, expected) => {
+      expect(ids(filters)).toEqual(expected)
+    })
+
+    it('keeps every product in order when only a text of them all is typed', () => {
+      expect(ids({ nameOrSku: 'sku-' })).toEqual(ids({}))
+      expect(ids({ nameOrSku: 'sku-' })).toHaveLength(last)
+    })
+
+    it.each<[string, Partial<product_filters>[]]>([
+      ['a name typed, then erased back', [{ nameOrSku: 'i' }, { nameOrSku: 'it' }, { nameOrSku: 'item 1' }, { nameOrSku: 'item 11' }, { nameOrSku: 'item 1' }, { nameOrSku: '' }]],
+      ['a name grows while a brand is set', [{ nameOrSku: 'e', brand: 'Pelaro' }, { nameOrSku: 'ea', brand: 'Pelaro' }, { nameOrSku: 'tea', brand: 'Pelaro' }]],
+      ['a text replaced by one that does not contain it', [{ nameOrSku: 'green' }, { nameOrSku: 'item' }, { nameOrSku: 'item 9' }]],
+    ])('narrowing as typed keeps what a fresh pass keeps: %s', (_label, steps) => {
+      const filter = createRowsFilter()
+      const sorted = sortedRows(long, 'name_asc')
+      for (const step of steps) {
+        const filters = { ...emptyFilters(), ...step }
+        expect(filter(sorted, filters).map((r) => r.product.id)).toEqual(filterRows(sorted, filters).map((r) => r.product.id))
+      }
+    })
   })
 
   it('keeps the catalogue order among equal sort keys', () => {

@@ -2,6 +2,7 @@ import { groupedAmount, groupedMoney } from '@/common/amountText'
 import { decimalText, roundHalfUp, subtract, toNumber } from '@/common/decimal'
 import { compareKeys, sortRows } from '@/common/sorting'
 import type { brand, category, product, subcategory } from '@/retail/types'
+import { rowsContaining, textIndex, type text_index } from '../textIndex'
 import { ExactTotal, unitsAt } from './exactTotal'
 
 /**
@@ -181,6 +182,35 @@ function inBand(row: product_row, band: product_filters['stockRange'] | product_
 
 const searchOf = (filters: product_filters) => String(filters.nameOrSku ?? '').trim().toLowerCase()
 
+/**
+ * Lists at least this long are searched through a text index made once per
+ * list (see `textIndex`); below it a look at each row costs less than
+ * making the index.
+ */
+export const INDEXED_FROM = 1000
+
+// The index of each ordered list that has been searched; a new catalogue or sort makes a new list.
+const indexes = new WeakMap<readonly product_row[], text_index>()
+
+function indexOfRows(rows: readonly product_row[]): text_index {
+  let index = indexes.get(rows)
+  if (!index) {
+    // A typed filter never holds a line break, so it cannot match from one row into the next.
+    index = textIndex(rows.map((row) => row.search), '\n')
+    indexes.set(rows, index)
+  }
+  return index
+}
+
+/** The rows whose search text holds `search`, in their order. */
+function rowsWithText(rows: readonly product_row[], search: string): product_row[] {
+  const places = rows.length >= INDEXED_FROM ? rowsContaining(indexOfRows(rows), search) : null
+  if (places === null) return rows.filter((row) => row.search.includes(search))
+  const found: product_row[] = new Array(places.length)
+  for (let i = 0; i < places.length; i++) found[i] = rows[places[i]]
+  return found
+}
+
 /** The column filters applied in order to rows already in the chosen order. */
 export function filterRows(sorted: readonly product_row[], filters: product_filters): product_row[] {
   const search = searchOf(filters)
@@ -189,9 +219,10 @@ export function filterRows(sorted: readonly product_row[], filters: product_filt
   const minCost = minimum(filters.minCost)
   const minPrice = minimum(filters.minPrice)
   const { marginRange, stockRange, status } = filters
+  const rows = search ? rowsWithText(sorted, search) : sorted
+  if (!category && !brand && minCost === null && minPrice === null && !marginRange && !stockRange && !status) return rows === sorted ? sorted.slice() : (rows as product_row[])
   const shown: product_row[] = []
-  for (const row of sorted) {
-    if (search && !row.search.includes(search)) continue
+  for (const row of rows) {
     if (category && row.category !== category && row.subcategory !== category) continue
     if (brand && row.brand !== brand) continue
     if (minCost !== null && !(row.cost >= minCost)) continue
@@ -210,7 +241,8 @@ export function filterRows(sorted: readonly product_row[], filters: product_filt
  * `filterRows` for a name typed letter by letter: while only the name or SKU
  * filter grows (the last text still inside it) over the same ordered rows,
  * the rows kept last time are the only ones that can still match, so only
- * they are looked at again.
+ * they are looked at again. When many were kept, the whole list's index is
+ * searched instead, which costs less than looking at each of them.
  */
 export function createRowsFilter(): typeof filterRows {
   let last: { sorted: readonly product_row[]; filters: product_filters; search: string; shown: product_row[] } | null = null
@@ -220,6 +252,7 @@ export function createRowsFilter(): typeof filterRows {
     const narrower =
       before !== null &&
       before.sorted === sorted &&
+      before.shown.length < INDEXED_FROM &&
       search.includes(before.search) &&
       FILTER_KEYS.every((key) => key === 'nameOrSku' || String(before.filters[key] ?? '') === String(filters[key] ?? ''))
     const shown = filterRows(narrower ? before.shown : sorted, filters)

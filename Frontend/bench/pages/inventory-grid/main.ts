@@ -128,12 +128,15 @@ async function run(options: inventory_bench_options) {
   table.scrollTop = 0
   await frame()
 
+  /** The script part of each timed change (the event and Vue's update, before the layout). */
+  let scripts: number[] = []
   /** One change in the page until the table is laid out again. */
   async function change(apply: () => void): Promise<number> {
     await frame()
     const start = performance.now()
     apply()
     await nextTick()
+    scripts.push(performance.now() - start)
     void table.getBoundingClientRect()
     void document.body.offsetHeight
     return performance.now() - start
@@ -145,6 +148,7 @@ async function run(options: inventory_bench_options) {
     input.dispatchEvent(new Event('input', { bubbles: true }))
   }
   const keystrokes: number[] = []
+  scripts = []
   while (keystrokes.length < options.keystrokes) {
     for (const query of QUERIES) {
       for (let n = 1; n <= query.length && keystrokes.length < options.keystrokes; n += 1) keystrokes.push(await change(type(query.slice(0, n))))
@@ -152,10 +156,14 @@ async function run(options: inventory_bench_options) {
     }
   }
 
+  const keystrokeScripts = scripts
+  scripts = []
   const selects: number[] = []
   for (let round = 0; round < 3; round += 1) {
     for (const [key, value] of CHANGES) selects.push(await change(() => Object.assign(filters, { [key]: value })))
   }
+  const selectScripts = scripts
+  scripts = []
   const sorts: number[] = []
   for (let round = 0; round < 3; round += 1) for (const sortBy of SORTS) sorts.push(await change(() => (filters.sortBy = sortBy)))
 
@@ -177,9 +185,9 @@ async function run(options: inventory_bench_options) {
     mapMs,
     usableMs,
     rows: { atStart: rowsAtStart, midway: rowsMidway, afterTyping: rowsInPage() },
-    keystroke: { ...stats(keystrokes), samples: keystrokes.length },
-    select: { ...stats(selects), samples: selects.length },
-    sort: { ...stats(sorts), samples: sorts.length },
+    keystroke: { ...stats(keystrokes), samples: keystrokes.length, script: stats(keystrokeScripts) },
+    select: { ...stats(selects), samples: selects.length, script: stats(selectScripts) },
+    sort: { ...stats(sorts), samples: sorts.length, script: stats(scripts) },
     work,
   }
 }

@@ -1,0 +1,46 @@
+/**
+ * The search texts of many rows laid end to end in one string, so that a
+ * search is one scan of one string that jumps from match to match. On the
+ * shell's engine a `includes` call per row costs several times the scan
+ * itself once the list is tens of thousands of rows long.
+ */
+export interface text_index {
+  /** every row's text, each followed by the separator */
+  text: string
+  /** where each row's text starts in `text`, and one more entry: the end */
+  starts: Int32Array
+  separator: string
+}
+
+/** `separator` must be a character no search text can hold (a line break for a text box's value). */
+export function textIndex(texts: readonly string[], separator: string): text_index {
+  const starts = new Int32Array(texts.length + 1)
+  let at = 0
+  for (let i = 0; i < texts.length; i++) {
+    starts[i] = at
+    at += texts[i].length + separator.length
+  }
+  starts[texts.length] = at
+  return { text: texts.length === 0 ? '' : texts.join(separator) + separator, starts, separator }
+}
+
+/**
+ * The places, in order, of the rows whose text contains `search` (not
+ * empty); null when `search` holds the separator, since a match could then
+ * run from one row into the next: the caller then looks at each row.
+ */
+export function rowsContaining(index: text_index, search: string): number[] | null {
+  if (search === '' || search.includes(index.separator)) return null
+  const { text, starts } = index
+  const found: number[] = []
+  let row = 0
+  let at = text.indexOf(search)
+  while (at !== -1) {
+    // A match never crosses a separator, so it lies inside the row it starts in.
+    while (starts[row + 1] <= at) row++
+    found.push(row)
+    row++
+    at = text.indexOf(search, starts[row])
+  }
+  return found
+}
