@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { at, MemoryStorage, testSandbox } from './sandbox.testkit'
 import type { customer_ledger } from './customerHandlers'
+import type { customer_payment, sale } from './records'
 
 const NOW = at(2026, 11, 15, 12, 30)
 
@@ -172,5 +173,29 @@ describe('the ledger', () => {
     const third = (await s.request('get', '/customers/3/ledger')).data as customer_ledger
     expect(third.ledger[0].type).toBe('Credit Sale')
     expect((await s.request('get', '/customers/99/ledger')).data).toEqual({ customer: null, outstanding: 0, credit: 0, ledger: [] })
+  })
+
+  // 19:30 UTC on the 14th is 00:30 on the 15th in the shop.
+  it.each([
+    ['a sale dated', 'sale', { date: '2026-11-10' }, '2026-11-10'],
+    ['a sale with an empty date', 'sale', { date: '' }, '2026-11-15'],
+    ['a sale without a date', 'sale', {}, '2026-11-15'],
+    ['a payment dated', 'payment', { date: '2026-11-10' }, '2026-11-10'],
+    ['a payment with an empty date', 'payment', { date: '' }, '2026-11-15'],
+    ['a payment without a date', 'payment', {}, '2026-11-15'],
+  ])('dates %s by its date, else by the shop\'s day of its time', async (_, kind, dated, day) => {
+    const s = testSandbox('single', NOW)
+    const state = s.state()
+    const created_at = '2026-11-14T19:30:00.000Z'
+    const record: Record<string, unknown> =
+      kind === 'sale'
+        ? { ...state.sales[0], id: 'x1', invoice_number: 'INV-X1', customer_id: 1, payment_method: 'Khata', due_amount: 75, status: 'completed' }
+        : { ...state.customer_payments[0], id: 'x1', customer_id: 1, amount: 75, status: 'posted' }
+    delete record.date
+    Object.assign(record, { created_at }, dated)
+    if (kind === 'sale') state.sales.unshift(record as unknown as sale)
+    else state.customer_payments.unshift(record as unknown as customer_payment)
+    const ledger = (await s.request('get', '/customers/1/ledger')).data as customer_ledger
+    expect(ledger.ledger.find((e) => e.id === (kind === 'sale' ? 'sale-x1' : 'x1'))).toMatchObject({ date: day, created_at })
   })
 })

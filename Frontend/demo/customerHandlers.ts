@@ -221,6 +221,11 @@ function datePart(value: unknown): string | undefined {
   return /^\d{4}-\d{2}-\d{2}$/.test(day) ? day : value.slice(0, 10)
 }
 
+/** A record's day: its `date`, else the shop's day of its `created_at` (worked out only then: it costs a time-zone lookup). */
+function dayOf(record: { date?: unknown; created_at?: unknown }): string {
+  return isGiven(record.date) && record.date !== '' ? String(record.date) : (datePart(record.created_at) ?? '2026-01-01')
+}
+
 export function getCustomerLedger(ctx: SandboxContext, customerId: string): customer_ledger {
   const state = ctx.state
   const c = findCustomer(ctx, customerId)
@@ -247,10 +252,9 @@ export function getCustomerLedger(ctx: SandboxContext, customerId: string): cust
     const due = numberOr(s.due_amount, 0)
     if (String(s.payment_method).toLowerCase() !== 'khata' && !(due > 0)) continue
     const amount = due > 0 ? due : numberOr(firstGiven(s.total, s.subtotal), 0)
-    const date = textOr(s.date, datePart(s.created_at) ?? '2026-01-01')
     entries.push({
       id: `sale-${s.id}`,
-      date,
+      date: dayOf(s),
       created_at: textOr(s.created_at, textOr(s.date, '2026-01-01T00:00:00Z')),
       type: 'Credit Sale',
       reference: textOr(s.invoice_number, `INV-${s.id}`),
@@ -268,7 +272,7 @@ export function getCustomerLedger(ctx: SandboxContext, customerId: string): cust
     entries.push({
       id: p.id,
       payment_id: p.id,
-      date: textOr(p.date, datePart(p.created_at) ?? '2026-01-01'),
+      date: dayOf(p),
       created_at: textOr(p.created_at, textOr(p.date, '2026-01-01T00:00:00Z')),
       type: voided ? 'Payment Voided' : 'Payment Received',
       reference: p.id,

@@ -138,6 +138,30 @@ describe('state document', () => {
     reply.data.reverse()
     expect((await s.request('get', '/products')).data[0]).toMatchObject({ id: 1, stock: 120 })
   })
+
+  it.each([
+    ['as the first reply', false],
+    ['from copies made ahead after an earlier reply', true],
+  ])('answers the whole sales history %s so that changing it changes neither the document nor the next reply', async (_, ahead) => {
+    const s = testSandbox('single', NOW)
+    await s.request('post', '/sales', { payment_method: 'Cash', items: [{ product_id: 11, quantity: 2 }] })
+    const before = JSON.stringify(s.state().sales)
+    if (ahead) {
+      await s.request('get', '/sales')
+      s.runLater()
+    }
+    const reply = (await s.request('get', '/sales')).data
+    expect(JSON.stringify(reply)).toBe(before)
+    for (const sale of reply.slice(0, 3)) {
+      sale.total = -1
+      sale.items[0].quantity = 99
+      sale.items.push({ product_id: 0 })
+    }
+    reply.reverse()
+    s.runLater()
+    expect(JSON.stringify(s.state().sales)).toBe(before)
+    expect(JSON.stringify((await s.request('get', '/sales')).data)).toBe(before)
+  })
 })
 
 describe('a full storage', () => {

@@ -29,7 +29,8 @@ import { DemoRequestError } from './requestError'
  *
  * Records of the history lists (sales, expenses, payments) are frozen once
  * loaded: they never change in place, which lets the storage codec reuse
- * their encoded text. A handler that changes one replaces it with a copy.
+ * their encoded text and replies take copies of them made ahead of time.
+ * A handler that changes one replaces it with a copy.
  */
 
 export const STORAGE_KEY_PREFIX = 'QIVO_Store_Biz_'

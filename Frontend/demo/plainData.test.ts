@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { copyData, deepFreeze } from './plainData'
+import { copyData, deepFreeze, SpareCopies } from './plainData'
 
 describe('copyData', () => {
   const sale = () =>
@@ -43,5 +43,88 @@ describe('copyData', () => {
 
   it.each([[null], [0], ['text'], [true], [undefined]])('gives %s back as it is', (value) => {
     expect(copyData(value)).toBe(value)
+  })
+})
+
+describe('SpareCopies', () => {
+  /** Sales as the document holds them: a plain list of frozen records, the newest not frozen yet. */
+  const history = () => [
+    { id: 'new', total: 5, customer: { id: 2, name: 'Bilal' }, items: [{ product_id: 1, quantity: 1 }] },
+    ...Array.from({ length: 150 }, (_, i) =>
+      deepFreeze({ id: `s${i}`, total: i, customer: i % 2 ? { id: 4, name: 'Ayesha' } : null, items: [{ product_id: i, quantity: 1, tags: ['a'] }] }),
+    ),
+  ]
+
+  function objectsIn(value: unknown, into = new Set<object>()): Set<object> {
+    if (value !== null && typeof value === 'object') {
+      into.add(value)
+      for (const item of Object.values(value)) objectsIn(item, into)
+    }
+    return into
+  }
+
+  /** Every restocking the stock asked for, run to the end. */
+  const scheduled: ((sliceMs?: number) => boolean)[] = []
+  const runScheduled = () => scheduled.splice(0).forEach((work) => work(Infinity))
+
+  it.each<[string, (stock: SpareCopies) => void]>([
+    ['before any spare is made', () => {}],
+    ['from spares made after the last reply', () => runScheduled()],
+    ['from spares partly made', (stock) => stock.restock(0)],
+  ])('answers %s with copies equal to the records that share nothing with them or with each other', (_, between) => {
+    scheduled.length = 0
+    const stock = new SpareCopies((work) => scheduled.push(work))
+    const list = history()
+    const text = JSON.stringify(list)
+    const first = stock.copy(list)
+    between(stock)
+    const second = stock.copy(list)
+    const third = stock.copy(list)
+    const seen = objectsIn(list)
+    for (const copy of [first, second, third]) {
+      expect(JSON.stringify(copy)).toBe(text)
+      for (const object of objectsIn(copy)) {
+        expect(seen.has(object)).toBe(false)
+        seen.add(object)
+      }
+    }
+    second[1].items[0].quantity = 9
+    ;(second[1].customer as unknown as { name: string } | null) ??= { name: 'Changed' }
+    second[2].items.push({ product_id: 0, quantity: 0, tags: [] })
+    second.reverse()
+    runScheduled()
+    expect(JSON.stringify(list)).toBe(text)
+    expect(JSON.stringify(stock.copy(list))).toBe(text)
+  })
+
+  it.each<[string, (record: { n: number; inner: { n: number } }) => object]>([
+    ['a plain record', (record) => record],
+    ['a sealed record', (record) => Object.seal(record)],
+    ['a record that takes no new fields', (record) => Object.preventExtensions(record)],
+  ])('copies %s, which can still change, as it is at the time of the reply', (_, lock) => {
+    scheduled.length = 0
+    const stock = new SpareCopies((work) => scheduled.push(work))
+    const record = lock({ n: 1, inner: { n: 1 } }) as { n: number; inner: { n: number } }
+    stock.copy([record])
+    runScheduled()
+    record.n = 2
+    record.inner.n = 2
+    expect(stock.copy([record])).toEqual([{ n: 2, inner: { n: 2 } }])
+  })
+
+  it('asks once for its spares to be made, in slices, and only after a reply held frozen records', () => {
+    const asked: ((sliceMs?: number) => boolean)[] = []
+    const stock = new SpareCopies((work) => asked.push(work))
+    stock.copy([{ id: 1 }, { id: 2 }])
+    expect(asked).toHaveLength(0)
+    stock.copy(history())
+    stock.copy(history())
+    expect(asked).toHaveLength(1)
+    expect(asked[0](0)).toBe(false)
+    let slices = 1
+    while (!asked[0](0)) slices++
+    expect(slices).toBeGreaterThan(1)
+    stock.copy(history())
+    expect(asked).toHaveLength(2)
   })
 })

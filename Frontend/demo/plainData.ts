@@ -36,3 +36,90 @@ export function copyData<T>(value: T): T {
   }
   return out as T
 }
+
+/** How long one slice of making spare copies may run, and how long after a reply the first slice waits. */
+const RESTOCK_SLICE_MS = 4
+const RESTOCK_AFTER_MS = 50
+
+/** Runs the work in slices on timers, each after the page has had a turn. */
+function timerSlices(work: (sliceMs?: number) => boolean): void {
+  const slice = () => {
+    if (!work()) setTimeout(slice, 0)
+  }
+  setTimeout(slice, RESTOCK_AFTER_MS)
+}
+
+/**
+ * Replies copied with spare copies made ahead of time. A frozen record never
+ * changes (nothing below it does either), so a copy of it made earlier is the
+ * copy that would be made now. A reply takes the spare copy of each frozen
+ * record it holds, when there is one (a spare goes to one reply only), and
+ * the spares are made again after the reply, in short slices while the page
+ * is idle. The whole sales history is then answered without copying
+ * thousands of records while the caller waits; what is not frozen is copied
+ * as the reply is made.
+ */
+export class SpareCopies {
+  private readonly spares = new WeakMap<object, unknown>()
+  /** frozen records handed out whose spare is still to be made, oldest first (a record may stand twice) */
+  private wanted: object[] = []
+  private restocking = false
+
+  /** `schedule` runs the restocking work (in slices of the time it may give) until it reports it is done. */
+  constructor(private readonly schedule: (work: (sliceMs?: number) => boolean) => void = timerSlices) {}
+
+  /** A deep copy of JSON data, as `copyData` makes it, that shares nothing with `value` or an earlier copy. */
+  copy<T>(value: T): T {
+    const out = this.copyValue(value)
+    if (this.wanted.length > 0 && !this.restocking) {
+      this.restocking = true
+      this.schedule((sliceMs) => this.restock(sliceMs))
+    }
+    return out
+  }
+
+  /** Makes spares of the records handed out, for about one slice of time; true when every one is made. */
+  restock(sliceMs = RESTOCK_SLICE_MS): boolean {
+    const start = performance.now()
+    const wanted = this.wanted
+    let next = 0
+    while (next < wanted.length) {
+      const record = wanted[next++]
+      if (!this.spares.has(record)) this.spares.set(record, copyData(record))
+      if (next % 64 === 0 && performance.now() - start >= sliceMs) break
+    }
+    this.wanted = next < wanted.length ? wanted.slice(next) : []
+    this.restocking = this.wanted.length > 0
+    return !this.restocking
+  }
+
+  private copyValue<T>(value: T): T {
+    if (value === null || typeof value !== 'object') return value
+    // Only a record that cannot take new fields can be frozen; asking that first is cheap in every engine.
+    if (!Object.isExtensible(value)) {
+      const spare = this.spares.get(value)
+      if (spare !== undefined) {
+        this.spares.delete(value)
+        this.wanted.push(value)
+        return spare as T
+      }
+      if (Object.isFrozen(value)) {
+        this.wanted.push(value)
+        return copyData(value)
+      }
+    }
+    if (Array.isArray(value)) {
+      const out = new Array(value.length)
+      for (let i = 0; i < value.length; i++) out[i] = this.copyValue(value[i])
+      return out as T
+    }
+    const out = { ...value } as Record<string, unknown>
+    const keys = Object.keys(out)
+    for (let i = 0; i < keys.length; i++) {
+      const item = out[keys[i]]
+      if (typeof item === 'object' && item !== null) out[keys[i]] = this.copyValue(item)
+      else if (item === undefined) delete out[keys[i]]
+    }
+    return out as T
+  }
+}

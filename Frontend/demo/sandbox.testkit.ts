@@ -3,6 +3,7 @@ import { AxiosHeaders } from 'axios'
 import { DemoBackend } from './demoBackend'
 import type { DemoMode } from './records'
 import { createSandboxTransport } from './sandboxTransport'
+import { SpareCopies } from './plainData'
 
 /**
  * Test helpers: a sandbox on its own storage with a clock the test moves,
@@ -49,7 +50,7 @@ export interface TestSandbox {
   backend: DemoBackend
   storage: MemoryStorage
   warnings: string[]
-  /** runs the work the sandbox left for after its replies (folding the journal into the document) */
+  /** runs the work the sandbox left for after its replies (folding the journal, making spare copies of records) */
   runLater(): void
   setNow(moment: Date): void
   /** the live document of the mode, checked and rolled to the test's clock */
@@ -70,7 +71,8 @@ export function testSandbox(mode: DemoMode, now: Date, storage = new MemoryStora
     error: (message) => warnings.push(message),
     later: (work) => pending.push(work),
   })
-  const transport = createSandboxTransport(backend, () => mode)
+  const spares = new SpareCopies((work) => pending.push(() => void work(Infinity)))
+  const transport = createSandboxTransport(backend, () => mode, spares)
   const request: TestSandbox['request'] = (method, url, body, options = {}) => {
     const config = {
       url,

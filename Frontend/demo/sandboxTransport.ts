@@ -2,7 +2,7 @@ import { AxiosError, type AxiosAdapter, type AxiosResponse, type InternalAxiosRe
 import { demoType } from '@/session/demoMode'
 import { createDemoBackend, type DemoBackend } from './demoBackend'
 import { routeDemoRequest, type DemoReply } from './demoRouter'
-import { copyData } from './plainData'
+import { SpareCopies } from './plainData'
 import type { SandboxContext } from './sandboxContext'
 import { DemoRequestError } from './requestError'
 import { journalBody } from './requestJournal'
@@ -73,7 +73,11 @@ export function demoFailure(error: unknown, config: InternalAxiosRequestConfig):
   return new AxiosError(message, status < 500 ? AxiosError.ERR_BAD_REQUEST : AxiosError.ERR_BAD_RESPONSE, config, undefined, response)
 }
 
-export function createSandboxTransport(backend: DemoBackend, readFlag: () => string | null = demoType): AxiosAdapter {
+export function createSandboxTransport(
+  backend: DemoBackend,
+  readFlag: () => string | null = demoType,
+  copies: SpareCopies = new SpareCopies(),
+): AxiosAdapter {
   return (config) => {
     let changed = false
     try {
@@ -102,8 +106,8 @@ export function createSandboxTransport(backend: DemoBackend, readFlag: () => str
         const { now } = context as SandboxContext
         backend.recordChange({ m: method, p: path, b: journalBody(body), q: params, br: branchId, t: now.getTime() })
       }
-      // A copy: whatever the caller does with the reply must not change the document kept in memory.
-      return Promise.resolve(demoReply({ ...reply, data: copyData(reply.data) }, config))
+      // A copy (of frozen records, one made ahead): whatever the caller does with it must not change the document kept in memory.
+      return Promise.resolve(demoReply({ ...reply, data: copies.copy(reply.data) }, config))
     } catch (error) {
       // A change made in memory but not stored must not outlive the failed request.
       if (changed) backend.dropCache()
