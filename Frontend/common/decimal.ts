@@ -131,7 +131,7 @@ export function decimalText(value: Decimal): string {
 
 const SAFE_UNITS = BigInt(Number.MAX_SAFE_INTEGER)
 /** 1 to 1e22: the powers of ten a double holds exactly. */
-const EXACT_POWERS: number[] = Array.from({ length: 23 }, (_, i) => Number(`1e${i}`))
+export const EXACT_POWERS: readonly number[] = Array.from({ length: 23 }, (_, i) => Number(`1e${i}`))
 
 /** The nearest number to the exact decimal (99.999 stays 99.999). */
 export function toNumber(value: Decimal): number {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { ExactTotal, add, compare, decimal, decimalText, divideRounded, roundHalfUp, sum, toNumber } from './decimal'
-import { grandTotal, lineTotal, linesSubtotal, moneyText, percentage, saleTotals, salesTax } from './money'
+import { grandTotal, lineTotal, linesSubtotal, moneyText, percentage, roundMoney, saleTotals, salesTax } from './money'
 
 describe('sale totals are exact for decimal inputs', () => {
   it.each([
@@ -50,6 +50,32 @@ describe('decimal text and rounding', () => {
     [12.5, 3, '12.500'],
   ])('%d to %d decimals is %s', (value, digits, text) => {
     expect(decimalText(roundHalfUp(value, digits))).toBe(text)
+  })
+
+  it.each([
+    ['amounts already at the decimals', [0, 5, 1445, 0.3, 4.95, -12.5, 99.999, 1e15, 123456789.12]],
+    ['float residue', [0.1 + 0.2, 989.81 + 331.59 + 123.6, 1.1 * 3, -(0.7 + 0.1), 4.35 * 100]],
+    ['halves', [1.005, 2.675, 0.125, -2.5, -0.005, 1.0049999999999999, 2.5]],
+    ['negative zero, huge and tiny numbers', [-0, 2 ** 53 + 2, 1.5e21, 1e-7, -1e-9, Number.MAX_SAFE_INTEGER / 100]],
+  ])('rounds %s as the exact decimal arithmetic does, to every number of decimals', (_, values) => {
+    for (const value of values) {
+      for (const digits of [0, 1, 2, 3]) {
+        expect(Object.is(roundMoney(value, digits), toNumber(roundHalfUp(value, digits))), `${value} to ${digits}`).toBe(true)
+      }
+    }
+  })
+
+  it('rounds random amounts and their sums as the exact decimal arithmetic does', () => {
+    let seed = 7
+    const next = () => (seed = (seed * 16807) % 2147483647) / 2147483647
+    let total = 0
+    for (let i = 0; i < 5000; i++) {
+      const amount = Math.round((next() - 0.3) * 10 ** (2 + (i % 5))) / 10 ** (i % 5)
+      total += amount
+      for (const value of [amount, total, amount * 0.17]) {
+        expect(Object.is(roundMoney(value), toNumber(roundHalfUp(value, 2))), String(value)).toBe(true)
+      }
+    }
   })
 
   it('adds without float drift and writes money with two decimals', () => {

@@ -1,4 +1,4 @@
-import { compare, decimal, decimalText, divideRounded, multiply, roundHalfUp, subtract, sum, toNumber, type Decimal } from './decimal'
+import { compare, decimal, decimalText, divideRounded, EXACT_POWERS, multiply, roundHalfUp, subtract, sum, toNumber, type Decimal } from './decimal'
 
 /**
  * Money is a plain number of rupees, computed exactly from the decimals it is
@@ -18,6 +18,13 @@ export function amountOf(value: unknown): number {
 
 /** Rounds rupees to `digits` decimals, halves up. */
 export function roundMoney(value: number, digits = 2): number {
+  // A number that already is the nearest double to a decimal of at most `digits` places is its own
+  // rounding; most amounts are, and the exact decimal arithmetic below costs far more than this test.
+  const ten = EXACT_POWERS[digits]
+  if (ten !== undefined) {
+    const units = Math.round(value * ten)
+    if (Math.abs(units) <= Number.MAX_SAFE_INTEGER && units / ten === value) return value + 0
+  }
   return toNumber(roundHalfUp(value, digits))
 }
 
