@@ -178,6 +178,24 @@ describe('expenses', () => {
     expect((await s.settle('delete', `/expenses/${id}`)).status).toBe(404)
   })
 
+  it.each([
+    ['one of the generated history', async (s: TestSandbox) => String(s.state().expenses.at(-1)!.id)],
+    ['one recorded, stored whole and read again', async (s: TestSandbox) => {
+      const id = (await s.request('post', '/expenses', { description: 'Diesel', amount: 700, method: 'Cash' })).data.data.id as string
+      for (let i = 0; i < 24; i++) await s.request('post', '/expenses', { description: 'Tea', amount: 10, method: 'Bank' })
+      s.runLater()
+      return id
+    }],
+  ])('are edited when the expense is %s', async (_, pick) => {
+    const first = testSandbox('single', NOW)
+    const id = await pick(first)
+    // Another window reads the stored document, as the shop's next start does.
+    const s = testSandbox('single', NOW, first.storage)
+    const edited = await s.settle('put', `/expenses/${id}`, { description: 'Generator diesel', amount: 900 })
+    expect(edited).toMatchObject({ status: 200, data: { data: { id, description: 'Generator diesel', amount: 900 } } })
+    expect(testSandbox('single', NOW, s.storage).state().expenses.find((e) => e.id === id)).toMatchObject({ description: 'Generator diesel', amount: 900 })
+  })
+
   it('are answered with the method and branch name the expense screens read', async () => {
     const s = testSandbox('multi', NOW)
     const { data } = await s.request('post', '/expenses', { description: 'Fuel', amount: 900, category: 'General Expense', method: 'Cash', branch: 'Tarsel Express' })

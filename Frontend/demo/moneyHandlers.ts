@@ -283,11 +283,14 @@ function findExpense(ctx: SandboxContext, id: string): expense {
 /** Changes the fields the expense form edits; the drawer gives back the old cash amount and takes the new one. */
 export function updateExpense(ctx: SandboxContext, id: string, body: unknown): expense {
   const f = bodyFields(body)
-  const record = findExpense(ctx, id)
+  const stored = findExpense(ctx, id)
   if (f.amount !== undefined && !(numberOr(f.amount, 0) > 0)) {
     const errors = { amount: ['The amount must be greater than 0.'] }
     throw new DemoRequestError(422, errors.amount[0], undefined, errors)
   }
+  // Records of the history are frozen: the edited expense is a copy that takes the stored one's place.
+  const record: expense = { ...stored }
+  ctx.state.expenses[ctx.state.expenses.indexOf(stored)] = record
   const before = cashPart(record)
   if (f.description !== undefined) record.description = textOr(f.description, '')
   if (f.amount !== undefined) record.amount = numberOr(f.amount, 0)
