@@ -387,6 +387,38 @@ describe('one attempt to sell a cart', () => {
     expect(keys()[0]).not.toBe(keys()[1])
   })
 
+  it.each<[string, () => void]>([
+    ['a line removed', () => void store.removeFromCart(store.cart[1].cartItemId)],
+    ['a line taken as another pack', () => void store.addToCart(item(1, 100), 'Carton', 1)],
+    ['a value held in a line', () => void (store.cart[0].sku = 'S1-RED')],
+    ['a held cart resumed in its place', () => {
+      store.holdCart()
+      store.resumeCart(store.loadHeldCarts()[0].held_id)
+    }],
+  ])('takes a new key once %s', async (_change, act) => {
+    fill([item(1, 100), 2], [item(2, 50), 1])
+    postSale.mockRejectedValue(errorReply(500, { message: 'down' }))
+    await store.completeSale('Cash', 8, 'Asma')
+    act()
+    await store.completeSale('Cash', 8, 'Asma')
+    expect(keys()[0]).not.toBe(keys()[1])
+  })
+
+  it.each<[string, () => void]>([
+    ['a quantity set to what it was', () => void store.updateCartQuantity(store.cart[0].cartItemId, 2)],
+    ['the discount set to what it was', () => void (store.cartDiscount = 0)],
+    ['an add refused for want of stock', () => expect(store.addToCart(item(1, 100), undefined, 60).success).toBe(false)],
+    ['another payment choice', () => undefined],
+  ])('keeps the key when %s', async (change, act) => {
+    fill([item(1, 100), 2], [item(2, 50), 1])
+    postSale.mockRejectedValue(errorReply(500, { message: 'down' }))
+    await store.completeSale('Cash', 8, 'Asma')
+    act()
+    await store.completeSale(change === 'another payment choice' ? 'Online' : 'Cash', 8, 'Asma')
+    expect(keys()).toHaveLength(2)
+    expect(keys()[1]).toBe(keys()[0])
+  })
+
   it('queues a sale whose post got no reply under the number and time it was posted with', async () => {
     fill([item(1, 100), 1])
     postSale.mockRejectedValueOnce(errorReply(500, {}))

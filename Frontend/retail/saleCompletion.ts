@@ -1,4 +1,4 @@
-import { watch, type Ref } from 'vue'
+import { computed, type Ref } from 'vue'
 import { errorBody, serverMessage } from '@/common/errorMessage'
 import { plainCopy } from '@/common/plainCopy'
 import { randomUuid } from '@/common/uuid'
@@ -62,8 +62,8 @@ interface sale_context {
 
 /** The key, invoice number and time every post of one attempt to sell the cart carries. */
 interface sale_attempt {
-  /** the cart's change count when the attempt began */
-  cartVersion: number
+  /** the cart's stamp when the attempt began */
+  cartStamp: object
   customerId: string
   key: string
   invoiceNumber: string
@@ -125,18 +125,34 @@ function failureMessage(error: unknown): string {
   return serverMessage(error, 'EEM', FALLBACK_MESSAGE)
 }
 
+/** Reads every value held in the lines, so a change to any of them makes the cart's stamp stale. */
+function readThrough(value: unknown): void {
+  if (value === null || typeof value !== 'object' || (value as { __v_skip?: unknown }).__v_skip) return
+  if (Array.isArray(value)) {
+    for (let i = 0; i < value.length; i += 1) readThrough(value[i])
+    return
+  }
+  for (const key in value) readThrough((value as Record<string, unknown>)[key])
+}
+
 export function createSaleCompletion(context: sale_context) {
   let inFlight = false
   let attempt: sale_attempt | null = null
   // Every change of the lines or the discount, clearing the cart included, counts: the next sale is a new attempt.
-  let cartVersion = 0
-  watch([context.cart, context.cartDiscount], () => (cartVersion += 1), { deep: true, flush: 'sync' })
+  // A lazy stamp rather than a watcher: a change only marks it stale, and the cart is read through once per
+  // sale attempt instead of on every change of every line while the cashier rings the sale up.
+  const cartStamp = computed(() => {
+    readThrough(context.cart.value)
+    void context.cartDiscount.value
+    return {}
+  })
 
   /** The attempt of this cart and customer: the one under way, or a new one. */
   function attemptFor(customerId: unknown, now: Date): sale_attempt {
     const customer = customerId === null || customerId === undefined ? '' : String(customerId)
-    if (attempt && attempt.cartVersion === cartVersion && attempt.customerId === customer) return attempt
-    attempt = { cartVersion, customerId: customer, key: randomUuid(), invoiceNumber: onlineInvoiceNumber(now), startedAt: now, posted: false }
+    const stamp = cartStamp.value
+    if (attempt && attempt.cartStamp === stamp && attempt.customerId === customer) return attempt
+    attempt = { cartStamp: stamp, customerId: customer, key: randomUuid(), invoiceNumber: onlineInvoiceNumber(now), startedAt: now, posted: false }
     return attempt
   }
 
