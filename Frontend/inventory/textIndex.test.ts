@@ -4,6 +4,7 @@ import { rowsContaining, textIndex } from './textIndex'
 describe('rows found through the text index', () => {
   const texts = ['basmati rice\nrice-5', 'tea\ntea-9', '', 'rose syrup\nsyr-1\n5550003', 'tea tea tea', 'rice']
   const index = textIndex(texts, '\n')
+  const places = texts.map((_, i) => i)
 
   it.each<[string, string, number[]]>([
     ['a text in several rows', 'rice', [0, 5]],
@@ -16,7 +17,7 @@ describe('rows found through the text index', () => {
     ['a row made of the same text twice', 'tea tea', [4]],
     ['nothing', 'xyz', []],
   ])('%s', (_label, search, rows) => {
-    expect(rowsContaining(index, search)).toEqual(rows)
+    expect(rowsContaining(index, places, search)).toEqual(rows)
     // the same rows a look at each row finds
     expect(texts.flatMap((text, i) => (text.includes(search) ? [i] : []))).toEqual(rows)
   })
@@ -25,10 +26,10 @@ describe('rows found through the text index', () => {
     ['a text holding the separator', 'rice\nrice'],
     ['an empty text', ''],
   ])('leaves %s to a look at each row', (_label, search) => {
-    expect(rowsContaining(index, search)).toBeNull()
+    expect(rowsContaining(index, places, search)).toBeNull()
   })
 
   it('finds nothing in no rows', () => {
-    expect(rowsContaining(textIndex([], '\n'), 'a')).toEqual([])
+    expect(rowsContaining(textIndex([], '\n'), [], 'a')).toEqual([])
   })
 })

@@ -1,7 +1,7 @@
 /**
  * The search texts of many rows laid end to end in one string, so that a
  * search is one scan of one string that jumps from match to match. On the
- * shell's engine a `includes` call per row costs several times the scan
+ * shell's engine an `includes` call per row costs several times the scan
  * itself once the list is tens of thousands of rows long.
  */
 export interface text_index {
@@ -25,20 +25,21 @@ export function textIndex(texts: readonly string[], separator: string): text_ind
 }
 
 /**
- * The places, in order, of the rows whose text contains `search` (not
- * empty); null when `search` holds the separator, since a match could then
- * run from one row into the next: the caller then looks at each row.
+ * The rows, in order, whose text contains `search` (not empty), from `rows`
+ * in the order of the texts; null when `search` holds the separator, since a
+ * match could then run from one row into the next: the caller then looks at
+ * each row.
  */
-export function rowsContaining(index: text_index, search: string): number[] | null {
+export function rowsContaining<T>(index: text_index, rows: readonly T[], search: string): T[] | null {
   if (search === '' || search.includes(index.separator)) return null
   const { text, starts } = index
-  const found: number[] = []
+  const found: T[] = []
   let row = 0
   let at = text.indexOf(search)
   while (at !== -1) {
     // A match never crosses a separator, so it lies inside the row it starts in.
     while (starts[row + 1] <= at) row++
-    found.push(row)
+    found.push(rows[row])
     row++
     at = text.indexOf(search, starts[row])
   }

@@ -204,11 +204,8 @@ function indexOfRows(rows: readonly product_row[]): text_index {
 
 /** The rows whose search text holds `search`, in their order. */
 function rowsWithText(rows: readonly product_row[], search: string): product_row[] {
-  const places = rows.length >= INDEXED_FROM ? rowsContaining(indexOfRows(rows), search) : null
-  if (places === null) return rows.filter((row) => row.search.includes(search))
-  const found: product_row[] = new Array(places.length)
-  for (let i = 0; i < places.length; i++) found[i] = rows[places[i]]
-  return found
+  const found = rows.length >= INDEXED_FROM ? rowsContaining(indexOfRows(rows), rows, search) : null
+  return found ?? rows.filter((row) => row.search.includes(search))
 }
 
 /** The column filters applied in order to rows already in the chosen order. */

@@ -87,8 +87,12 @@ describe('the search', () => {
     ['mm-0002', [2], [2]],
     // a branch name matches stock rows only: velocity rows carry no branch
     ['clifton', [1], []],
-    // never across two fields
+    // never across two fields, nor from one row into the next
     ['rice mm', [], []],
+    ['outletgold', [], []],
+    ['outlet\u0001gold', [], []],
+    // a text holding the break between fields is looked for in each row
+    ['rice\u0001mm-0001', [1], [1]],
     ['xyz', [], []],
   ])('%j finds reorder rows %j and velocity rows %j', (text, reorderIds, velocityIds) => {
     expect([ids(filterRows(reorder, text)), ids(filterRows(velocity, text))]).toEqual([reorderIds, velocityIds])

@@ -1,5 +1,6 @@
 import { usAmount, usQuantity } from '@/common/amountText'
 import { serverMessage } from '@/common/errorMessage'
+import { rowsContaining, textIndex, type text_index } from '../textIndex'
 import { actingUser } from '@/session/demoMode'
 import { hasPermission } from '@/session/permissions'
 import type { user } from '@/session/user'
@@ -123,24 +124,29 @@ export const deadStockTexts = once((row: dead_stock_item) => ({
 /**
  * Rows with their search text made once per reply: the page filters tens of
  * thousands of rows on every keystroke, and lower-casing each row's fields
- * anew each time would cost most of a frame.
+ * anew each time would cost most of a frame. The texts are also laid end to
+ * end (see `textIndex`), so a search is one scan rather than a look at each row.
  */
 export interface search_index<T> {
   rows: readonly T[]
   keys: readonly string[]
+  text: text_index
 }
 
-// A character no one types into the search box: a search text never spans two fields.
+// A character no one types into the search box: a search text never spans two fields, nor two rows.
 const FIELD_BREAK = '\u0001'
 
 export function indexRows<T>(rows: readonly T[], fields: (row: T) => readonly (string | null | undefined)[]): search_index<T> {
-  return { rows, keys: rows.map((row) => fields(row).map((text) => String(text ?? '').toLowerCase()).join(FIELD_BREAK)) }
+  const keys = rows.map((row) => fields(row).map((text) => String(text ?? '').toLowerCase()).join(FIELD_BREAK))
+  return { rows, keys, text: textIndex(keys, FIELD_BREAK) }
 }
 
 /** The rows whose fields contain the trimmed, lower-cased text; every row for a blank text. */
 export function filterRows<T>(index: search_index<T>, search: string): readonly T[] {
   const text = search.trim().toLowerCase()
   if (text === '') return index.rows
+  const found = rowsContaining(index.text, index.rows, text)
+  if (found) return found
   const out: T[] = []
   for (let i = 0; i < index.keys.length; i++) if (index.keys[i].includes(text)) out.push(index.rows[i])
   return out
