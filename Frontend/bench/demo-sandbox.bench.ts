@@ -33,6 +33,7 @@ function report(engine: string, r: demo_bench_result): string {
     `           together ${s.usedChars.toLocaleString('en')} chars = ${(s.usedUtf16Bytes / 1e6).toFixed(2)} MB as UTF-16; ` +
       `an empty origin takes ${s.emptyCapacityChars.toLocaleString('en')} chars -> ${pct(s.shareOfQuota)} of the quota (target: at most 60 %)`,
     `  first request (builds and stores the multi document): ${ms(r.firstRequestMs)}; ${r.salesInDocument} sales in the document after the run`,
+    `  first whole sales history, before any reply left copies made ahead: ${ms(r.firstWholeHistoryMs)}  (target: under 16 ms)`,
     `  demo requests, document kept in memory: median ${ms(r.kept.all.median)}  p95 ${ms(r.kept.all.p95)}  max ${ms(r.kept.all.max)}  (target: p95 under 5 ms)`,
     `    reads p95 ${ms(r.kept.reads.p95)}, writes p95 ${ms(r.kept.writes.p95)}; folding the journal into the document (after the reply, ` +
       `once per 24 changes): median ${ms(r.wholeWrite.median)}, p95 ${ms(r.wholeWrite.p95)}; ` +

@@ -78,6 +78,11 @@ export class SpareCopies {
     return out
   }
 
+  /** Makes no spares for the records handed out so far (they belong to a document no longer held). */
+  forgetHandedOut(): void {
+    this.wanted = []
+  }
+
   /** Makes spares of the records handed out, for about one slice of time; true when every one is made. */
   restock(sliceMs = RESTOCK_SLICE_MS): boolean {
     const start = performance.now()

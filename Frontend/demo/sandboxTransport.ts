@@ -78,6 +78,8 @@ export function createSandboxTransport(
   readFlag: () => string | null = demoType,
   copies: SpareCopies = new SpareCopies(),
 ): AxiosAdapter {
+  // The document the last reply was made from: spares are worth making only for records of the one held.
+  let answeredFrom: object | null = null
   return (config) => {
     let changed = false
     try {
@@ -105,6 +107,11 @@ export function createSandboxTransport(
       if (changed && context) {
         const { now } = context as SandboxContext
         backend.recordChange({ m: method, p: path, b: journalBody(body), q: params, br: branchId, t: now.getTime() })
+      }
+      const state = (context as SandboxContext | null)?.state
+      if (state && state !== answeredFrom) {
+        copies.forgetHandedOut()
+        answeredFrom = state
       }
       // A copy (of frozen records, one made ahead): whatever the caller does with it must not change the document kept in memory.
       return Promise.resolve(demoReply({ ...reply, data: copies.copy(reply.data) }, config))

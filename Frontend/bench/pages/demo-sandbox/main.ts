@@ -193,6 +193,10 @@ async function run(options: demo_bench_options) {
   const firstStart = performance.now()
   await apiClient.get('/products')
   const firstRequestMs = performance.now() - firstStart
+  // The whole history before any reply left copies made ahead: what the first visit of the sales list waits for.
+  const firstHistoryStart = performance.now()
+  await apiClient.get('/sales')
+  const firstWholeHistoryMs = performance.now() - firstHistoryStart
   const kept = await requestTimings(options.rounds, options.warmup, false)
   const afresh = await requestTimings(Math.max(3, Math.floor(options.rounds / 10)), 1, true)
   // What folding the journal into the document costs, after the reply, once every so many changes.
@@ -200,7 +204,7 @@ async function run(options: demo_bench_options) {
   const wholeWrite = timeRuns(10, () => demoBackend.saveState(doc))
   const salesInDocument = doc.sales.length
   localStorage.removeItem(DEMO_FLAG_KEY)
-  return { generation, storage, firstRequestMs, kept, afresh, wholeWrite, salesInDocument, userAgent: navigator.userAgent }
+  return { generation, storage, firstRequestMs, firstWholeHistoryMs, kept, afresh, wholeWrite, salesInDocument, userAgent: navigator.userAgent }
 }
 
 export type demo_bench_result = Awaited<ReturnType<typeof run>>
