@@ -6,10 +6,10 @@ import type { inventory_bench_options, inventory_bench_result } from './pages/in
 
 /**
  * The inventory page's products with 20,000 products, in Chromium and in
- * WebKitGTK: the first render after the catalogue arrives, a keystroke in
- * the name filter, a change of another filter or of the sort until the
- * table is laid out again, and the rows in the page. Prints figures; it
- * does not pass or fail on them.
+ * WebKitGTK: the page opened while the catalogue loads, the render after
+ * the catalogue arrives, a keystroke in the name filter, a change of
+ * another filter or of the sort until the table is laid out again, and the
+ * rows in the page. Prints figures; it does not pass or fail on them.
  */
 
 const PAGE_DIR = fileURLToPath(new URL('./pages/inventory-grid', import.meta.url))
@@ -24,7 +24,8 @@ function report(engine: string, r: inventory_bench_result): string {
   const w = r.work
   return [
     `${engine} (${r.userAgent})`,
-    `  ${r.products} products: mapping the reply ${ms(r.mapMs)}; usable after the catalogue arrives (figures, sort, filters, table laid out) ${ms(r.usableMs)} (target < 500 ms)`,
+    `  ${r.products} products: mapping the reply ${ms(r.mapMs)}; page opened and laid out while the catalogue loads ${ms(r.openMs)}; ` +
+      `usable after the catalogue arrives (figures, sort, filters, table laid out) ${ms(r.usableMs)} (target < 500 ms)`,
     `  rows in the page: ${r.rows.atStart} at the top, ${r.rows.midway} scrolled halfway, ${r.rows.afterTyping} after typing`,
     `  keystroke in the name filter to the table laid out (${r.keystroke.samples}): ${line(r.keystroke)} (frame ${ms(FRAME_MS)}, target p95 < 16 ms)${script(r.keystroke.script)}`,
     `  another filter changed (${r.select.samples}): ${line(r.select)}${script(r.select.script)}`,

@@ -12,10 +12,11 @@ import InventoryBench from './InventoryBench.vue'
 
 /**
  * Bench-only page: the inventory page's product section with a large
- * catalogue. Times the first render after the catalogue arrives, a
- * keystroke in the name filter and a change of each other filter and of the
- * sort until the table is laid out again, the figures, the filter pipeline
- * and the sorts on their own, and counts the rows in the page.
+ * catalogue. Times the page opening while the catalogue loads, the render
+ * after the catalogue arrives, a keystroke in the name filter and a change
+ * of each other filter and of the sort until the table is laid out again,
+ * the figures, the filter pipeline and the sorts on their own, and counts
+ * the rows in the page.
  */
 
 export interface inventory_bench_options {
@@ -109,12 +110,21 @@ async function run(options: inventory_bench_options) {
   const products = productsFromWire(data.products)
   const mapMs = performance.now() - t0
 
-  // The catalogue arrives: the figures, the sorted and filtered rows and the table, laid out.
+  // The page opens while the catalogue loads (the table says so) and is laid out once, fonts and styles
+  // included, as the screen is before the products arrive.
   t0 = performance.now()
-  retail.products = products
   app.mount('#app')
   await nextTick()
   const table = document.querySelector<HTMLElement>('[data-testid="product-table"]')!
+  void table.getBoundingClientRect()
+  void document.body.offsetHeight
+  const openMs = performance.now() - t0
+  await frame()
+
+  // The catalogue arrives: the figures, the sorted and filtered rows and the table, laid out.
+  t0 = performance.now()
+  retail.products = products
+  await nextTick()
   void table.getBoundingClientRect()
   void document.body.offsetHeight
   const usableMs = performance.now() - t0
@@ -183,6 +193,7 @@ async function run(options: inventory_bench_options) {
     userAgent: navigator.userAgent,
     products: options.products,
     mapMs,
+    openMs,
     usableMs,
     rows: { atStart: rowsAtStart, midway: rowsMidway, afterTyping: rowsInPage() },
     keystroke: { ...stats(keystrokes), samples: keystrokes.length, script: stats(keystrokeScripts) },
