@@ -90,6 +90,22 @@ describe('filtered products', () => {
     expect(narrowing(restocked, categories, 'All', '').map((p) => p.id)).toContain(10)
   })
 
+  it.each<[string, [string, string][], boolean]>([
+    ['a longer text matching the same products', [['All', 'c'], ['All', 'co'], ['All', 'col']], true],
+    ['a longer text matching fewer', [['All', 'c'], ['All', 'co'], ['All', 'cola 1']], false],
+    ['the same text and chip again', [['All', 'cola'], ['Drinks', 'cola'], ['Drinks', 'cola']], true],
+    ['another chip', [['All', 'c'], ['All', 'co'], ['Drinks', 'co']], false],
+    ['a text matching every product, then the search cleared', [['All', 'co'], ['All', 'c'], ['All', '']], true],
+    ['the search cleared, then a text matching fewer', [['All', 'co'], ['All', ''], ['All', 'i']], false],
+  ])('gives back the array it gave last only for the same list: %s', (_case, [first, previous, next], same) => {
+    const narrowing = createNarrowingFilter()
+    narrowing(index, categories, ...first)
+    const before = narrowing(index, categories, ...previous)
+    const after = narrowing(index, categories, ...next)
+    expect(after.map((p) => p.id)).toEqual(ids(...next))
+    expect(after === before).toBe(same)
+  })
+
   it('never matches a text that runs across two fields', () => {
     const joined = buildSearchIndex([productOf({ id: 9, name: 'Tea', sku: 'Box' })])
     expect(filterProducts(joined, [], 'All', 'teabox')).toEqual([])

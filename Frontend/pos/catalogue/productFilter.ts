@@ -89,19 +89,31 @@ export function filterProducts(
 
 /**
  * `filterProducts` for a search typed letter by letter: a text that extends
- * the previous one only has to look through the previous matches.
+ * the previous one only has to look through the previous matches. When the
+ * list comes out as the one given last (a longer text that still matches
+ * every product the shorter one did, or a text that matches the whole
+ * catalogue), the same array is given back, so nothing that shows it redraws.
  */
 export function createNarrowingFilter() {
   // The whole catalogue is what the grid shows most often (after every sale and every cleared search).
   let everything: { index: readonly search_entry[]; products: product[] } | null = null
-  let last: { index: readonly search_entry[]; categories: readonly unknown[]; category: string; search: string; entries: search_entry[] } | null =
-    null
+  let last: {
+    index: readonly search_entry[]
+    categories: readonly unknown[]
+    category: string
+    search: string
+    entries: search_entry[]
+    products: product[]
+  } | null = null
+  const whole = (index: readonly search_entry[]): product[] => {
+    if (everything?.index !== index) everything = { index, products: index.map((entry) => entry.product) }
+    return everything.products
+  }
   return (index: readonly search_entry[], categories: readonly (category | string)[], chosenCategory: string, searchText: string): product[] => {
     const search = searchOf(searchText)
     if (search === '' && isAll(chosenCategory)) {
-      if (everything?.index !== index) everything = { index, products: index.map((entry) => entry.product) }
       last = null
-      return everything.products
+      return whole(index)
     }
     const narrows =
       last !== null &&
@@ -111,7 +123,12 @@ export function createNarrowingFilter() {
       last.search !== '' &&
       search.startsWith(last.search)
     const entries = matchingEntries(narrows ? last!.entries : index, categories, chosenCategory, search)
-    last = { index, categories, category: chosenCategory, search, entries }
-    return entries.map((entry) => entry.product)
+    // Matches of a narrowing text are a subset of the last ones, and of any text a subset of the catalogue: as many means the same.
+    let products: product[]
+    if (narrows && entries.length === last!.entries.length) products = last!.products
+    else if (entries.length === index.length) products = whole(index)
+    else products = entries.map((entry) => entry.product)
+    last = { index, categories, category: chosenCategory, search, entries, products }
+    return products
   }
 }
