@@ -105,6 +105,8 @@ describe('quick restock', () => {
     stockShop(suite.server)
     const page = await suite.freshPage()
     await openInventory(page, suite.server)
+    // Below the rows in view: the name filter brings it up.
+    await page.getByPlaceholder('Filter Name / SKU...').fill('sugar')
     await rowOf(page, 'Refined White Sugar').getByTitle('Quick Restock').click()
     const dialog = page.locator('#quick-restock-dialog')
     await dialog.getByLabel('Quantity to Add').fill('0')

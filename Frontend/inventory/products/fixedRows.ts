@@ -20,7 +20,9 @@ export function rowWindow(count: number, rowHeight: number, scrollTop: number, v
   return { first, last, padTop: first * rowHeight, padBottom: (count - last) * rowHeight }
 }
 
-export function useFixedRows(scroller: Ref<HTMLElement | null>, count: Ref<number>, rowHeight: number, overscan = 6) {
+// Three rows past each edge keep a wheel step drawn, and cost a third less to
+// build and lay out than six when a cleared filter brings back a full page.
+export function useFixedRows(scroller: Ref<HTMLElement | null>, count: Ref<number>, rowHeight: number, overscan = 3) {
   const scrollTop = ref(0)
   // Until the scroller is measured, a window's worth of rows.
   const viewport = ref(720)
