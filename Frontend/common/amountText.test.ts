@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { groupedMoney, usAmount, usQuantity } from './amountText'
+import { groupedMoney, rupees, usAmount, usQuantity } from './amountText'
 import { sum } from './decimal'
 
 describe('en-US figures', () => {
@@ -45,5 +45,30 @@ describe('groupedMoney', () => {
   it('prints an exact sum without binary residue', () => {
     expect(groupedMoney(sum([989.81, 331.59, 123.6]))).toBe('1,445.00')
     expect(groupedMoney(sum([0.1, 0.2]))).toBe('0.30')
+  })
+})
+
+describe('rupees as the counter shows them', () => {
+  // Formatted once per value and then kept: every call, first or later, must read the same.
+  const cases: [unknown, string][] = [
+    [1250, '1,250'],
+    [399.5, '399.5'],
+    ['1234.565', '1,234.57'],
+    [0.1 + 0.2, '0.3'],
+    [-1500.4, '-1,500.4'],
+    [0, '0'],
+    [-0, '0'],
+    [-0.001, '0'],
+    [-0.005, '-0.01'],
+  ]
+  it.each(cases)('%s reads %s on its first and later calls', (value, text) => {
+    expect([rupees(value), rupees(value), rupees(value)]).toEqual([text, text, text])
+  })
+
+  it('keeps reading right past the number of texts it keeps', () => {
+    const values = Array.from({ length: 12_000 }, (_, i) => i * 7 + 0.25)
+    const expected = values.map((v) => new Intl.NumberFormat('en-PK', { maximumFractionDigits: 2 }).format(v))
+    expect(values.map(rupees)).toEqual(expected)
+    expect(values.map(rupees)).toEqual(expected)
   })
 })

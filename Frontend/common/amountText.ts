@@ -9,8 +9,21 @@ const GROUPING = new Intl.NumberFormat('en-PK')
 
 /** Rupees as the counter shows them: en-PK digit grouping, no fixed decimals (1,250 or 399.5). */
 export function rupees(value: unknown): string {
-  return EN_PK.format(roundMoney(amountOf(value), 2))
+  const rounded = roundMoney(amountOf(value), 2)
+  // A screen shows the same few hundred prices over and over (the counter's
+  // cards on every search): formatting is what costs, so each text is kept.
+  // Negative zero formats apart from zero, and is not kept.
+  if (Object.is(rounded, -0)) return EN_PK.format(rounded)
+  let text = RUPEE_TEXTS.get(rounded)
+  if (text === undefined) {
+    if (RUPEE_TEXTS.size >= RUPEE_TEXTS_KEPT) RUPEE_TEXTS.clear()
+    text = EN_PK.format(rounded)
+    RUPEE_TEXTS.set(rounded, text)
+  }
+  return text
 }
+const RUPEE_TEXTS = new Map<number, string>()
+const RUPEE_TEXTS_KEPT = 5000
 
 /** An exact decimal with en-PK digit grouping and only the decimals it needs ("12,500", "0.3", "1,234.125"). */
 export function groupedAmount(value: number | Decimal): string {

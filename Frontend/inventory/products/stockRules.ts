@@ -2,7 +2,7 @@ import { groupedAmount, groupedMoney } from '@/common/amountText'
 import { decimalText, roundHalfUp, subtract, toNumber } from '@/common/decimal'
 import { compareKeys, sortRows } from '@/common/sorting'
 import type { brand, category, product, subcategory } from '@/retail/types'
-import { rowsContaining, textIndex, type text_index } from '../textIndex'
+import { rowsContaining, textIndexOf, type text_index } from '@/common/textIndex'
 import { ExactTotal, unitsAt } from './exactTotal'
 
 /**
@@ -189,18 +189,8 @@ const searchOf = (filters: product_filters) => String(filters.nameOrSku ?? '').t
  */
 export const INDEXED_FROM = 1000
 
-// The index of each ordered list that has been searched; a new catalogue or sort makes a new list.
-const indexes = new WeakMap<readonly product_row[], text_index>()
-
-function indexOfRows(rows: readonly product_row[]): text_index {
-  let index = indexes.get(rows)
-  if (!index) {
-    // A typed filter never holds a line break, so it cannot match from one row into the next.
-    index = textIndex(rows.map((row) => row.search), '\n')
-    indexes.set(rows, index)
-  }
-  return index
-}
+// A typed filter never holds a line break, so it cannot match from one row into the next.
+const indexOfRows = (rows: readonly product_row[]): text_index => textIndexOf(rows, (row) => row.search, '\n')
 
 /** The rows whose search text holds `search`, in their order. */
 function rowsWithText(rows: readonly product_row[], search: string): product_row[] {

@@ -1,6 +1,6 @@
 import { usAmount, usQuantity } from '@/common/amountText'
 import { serverMessage } from '@/common/errorMessage'
-import { rowsContaining, textIndex, type text_index } from '../textIndex'
+import { rowsContaining, textIndex, type text_index } from '@/common/textIndex'
 import { actingUser } from '@/session/demoMode'
 import { hasPermission } from '@/session/permissions'
 import type { user } from '@/session/user'

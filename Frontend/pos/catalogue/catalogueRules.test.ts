@@ -106,6 +106,43 @@ describe('filtered products', () => {
     expect(after === before).toBe(same)
   })
 
+  describe('a catalogue large enough to be searched as one string', () => {
+    // 1,500 products: the small catalogue above, then filler whose names, SKUs and barcodes repeat patterns.
+    const large = [
+      ...catalogue,
+      ...Array.from({ length: 1500 }, (_, i) =>
+        productOf({ id: 100 + i, name: `Item ${i} ${i % 3 ? 'tea' : 'cola'}`, sku: `BK-${i}`, barcode: `55${i}`, category: i % 2 ? 'Drinks' : 'Snacks', active: i % 50 !== 0 }),
+      ),
+    ]
+    const bigIndex = buildSearchIndex(large)
+    // What a test of every product on its own gives.
+    const reference = (chosen: string, search: string) =>
+      filterProducts(bigIndex.slice(), categories, chosen, search).map((p) => p.id)
+    const bigIds = (chosen: string, search: string) => filterProducts(bigIndex, categories, chosen, search).map((p) => p.id)
+
+    it.each([
+      ['a name', 'All', 'cola'],
+      ['a name and a category', 'Drinks', 'tea'],
+      ['the first and the last product', 'All', 'item 1'],
+      ['a barcode', 'All', '551499'],
+      ['a SKU in one category', 'Snack', 'bk-14'],
+      ['a text across the end of one product and the start of the next', 'All', '5510item'],
+      ['a text across two fields', 'All', 'teabk'],
+      ['nothing', 'All', 'zzz'],
+    ])('%s gives what a test of each product gives', (_case, chosen, search) => {
+      expect(bigIds(chosen, search)).toEqual(reference(chosen, search))
+    })
+
+    it('typed letter by letter and back, as a full filter gives', () => {
+      const narrowing = createNarrowingFilter()
+      const steps: [string, string][] = [
+        ['All', 'i'], ['All', 'it'], ['All', 'item 1'], ['All', 'item 14'], ['Drinks', 'item 14'], ['Drinks', 'item 1'],
+        ['All', 't'], ['All', 'te'], ['All', 'tea'], ['All', ''], ['All', '5'], ['All', '55'], ['All', '551'],
+      ]
+      for (const [chosen, search] of steps) expect(narrowing(bigIndex, categories, chosen, search).map((p) => p.id)).toEqual(reference(chosen, search))
+    })
+  })
+
   it('never matches a text that runs across two fields', () => {
     const joined = buildSearchIndex([productOf({ id: 9, name: 'Tea', sku: 'Box' })])
     expect(filterProducts(joined, [], 'All', 'teabox')).toEqual([])

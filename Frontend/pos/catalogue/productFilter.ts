@@ -1,4 +1,5 @@
 import type { category, product } from '@/retail/types'
+import { rowsContaining, textIndexOf, type text_index } from '@/common/textIndex'
 import { categoryNameOf, isInactive } from './productFlags'
 
 /**
@@ -37,6 +38,7 @@ export function buildSearchIndex(products: readonly product[]): search_entry[] {
       categoryId: Number.isFinite(id) ? id : null,
     })
   }
+  WHOLE_INDEXES.add(index)
   return index
 }
 
@@ -58,6 +60,14 @@ function chosenCategoryId(categories: readonly (category | string)[], chosen: st
   return Number.isFinite(id) ? id : null
 }
 
+/** Below this many products a test per product costs no more than building the one string. */
+const INDEXED_FROM = 1000
+/** The indexes `buildSearchIndex` made: only a whole catalogue gets its one string, never a list of matches. */
+const WHOLE_INDEXES = new WeakSet<readonly search_entry[]>()
+
+/** Every haystack laid end to end, made once per search index (a line break never comes in a typed search). */
+const haystacksOf = (entries: readonly search_entry[]): text_index => textIndexOf(entries, (entry) => entry.haystack, '\n')
+
 function matchingEntries(
   entries: readonly search_entry[],
   categories: readonly (category | string)[],
@@ -67,6 +77,9 @@ function matchingEntries(
   const all = isAll(chosenCategory)
   const chosen = chosenCategory.trim().toLowerCase()
   const chosenId = all ? null : chosenCategoryId(categories, chosen)
+  // A search over the whole catalogue scans one string of every haystack; the category test then runs on the matches.
+  const found = search && WHOLE_INDEXES.has(entries) && entries.length >= INDEXED_FROM ? rowsContaining(haystacksOf(entries), entries, search) : null
+  if (found) return all ? found : found.filter((entry) => sameCategory(entry.category, chosen) || (chosenId !== null && entry.categoryId === chosenId))
   const shown: search_entry[] = []
   for (const entry of entries) {
     if (!all && !sameCategory(entry.category, chosen) && (chosenId === null || entry.categoryId !== chosenId)) continue
@@ -115,17 +128,19 @@ export function createNarrowingFilter() {
       last = null
       return whole(index)
     }
-    const narrows =
+    const extendsLast =
       last !== null &&
       last.index === index &&
       last.categories === categories &&
       last.category === chosenCategory &&
       last.search !== '' &&
       search.startsWith(last.search)
+    // A long list of last matches is searched again through the whole catalogue's one string, which is quicker.
+    const narrows = extendsLast && last!.entries.length < INDEXED_FROM
     const entries = matchingEntries(narrows ? last!.entries : index, categories, chosenCategory, search)
     // Matches of a narrowing text are a subset of the last ones, and of any text a subset of the catalogue: as many means the same.
     let products: product[]
-    if (narrows && entries.length === last!.entries.length) products = last!.products
+    if (extendsLast && entries.length === last!.entries.length) products = last!.products
     else if (entries.length === index.length) products = whole(index)
     else products = entries.map((entry) => entry.product)
     last = { index, categories, category: chosenCategory, search, entries, products }

@@ -45,3 +45,19 @@ export function rowsContaining<T>(index: text_index, rows: readonly T[], search:
   }
   return found
 }
+
+const MADE = new WeakMap<readonly unknown[], text_index>()
+
+/**
+ * The index of a list, made the first time a search needs it and kept while
+ * the list lives (a new catalogue or order is a new list, with its own). A
+ * list must always be asked for with the same texts and separator.
+ */
+export function textIndexOf<T>(rows: readonly T[], textOf: (row: T) => string, separator: string): text_index {
+  let index = MADE.get(rows)
+  if (!index) {
+    index = textIndex(rows.map(textOf), separator)
+    MADE.set(rows, index)
+  }
+  return index
+}
