@@ -223,7 +223,7 @@ function datePart(value: unknown): string | undefined {
 
 /** A record's day: its `date`, else the shop's day of its `created_at` (worked out only then: it costs a time-zone lookup). */
 function dayOf(record: { date?: unknown; created_at?: unknown }): string {
-  return isGiven(record.date) && record.date !== '' ? String(record.date) : (datePart(record.created_at) ?? '2026-01-01')
+  return textOr(record.date, '') || (datePart(record.created_at) ?? '2026-01-01')
 }
 
 export function getCustomerLedger(ctx: SandboxContext, customerId: string): customer_ledger {

@@ -20,18 +20,23 @@ export function deepFreeze<T>(value: T): T {
  * spreading it, which engines do in one step for a record of a known shape,
  * and only its nested objects are then replaced by their copies.
  */
-export function copyData<T>(value: T): T {
+export function copyData<T>(value: T, copyFixed?: (record: object) => unknown): T {
   if (value === null || typeof value !== 'object') return value
+  // `copyFixed` may answer for a record that takes no new fields (a frozen one, say); undefined leaves it to this copy.
+  if (copyFixed && !Object.isExtensible(value)) {
+    const copy = copyFixed(value)
+    if (copy !== undefined) return copy as T
+  }
   if (Array.isArray(value)) {
     const out = new Array(value.length)
-    for (let i = 0; i < value.length; i++) out[i] = copyData(value[i])
+    for (let i = 0; i < value.length; i++) out[i] = copyData(value[i], copyFixed)
     return out as T
   }
   const out = { ...value } as Record<string, unknown>
   const keys = Object.keys(out)
   for (let i = 0; i < keys.length; i++) {
     const item = out[keys[i]]
-    if (typeof item === 'object' && item !== null) out[keys[i]] = copyData(item)
+    if (typeof item === 'object' && item !== null) out[keys[i]] = copyData(item, copyFixed)
     else if (item === undefined) delete out[keys[i]]
   }
   return out as T
@@ -70,7 +75,7 @@ export class SpareCopies {
 
   /** A deep copy of JSON data, as `copyData` makes it, that shares nothing with `value` or an earlier copy. */
   copy<T>(value: T): T {
-    const out = this.copyValue(value)
+    const out = copyData(value, this.copyFrozen)
     if (this.wanted.length > 0 && !this.restocking) {
       this.restocking = true
       this.schedule((sliceMs) => this.restock(sliceMs))
@@ -98,33 +103,16 @@ export class SpareCopies {
     return !this.restocking
   }
 
-  private copyValue<T>(value: T): T {
-    if (value === null || typeof value !== 'object') return value
-    // Only a record that cannot take new fields can be frozen; asking that first is cheap in every engine.
-    if (!Object.isExtensible(value)) {
-      const spare = this.spares.get(value)
-      if (spare !== undefined) {
-        this.spares.delete(value)
-        this.wanted.push(value)
-        return spare as T
-      }
-      if (Object.isFrozen(value)) {
-        this.wanted.push(value)
-        return copyData(value)
-      }
+  // Only a record that cannot take new fields can be frozen; asking that first (copyData does) is cheap in every engine.
+  private readonly copyFrozen = (record: object): unknown => {
+    const spare = this.spares.get(record)
+    if (spare !== undefined) {
+      this.spares.delete(record)
+      this.wanted.push(record)
+      return spare
     }
-    if (Array.isArray(value)) {
-      const out = new Array(value.length)
-      for (let i = 0; i < value.length; i++) out[i] = this.copyValue(value[i])
-      return out as T
-    }
-    const out = { ...value } as Record<string, unknown>
-    const keys = Object.keys(out)
-    for (let i = 0; i < keys.length; i++) {
-      const item = out[keys[i]]
-      if (typeof item === 'object' && item !== null) out[keys[i]] = this.copyValue(item)
-      else if (item === undefined) delete out[keys[i]]
-    }
-    return out as T
+    if (!Object.isFrozen(record)) return undefined
+    this.wanted.push(record)
+    return copyData(record)
   }
 }
