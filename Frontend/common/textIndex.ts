@@ -61,3 +61,15 @@ export function textIndexOf<T>(rows: readonly T[], textOf: (row: T) => string, s
   }
   return index
 }
+
+/**
+ * Lists at least this long are searched through their index, made once per
+ * list; below it a look at each row costs less than making the index.
+ */
+export const INDEXED_FROM = 1000
+
+/** The rows whose text holds `search` (not empty), in their order. */
+export function rowsWithText<T>(rows: readonly T[], textOf: (row: T) => string, search: string, separator: string): T[] {
+  const found = rows.length >= INDEXED_FROM ? rowsContaining(textIndexOf(rows, textOf, separator), rows, search) : null
+  return found ?? rows.filter((row) => textOf(row).includes(search))
+}

@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest'
+import { INDEXED_FROM } from '@/common/textIndex'
 import type { product } from '@/retail/types'
 import {
   anyFilterSet,
-  INDEXED_FROM,
   createRowsFilter,
   emptyFilters,
   filterRows,

@@ -2,7 +2,7 @@ import { groupedAmount, groupedMoney } from '@/common/amountText'
 import { decimalText, roundHalfUp, subtract, toNumber } from '@/common/decimal'
 import { compareKeys, sortRows } from '@/common/sorting'
 import type { brand, category, product, subcategory } from '@/retail/types'
-import { rowsContaining, textIndexOf, type text_index } from '@/common/textIndex'
+import { INDEXED_FROM, rowsWithText } from '@/common/textIndex'
 import { ExactTotal, unitsAt } from './exactTotal'
 
 /**
@@ -182,21 +182,8 @@ function inBand(row: product_row, band: product_filters['stockRange'] | product_
 
 const searchOf = (filters: product_filters) => String(filters.nameOrSku ?? '').trim().toLowerCase()
 
-/**
- * Lists at least this long are searched through a text index made once per
- * list (see `textIndex`); below it a look at each row costs less than
- * making the index.
- */
-export const INDEXED_FROM = 1000
-
 // A typed filter never holds a line break, so it cannot match from one row into the next.
-const indexOfRows = (rows: readonly product_row[]): text_index => textIndexOf(rows, (row) => row.search, '\n')
-
-/** The rows whose search text holds `search`, in their order. */
-function rowsWithText(rows: readonly product_row[], search: string): product_row[] {
-  const found = rows.length >= INDEXED_FROM ? rowsContaining(indexOfRows(rows), rows, search) : null
-  return found ?? rows.filter((row) => row.search.includes(search))
-}
+const rowSearchText = (row: product_row): string => row.search
 
 /** The column filters applied in order to rows already in the chosen order. */
 export function filterRows(sorted: readonly product_row[], filters: product_filters): product_row[] {
@@ -206,7 +193,7 @@ export function filterRows(sorted: readonly product_row[], filters: product_filt
   const minCost = minimum(filters.minCost)
   const minPrice = minimum(filters.minPrice)
   const { marginRange, stockRange, status } = filters
-  const rows = search ? rowsWithText(sorted, search) : sorted
+  const rows = search ? rowsWithText(sorted, rowSearchText, search, '\n') : sorted
   if (!category && !brand && minCost === null && minPrice === null && !marginRange && !stockRange && !status) return rows === sorted ? sorted.slice() : (rows as product_row[])
   const shown: product_row[] = []
   for (const row of rows) {

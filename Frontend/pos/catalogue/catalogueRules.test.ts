@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest'
+import { INDEXED_FROM } from '@/common/textIndex'
 import type { category } from '@/retail/types'
 import { categoryChips, categoryOfChip, isChipActive } from './categoryChips'
 import { productOf } from './catalogueRules.testkit'
@@ -115,9 +116,11 @@ describe('filtered products', () => {
       ),
     ]
     const bigIndex = buildSearchIndex(large)
-    // What a test of every product on its own gives.
+    // What a test of every product on its own gives: the index in parts too short to be searched as one string.
     const reference = (chosen: string, search: string) =>
-      filterProducts(bigIndex.slice(), categories, chosen, search).map((p) => p.id)
+      [bigIndex.slice(0, INDEXED_FROM - 1), bigIndex.slice(INDEXED_FROM - 1)]
+        .flatMap((part) => filterProducts(part, categories, chosen, search))
+        .map((p) => p.id)
     const bigIds = (chosen: string, search: string) => filterProducts(bigIndex, categories, chosen, search).map((p) => p.id)
 
     it.each([

@@ -1,5 +1,5 @@
 import type { category, product } from '@/retail/types'
-import { rowsContaining, textIndexOf, type text_index } from '@/common/textIndex'
+import { INDEXED_FROM, rowsWithText } from '@/common/textIndex'
 import { categoryNameOf, isInactive } from './productFlags'
 
 /**
@@ -38,7 +38,6 @@ export function buildSearchIndex(products: readonly product[]): search_entry[] {
       categoryId: Number.isFinite(id) ? id : null,
     })
   }
-  WHOLE_INDEXES.add(index)
   return index
 }
 
@@ -60,13 +59,8 @@ function chosenCategoryId(categories: readonly (category | string)[], chosen: st
   return Number.isFinite(id) ? id : null
 }
 
-/** Below this many products a test per product costs no more than building the one string. */
-const INDEXED_FROM = 1000
-/** The indexes `buildSearchIndex` made: only a whole catalogue gets its one string, never a list of matches. */
-const WHOLE_INDEXES = new WeakSet<readonly search_entry[]>()
-
-/** Every haystack laid end to end, made once per search index (a line break never comes in a typed search). */
-const haystacksOf = (entries: readonly search_entry[]): text_index => textIndexOf(entries, (entry) => entry.haystack, '\n')
+// A typed search never holds a line break, so it cannot match from one product into the next.
+const haystackOf = (entry: search_entry): string => entry.haystack
 
 function matchingEntries(
   entries: readonly search_entry[],
@@ -77,16 +71,11 @@ function matchingEntries(
   const all = isAll(chosenCategory)
   const chosen = chosenCategory.trim().toLowerCase()
   const chosenId = all ? null : chosenCategoryId(categories, chosen)
-  // A search over the whole catalogue scans one string of every haystack; the category test then runs on the matches.
-  const found = search && WHOLE_INDEXES.has(entries) && entries.length >= INDEXED_FROM ? rowsContaining(haystacksOf(entries), entries, search) : null
-  if (found) return all ? found : found.filter((entry) => sameCategory(entry.category, chosen) || (chosenId !== null && entry.categoryId === chosenId))
-  const shown: search_entry[] = []
-  for (const entry of entries) {
-    if (!all && !sameCategory(entry.category, chosen) && (chosenId === null || entry.categoryId !== chosenId)) continue
-    if (search && !entry.haystack.includes(search)) continue
-    shown.push(entry)
-  }
-  return shown
+  const inCategory = (entry: search_entry) => all || sameCategory(entry.category, chosen) || (chosenId !== null && entry.categoryId === chosenId)
+  if (!search) return entries.filter(inCategory)
+  // A long list is searched through one string of every haystack (see `rowsWithText`); the category test then runs on the matches.
+  const found = rowsWithText(entries, haystackOf, search, '\n')
+  return all ? found : found.filter(inCategory)
 }
 
 const searchOf = (text: string) => text.trim().toLowerCase()
