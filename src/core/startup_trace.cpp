@@ -20,9 +20,13 @@ std::string startup_trace_line(double monotonic_ms, std::string_view event) {
     return line;
 }
 
-void trace_startup(std::string_view event) {
+bool startup_trace_on() noexcept {
     static const bool enabled = startup_trace_requested(std::getenv("QIVO_STARTUP_TRACE"));
-    if (!enabled) return;
+    return enabled;
+}
+
+void trace_startup(std::string_view event) {
+    if (!startup_trace_on()) return;
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     const std::string line = startup_trace_line(std::chrono::duration<double, std::milli>(now).count(), event);
     std::fwrite(line.data(), 1, line.size(), stderr);

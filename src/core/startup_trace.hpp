@@ -16,6 +16,10 @@ namespace qivo {
 // The line written for `event` at `monotonic_ms`, newline included.
 [[nodiscard]] std::string startup_trace_line(double monotonic_ms, std::string_view event);
 
+// Whether this process traces its start (read once): callers that build an
+// event's text on a busy path ask first.
+[[nodiscard]] bool startup_trace_on() noexcept;
+
 // Writes the event's line now when the trace is on; does nothing otherwise.
 void trace_startup(std::string_view event);
 

@@ -22,7 +22,9 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
     const auto path = path_on_origin(address, origin_address(context.origin));
     if (!path) return fail(request, G_IO_ERROR_NOT_FOUND, address + " is not on the shell's origin");
 
-    trace_startup("asset requested " + std::string(*path));
+    // Every asset passes here: its event's text is made only while tracing.
+    const bool traced = startup_trace_on();
+    if (traced) trace_startup("asset requested " + std::string(*path));
     const AssetEntry& asset = resolve_asset(context.assets, *path);
     auto* buffer = static_cast<std::uint8_t*>(g_malloc(asset.size));
     try {
@@ -44,7 +46,7 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
     soup_message_headers_set_content_length(headers, asset.size);
     webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
     webkit_uri_scheme_request_finish_with_response(request, response.get());
-    trace_startup("asset served " + std::string(asset.path) + " " + std::to_string(asset.size) + " bytes");
+    if (traced) trace_startup("asset served " + std::string(asset.path) + " " + std::to_string(asset.size) + " bytes");
 }
 
 }  // namespace

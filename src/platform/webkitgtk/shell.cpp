@@ -22,10 +22,11 @@ void init_toolkit(const AppContext& context) {
         // setting. A value the user set is kept.
         g_setenv("GDK_GL", "disable", FALSE);
         // For the same reason the engine keeps to its shared-memory backing
-        // store: its DMA-BUF renderer sets up EGL and the software GL driver
-        // (Mesa, LLVM) in this process while the web context is made, about
-        // a fifth of a second before anything is asked for, and a page
-        // painted without compositing gains nothing from it.
+        // store: its DMA-BUF renderer sets up EGL and the GL driver in this
+        // process while the web context is made, before the web process can
+        // be launched. Without it the engine still sets them up, but as the
+        // entry page is asked for, while the web process starts alongside;
+        // a page painted without compositing gains nothing from the renderer.
         g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
         return true;
     }();
