@@ -115,3 +115,45 @@ describe.each(SIZES)('the counter at %ix%i', (width, height) => {
     expect(await actionsUnderToast(page, 'Sale completed successfully!')).toEqual([])
   })
 })
+
+/** The product cards in the page, grouped into the rows they lie in, each with its box. */
+function cardRows(page: Page): Promise<box[][]> {
+  return page.evaluate(() => {
+    const rows = new Map<number, { left: number; top: number; right: number; bottom: number }[]>()
+    for (const element of document.querySelectorAll('.product-card')) {
+      const r = element.getBoundingClientRect()
+      const top = Math.round(r.top)
+      rows.set(top, [...(rows.get(top) ?? []), { left: r.left, top: r.top, right: r.right, bottom: r.bottom }])
+    }
+    return [...rows.entries()].sort((a, b) => a[0] - b[0]).map(([, cards]) => cards.sort((a, b) => a.left - b.left))
+  })
+}
+
+describe.each(SIZES)('the product grid at %ix%i', (width, height) => {
+  it('lays cards out in columns of one width, a row of cards as tall as its tallest, and a short last row in the same columns', async () => {
+    // One SKU long enough to wrap makes its card taller than the others of its row.
+    const products = Array.from({ length: 10 }, (_, i) =>
+      shopProduct(i + 1, `Product Number ${i + 1}`, 100 + i, i === 0 || i === 9 ? { sku: `LONG-SKU-CODE-THAT-WRAPS-ONTO-A-SECOND-LINE-${i + 1}` } : {}),
+    )
+    const { page } = await openCounter(suite, products, { width, height })
+    const top = await cardRows(page)
+    const columns = top[0]
+    expect(columns.length).toBe(width === 1366 ? 4 : 3)
+    const grid = page.getByTestId('product-grid')
+    await grid.evaluate((element) => element.scrollTo(0, element.scrollHeight))
+    await page.waitForTimeout(300)
+    const rows = [...top, ...(await cardRows(page))]
+    const last = rows[rows.length - 1]
+    expect(last.length).toBe(10 % columns.length)
+    for (const row of rows) {
+      const tallest = Math.max(...row.map((c) => c.bottom - c.top))
+      for (const [i, c] of row.entries()) {
+        expect(Math.abs(c.left - columns[i].left)).toBeLessThan(0.5)
+        expect(Math.abs(c.right - c.left - (columns[i].right - columns[i].left))).toBeLessThan(0.5)
+        expect(Math.abs(c.bottom - c.top - tallest)).toBeLessThan(0.5)
+      }
+    }
+    // The wrapped SKU made the first row taller than a row of one-line SKUs.
+    expect(rows[0][0].bottom - rows[0][0].top).toBeGreaterThan(rows[1][0].bottom - rows[1][0].top + 5)
+  })
+})
