@@ -403,8 +403,11 @@ describe('connection and timers', () => {
     await eventually(() => expect(coordinator.getState().isSyncing).toBe(false))
     api.server.override('GET', '/sync/status', () => ({ status: 426, body: {} }))
     await vi.advanceTimersByTimeAsync(10_000)
+    // The server records the probe before the coordinator has read its answer.
     await eventually(() => expect(probes()).toHaveLength(1))
-    expect(coordinator.getState()).toMatchObject({ status: 'update_required', lastError: { category: 'UPDATE_REQUIRED', message: MESSAGES.probeUpdateRequired } })
+    await eventually(() =>
+      expect(coordinator.getState()).toMatchObject({ status: 'update_required', lastError: { category: 'UPDATE_REQUIRED', message: MESSAGES.probeUpdateRequired } }),
+    )
     await queue(outboxEntry(2))
     await vi.advanceTimersByTimeAsync(40_000)
     expect(uploads()).toHaveLength(1)
