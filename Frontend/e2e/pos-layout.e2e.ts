@@ -141,7 +141,7 @@ describe.each(SIZES)('the product grid at %ix%i', (width, height) => {
     expect(columns.length).toBe(width === 1366 ? 4 : 3)
     const grid = page.getByTestId('product-grid')
     await grid.evaluate((element) => element.scrollTo(0, element.scrollHeight))
-    await page.waitForTimeout(300)
+    await card(page, 'Product Number 10').waitFor()
     const rows = [...top, ...(await cardRows(page))]
     const last = rows[rows.length - 1]
     expect(last.length).toBe(10 % columns.length)
