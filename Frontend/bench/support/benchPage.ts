@@ -34,12 +34,13 @@ async function buildAsShipped(pageDir: string, outDir: string): Promise<string> 
 
 /**
  * Builds a bench-only page (never part of dist), serves it from a fake REST
- * server on one origin with the API, opens it in Chromium and hands it to
+ * server on one origin with the API, cross-origin isolated so that both
+ * engines time it to the microsecond, opens it in Chromium and hands it to
  * `run`; everything is torn down afterwards, also when the run throws.
  */
 export async function withBenchPage<T>(pageDir: string, run: (bench: bench_page) => Promise<T>): Promise<T> {
   const outDir = await mkdtemp(join(tmpdir(), 'qivo-bench-'))
-  const server = await startFakeServer({ distDir: await buildAsShipped(pageDir, outDir) })
+  const server = await startFakeServer({ distDir: await buildAsShipped(pageDir, outDir), isolated: true })
   const browser = await launchBrowser()
   try {
     const { context, page } = await newPage(browser)

@@ -39,7 +39,12 @@ export async function evaluateInWebKit<T>(url: string, functionBody: string, pro
     try {
       // WebKit reports the load finished while a module script may still be running (on a busy machine it
       // often is): the body waits for the page's own load event, which comes after every module script.
-      const body = `if (document.readyState !== 'complete') await new Promise((done) => addEventListener('load', done, { once: true }));\n${functionBody}`
+      // Unless the page is cross-origin isolated, WebKit's clock counts whole milliseconds: such figures are refused.
+      const body = [
+        `if (document.readyState !== 'complete') await new Promise((done) => addEventListener('load', done, { once: true }));`,
+        `if (!self.crossOriginIsolated) throw new Error('the page is not cross-origin isolated, so its clock counts whole milliseconds');`,
+        functionBody,
+      ].join('\n')
       // The screen is larger than the 1366x768 window, so the whole page is on screen as in the shell.
       const { stdout } = await run('xvfb-run', ['-a', '-s', '-screen 0 1920x1080x24', binary, url, body, profileDir ?? join(dir, 'profile')], {
         timeout: 600_000,

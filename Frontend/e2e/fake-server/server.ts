@@ -69,7 +69,15 @@ export interface FakeServerOptions {
   port?: number
   /** extra route modules; they take precedence over the defaults */
   routes?: FakeRoute[]
+  /**
+   * Serve the interface cross-origin isolated (COOP and COEP headers). Bench
+   * pages need it: WebKit rounds `performance.now()` to whole milliseconds
+   * unless the page is isolated, which is too coarse for figures of a few ms.
+   */
+  isolated?: boolean
 }
+
+const ISOLATION_HEADERS = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' }
 
 export class FakeServer {
   readonly db: FakeDb = seedDb()
@@ -308,7 +316,8 @@ export class FakeServer {
       file = join(this.distDir, rel)
     }
     const body = await readFile(file)
-    res.writeHead(200, { 'Content-Type': CONTENT_TYPES[extname(file)] ?? 'application/octet-stream' }).end(body)
+    const type = { 'Content-Type': CONTENT_TYPES[extname(file)] ?? 'application/octet-stream' }
+    res.writeHead(200, this.options.isolated ? { ...type, ...ISOLATION_HEADERS } : type).end(body)
     void req
   }
 }
