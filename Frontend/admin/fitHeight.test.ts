@@ -1,14 +1,16 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { defineComponent, h, nextTick, ref } from 'vue'
-import { mount } from '@vue/test-utils'
+import { mount, type VueWrapper } from '@vue/test-utils'
 import { spaceBelow, useFitHeight } from './fitHeight'
 
+const mounted: VueWrapper[] = []
+
 /** A panel inside a page whose wrappers keep `paddings` (px) below it, with its top at `top`. */
-function page(paddings: number[], top: number, minimum?: number) {
+function page(paddings: number[], top: number) {
   const panel = ref<HTMLElement | null>(null)
   const Screen = defineComponent({
     setup() {
-      const height = useFitHeight(panel, [], minimum)
+      const height = useFitHeight(panel)
       return () =>
         paddings.reduceRight<ReturnType<typeof h>>(
           (inner, padding) => h('div', { style: { paddingBottom: `${padding}px` } }, [inner]),
@@ -16,13 +18,16 @@ function page(paddings: number[], top: number, minimum?: number) {
         )
     },
   })
-  const wrapper = mount(Screen, { attachTo: document.body })
+  mounted.push(mount(Screen, { attachTo: document.body }))
   vi.spyOn(panel.value!, 'getBoundingClientRect').mockReturnValue({ top } as DOMRect)
-  return { wrapper, panel }
+  return panel
 }
 
 describe('a panel fitted to the window', () => {
-  afterEach(() => document.body.replaceChildren())
+  afterEach(() => {
+    mounted.splice(0).forEach((wrapper) => wrapper.unmount())
+    document.body.replaceChildren()
+  })
 
   it.each([
     // The frame's page keeps 24 px below its content on a wide window and 16 px on a narrow one.
@@ -31,7 +36,7 @@ describe('a panel fitted to the window', () => {
     ['a short window', [24], 500, 600, '220px'],
   ])('on %s ends where the page keeps its own space below it', async (_case, paddings, top, windowHeight, expected) => {
     vi.spyOn(window, 'innerHeight', 'get').mockReturnValue(windowHeight)
-    const { panel } = page(paddings, top)
+    const panel = page(paddings, top)
     window.dispatchEvent(new Event('resize'))
     await nextTick()
     expect(panel.value!.style.height).toBe(expected)
