@@ -13,7 +13,8 @@ import type { pos_bench_options, pos_bench_result } from './pages/pos-counter/ma
  */
 
 const PAGE_DIR = fileURLToPath(new URL('./pages/pos-counter', import.meta.url))
-const OPTIONS: pos_bench_options = { products: 20_000, keystrokes: 300, adds: 200 }
+// Enough samples that the p95 is not a handful of the slowest: with half as many it moved by milliseconds between runs.
+const OPTIONS: pos_bench_options = { products: 20_000, keystrokes: 600, adds: 400 }
 const FRAME_MS = 1000 / 60
 
 const ms = (value: number) => `${value.toFixed(2)} ms`

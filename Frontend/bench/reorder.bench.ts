@@ -12,7 +12,8 @@ import type { reorder_bench_options, reorder_bench_result } from './pages/reorde
  */
 
 const PAGE_DIR = fileURLToPath(new URL('./pages/reorder', import.meta.url))
-const OPTIONS: reorder_bench_options = { products: 20_000, keystrokes: 60 }
+// Enough samples that the p95 is not a handful of the slowest: with half as many it moved by milliseconds between runs.
+const OPTIONS: reorder_bench_options = { products: 20_000, keystrokes: 120 }
 const FRAME_MS = 1000 / 60
 
 const ms = (value: number) => `${value.toFixed(2)} ms`

@@ -12,7 +12,8 @@ import type { staff_bench_options, staff_bench_result } from './pages/staff-dire
  */
 
 const PAGE_DIR = fileURLToPath(new URL('./pages/staff-directory', import.meta.url))
-const OPTIONS: staff_bench_options = { users: 500, keystrokes: 120 }
+// Enough samples that the p95 is not a handful of the slowest: with half as many it moved by milliseconds between runs.
+const OPTIONS: staff_bench_options = { users: 500, keystrokes: 240 }
 const FRAME_MS = 1000 / 60
 
 const ms = (value: number) => `${value.toFixed(2)} ms`
