@@ -48,7 +48,7 @@ function report(engine: string, r: sales_bench_result): string {
     `  ${r.sales} sales fetched and shown in ${ms(r.loadMs)}`,
     `  keystroke in the search field to the page of rows laid out (${r.keystroke.samples}): median ${ms(r.keystroke.median)}  p95 ${ms(r.keystroke.p95)}  max ${ms(r.keystroke.max)}  (target: p95 < 16 ms); of which script: median ${ms(r.keystroke.script.median)}  p95 ${ms(r.keystroke.script.p95)}`,
     `  change of period to the page of rows laid out (${r.period.samples}): median ${ms(r.period.median)}  p95 ${ms(r.period.p95)}  max ${ms(r.period.max)}  (target: p95 < 16 ms); of which script: median ${ms(r.period.script.median)}  p95 ${ms(r.period.script.p95)}`,
-    `  the filter alone over all ${r.sales} sales (${r.filter.samples}): median ${ms(r.filter.median)}  p95 ${ms(r.filter.p95)}  max ${ms(r.filter.max)}`,
+    `  the filter alone over all ${r.sales} sales (${r.filter.samples}): median ${ms(r.filter.median)}  p95 ${ms(r.filter.p95)}  max ${ms(r.filter.max)}; the list prepared for it once ${ms(r.filter.indexMs)}`,
     `  200 rows a page ("${r.page200.summary}", ${r.page200.rowsDrawn} rows in the document): first page ${ms(r.page200.first)}; next pages (${r.page200.samples}): median ${ms(r.page200.median)}  p95 ${ms(r.page200.p95)}  max ${ms(r.page200.max)}  (target: < 50 ms)`,
   ].join('\n')
 }

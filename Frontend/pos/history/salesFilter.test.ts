@@ -148,3 +148,58 @@ describe('a search typed letter by letter', () => {
     expect(filter(more, { ...ALL, search: 'ayesha s' }, TODAY).map((s) => s.invoice_number)).toEqual(['INV-99'])
   })
 })
+
+describe('a history long enough to be searched as one string', () => {
+  // 1,500 sales (enough for the one-string search): four customers in turn, every ninth sale returned.
+  const NAMES = ['Ayesha Khan', 'Bilal Traders', 'Sana Iqbal', 'Usman Ali']
+  const many: sale[] = Array.from({ length: 1500 }, (_, i) =>
+    at(`INV-${String(i).padStart(5, '0')}`, '2026-03-10T10:00:00', {
+      customer: { id: i % 4, name: NAMES[i % 4], phone: `0300-${1000000 + i * 7}` },
+      status: i % 9 === 0 ? 'returned' : 'completed',
+    }),
+  )
+  const index = indexSales(many)
+  /** The plain reading of the search: inside the invoice number, the customer's name or phone, any case. */
+  const expected = ({ search = '', status = 'all' }: Partial<sales_criteria>) =>
+    many
+      .filter((s) => status === 'all' || s.status === status)
+      .filter((s) => [s.invoice_number, s.customer?.name, s.customer?.phone].some((text) => String(text).toLowerCase().includes(search.trim().toLowerCase())))
+      .map((s) => s.invoice_number)
+
+  it.each<[string, (string | Partial<sales_criteria>)[]]>([
+    ['typing, then deleting back', ['i', 'in', 'inv-00', 'inv-001', 'inv-0012', 'inv-001', '', 'a', 'ay', 'ayesha k']],
+    ['a phone number, then a name', ['0300', '0300-10', '0300-100', 'sana', 'sana i']],
+    ['the status changed between keystrokes', ['inv', { search: 'inv-0', status: 'returned' }, { search: 'inv-01', status: 'returned' }, { status: 'all' }]],
+    ['nothing found, then the search cleared and typed in capitals', ['zz', 'zzz', '', ' KHAN ']],
+  ])('%s', (_case, steps) => {
+    const filter = createSalesFilter()
+    let criteria = { ...ALL }
+    for (const step of steps) {
+      criteria = { ...criteria, ...(typeof step === 'string' ? { search: step } : step) }
+      expect(filter(index, criteria, TODAY).map((s) => s.invoice_number), JSON.stringify(step)).toEqual(expected(criteria))
+    }
+  })
+
+  // The same array back means the screen does not redraw the page, and no list of every sale is made again.
+  it.each<[string, [string, string, string], boolean]>([
+    ['a longer search matching the same sales', ['a', 'ay', 'ayesha k'], true],
+    ['a longer search matching fewer', ['i', 'in', 'inv-001'], false],
+    ['the search cleared twice', ['ay', '', ''], true],
+    ['a search typed after the search was cleared', ['ay', '', 'ay'], false],
+  ])('gives back the array it gave last only for the same sales: %s', (_case, [first, previous, next], same) => {
+    const filter = createSalesFilter()
+    filter(index, { ...ALL, search: first }, TODAY)
+    const before = filter(index, { ...ALL, search: previous }, TODAY)
+    const after = filter(index, { ...ALL, search: next }, TODAY)
+    expect(after.map((s) => s.invoice_number)).toEqual(expected({ search: next }))
+    expect(after === before).toBe(same)
+  })
+
+  it('shows a new list whole, not the last one', () => {
+    const filter = createSalesFilter()
+    expect(filter(index, ALL, TODAY)).toHaveLength(1500)
+    const fewer = indexSales(many.slice(0, 1200))
+    expect(filter(fewer, ALL, TODAY)).toHaveLength(1200)
+    expect(filter(fewer, { ...ALL, search: 'inv-0119' }, TODAY).map((s) => s.invoice_number)).toEqual(expected({ search: 'inv-0119' }).filter((n) => String(n) < 'INV-01200'))
+  })
+})

@@ -2,6 +2,7 @@ import { recordLocalDay, type DayText } from '@/common/localDay'
 import { ALL_DAYS, customRange, dayInRange, dayRange, monthRange, trailingDays, type DayRange } from '@/common/localPeriod'
 import type { PeriodOption } from '@/common/ui/PeriodSelect.vue'
 import type { sale } from '@/retail/types'
+import { INDEXED_FROM, rowsWithText, textIndexOf } from '@/common/textIndex'
 import { customerNameOf, customerPhoneOf } from './saleView'
 
 /**
@@ -72,26 +73,33 @@ export interface indexed_sale {
 
 const APART = '\u0000'
 
+const textOf = (entry: indexed_sale): string => entry.text
+
 export function indexSales(sales: readonly sale[] | null | undefined): indexed_sale[] {
-  return (sales ?? []).map((sale) => ({
+  const entries = (sales ?? []).map((sale) => ({
     sale,
     day: recordLocalDay(sale),
     status: String(sale.status ?? '').toLowerCase(),
     text: [String(sale.invoice_number ?? ''), customerNameOf(sale), customerPhoneOf(sale)].join(APART).toLowerCase(),
   }))
+  // A long history's one string of texts is made with the list, so that the first keystroke does not wait for it.
+  if (entries.length >= INDEXED_FROM) textIndexOf(entries, textOf, APART)
+  return entries
 }
 
-function keptEntries(entries: readonly indexed_sale[], criteria: sales_criteria, lowered: string, today: DayText): indexed_sale[] {
+function keptEntries(entries: readonly indexed_sale[], criteria: sales_criteria, lowered: string, today: DayText): readonly indexed_sale[] {
   const status = criteria.status
   const range = criteria.period === 'all' ? ALL_DAYS : periodDays(criteria.period, today, criteria.from, criteria.to)
   const bounded = range.from !== null || range.to !== null
   // A custom range with neither date keeps only sales that have a day at all.
   const needsDay = criteria.period !== 'all'
+  // A long list is searched through one string of every sale's text (see `rowsWithText`); the other filters then look at the matches.
+  const searched = lowered ? rowsWithText(entries, textOf, lowered, APART) : entries
+  if (status === 'all' && !needsDay) return searched
   const kept: indexed_sale[] = []
-  for (const entry of entries) {
+  for (const entry of searched) {
     if (status !== 'all' && entry.status !== status) continue
     if (needsDay && (entry.day === null || (bounded && !dayInRange(entry.day, range)))) continue
-    if (lowered && !entry.text.includes(lowered)) continue
     kept.push(entry)
   }
   return kept
@@ -107,13 +115,33 @@ export function filterSales(index: readonly indexed_sale[], criteria: sales_crit
 /**
  * `filterSales` for a search typed letter by letter: while only the search
  * grows (the last one still inside it), the sales kept for the last one are
- * the only ones that can still match, so only they are looked at again.
+ * the only ones that can still match, so only they are looked at again. When
+ * the answer holds the same sales as the last one (a longer search that
+ * still matches them all, or no filter at all), the same array is given back,
+ * so nothing that shows it redraws and no list of every sale is made again.
  */
 export function createSalesFilter(): typeof filterSales {
-  let last: { index: readonly indexed_sale[]; criteria: sales_criteria; lowered: string; today: DayText; kept: indexed_sale[] } | null = null
+  // The whole list is what the history shows most often: on opening and after every cleared search.
+  let everything: { index: readonly indexed_sale[]; sales: sale[] } | null = null
+  let last: {
+    index: readonly indexed_sale[]
+    criteria: sales_criteria
+    lowered: string
+    today: DayText
+    kept: readonly indexed_sale[]
+    sales: sale[]
+  } | null = null
+  const whole = (index: readonly indexed_sale[]): sale[] => {
+    if (everything?.index !== index) everything = { index, sales: index.map((entry) => entry.sale) }
+    return everything.sales
+  }
   return (index, criteria, today) => {
     const lowered = searchOf(criteria)
-    const narrower =
+    if (lowered === '' && criteria.status === 'all' && criteria.period === 'all') {
+      last = { index, criteria: { ...criteria }, lowered, today, kept: index, sales: whole(index) }
+      return last.sales
+    }
+    const within =
       last !== null &&
       last.index === index &&
       last.today === today &&
@@ -122,8 +150,11 @@ export function createSalesFilter(): typeof filterSales {
       last.criteria.from === criteria.from &&
       last.criteria.to === criteria.to &&
       lowered.includes(last.lowered)
-    const kept = keptEntries(narrower ? last!.kept : index, criteria, lowered, today)
-    last = { index, criteria: { ...criteria }, lowered, today, kept }
-    return kept.map((entry) => entry.sale)
+    // A long list of last matches is searched again through the whole list's one string, which is quicker.
+    const kept = keptEntries(within && last!.kept.length < INDEXED_FROM ? last!.kept : index, criteria, lowered, today)
+    // Within the last ones, as many means the same sales in the same order.
+    const sales = within && kept.length === last!.kept.length ? last!.sales : kept.map((entry) => entry.sale)
+    last = { index, criteria: { ...criteria }, lowered, today, kept, sales }
+    return sales
   }
 }

@@ -96,7 +96,10 @@ async function run(options: sales_bench_options) {
   // 200 rows a page, then page after page with Next.
   const periodScripts = scripts
   // The filter alone over the whole list, for each prefix typed and each period.
+  // Once per list: each sale's texts and day, and the one string of every sale's text a search scans.
+  const indexStarted = performance.now()
   const index = indexSales(retail.sales)
+  const searchIndexMs = performance.now() - indexStarted
   const today = localDayText()
   const filterAlone: number[] = []
   for (const query of QUERIES) {
@@ -124,7 +127,7 @@ async function run(options: sales_bench_options) {
     loadMs,
     keystroke: { ...stats(keystrokes), samples: keystrokes.length, script: stats(keystrokeScripts) },
     period: { ...stats(periods), samples: periods.length, script: stats(periodScripts) },
-    filter: { ...stats(filterAlone), samples: filterAlone.length },
+    filter: { ...stats(filterAlone), samples: filterAlone.length, indexMs: searchIndexMs },
     page200: { first: firstPage200, summary: pageSummary, rowsDrawn, ...stats(pages), samples: pages.length },
     viewport: `${innerWidth}x${innerHeight}`,
     userAgent: navigator.userAgent,
