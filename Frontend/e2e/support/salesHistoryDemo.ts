@@ -30,6 +30,8 @@ async function openDemoHistory(suite: BrowserSuite, start: demo_start, width: nu
 
 export async function demoHistoryRefusesReturns(suite: BrowserSuite, start: demo_start, width: number, height: number): Promise<void> {
   const { page, reached } = await openDemoHistory(suite, start, width, height)
+  // Below the demo's banner the screen still ends at the window's bottom: the pager is in view without scrolling the page.
+  await eventually(() => page.evaluate(() => document.scrollingElement!.scrollHeight <= innerHeight)).toBe(true)
   const count = Number((await page.getByTestId('sales-count').textContent())!.replace(/\D/g, ''))
   expect(count).toBeGreaterThan(500)
   expect((await page.locator('.data-pager-summary').textContent())!.trim()).toBe(`Showing 1 to 50 of ${count} sales`)
