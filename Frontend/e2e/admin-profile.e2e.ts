@@ -59,6 +59,11 @@ describe('account screen in the multi-branch demo', () => {
     await startMultiBranchDemo(page, suite.server.url)
     await page.goto(`${suite.server.url}/settings?tab=profile`)
     expect(await page.getByLabel('Designated Role').inputValue()).toBe('Business Owner (Demo)')
+    // The form is taller than the window, yet its buttons are in view without scrolling the page.
+    for (const name of ['Save Profile Changes', 'Cancel']) {
+      const button = (await page.getByRole('button', { name, exact: true }).boundingBox())!
+      expect(button.y + button.height, name).toBeLessThanOrEqual(600)
+    }
     // The demo keeps no e-mail for its administrator, and none is made up.
     expect(await page.getByLabel('Email Address').inputValue()).toBe('')
     await page.getByLabel('Email Address').fill('owner@sarvendi.pk')
