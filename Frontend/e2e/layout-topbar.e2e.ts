@@ -18,7 +18,15 @@ const suite = layoutSuite((server) => {
 const freshPage = (width?: number) => suite.freshPage(width)
 
 const branchButton = (page: Page) => page.getByTitle('Switch Active Store')
-const lastBranchHeader = () => suite.server.requestsTo('GET', '/branches').at(-1)!.headers['x-branch-id']
+const branchRequests = () => suite.server.requestsTo('GET', '/branches')
+
+/** Mounts the layout again and gives the branch header of the branch list it asks for (the topbar shows before it asks). */
+async function branchHeaderAfterRemount(page: Page) {
+  const before = branchRequests().length
+  await remountLayout(page)
+  await expect.poll(() => branchRequests().length).toBeGreaterThan(before)
+  return branchRequests().at(-1)!.headers['x-branch-id']
+}
 
 describe('branch selector', () => {
   it('lists the active outlets, and the branch header always follows what it shows', async () => {
@@ -38,16 +46,14 @@ describe('branch selector', () => {
     await list.getByRole('option', { name: /Clifton Outlet/ }).click()
     expect(await list.count()).toBe(0)
     expect(await branchButton(page).innerText()).toContain('Clifton Outlet')
-    await remountLayout(page)
-    expect(lastBranchHeader()).toBe('2')
+    expect(await branchHeaderAfterRemount(page)).toBe('2')
     expect(await branchButton(page).innerText()).toContain('Clifton Outlet')
     expect(JSON.parse((await page.evaluate(() => localStorage.getItem('qivo_user')))!).branch_id).toBe(2)
 
     await branchButton(page).click()
     await list.getByRole('option', { name: /All Stores/ }).click()
     expect(await branchButton(page).innerText()).toContain('All Stores')
-    await remountLayout(page)
-    expect(lastBranchHeader()).toBeUndefined()
+    expect(await branchHeaderAfterRemount(page)).toBeUndefined()
     // The user's own branch stays the last one chosen.
     expect(JSON.parse((await page.evaluate(() => localStorage.getItem('qivo_user')))!).branch_id).toBe(2)
 
