@@ -95,12 +95,12 @@ async function run(options: sales_bench_options) {
 
   // 200 rows a page, then page after page with Next.
   const periodScripts = scripts
-  // The filter alone over the whole list, for each prefix typed and each period.
   // Once per list: each sale's texts and day, and the one string of every sale's text a search scans.
   const indexStarted = performance.now()
   const index = indexSales(retail.sales)
   const searchIndexMs = performance.now() - indexStarted
   const today = localDayText()
+  // The filter alone over the whole list, for each prefix typed and each period.
   const filterAlone: number[] = []
   for (const query of QUERIES) {
     for (let n = 1; n <= query.length; n += 1) {
