@@ -12,6 +12,24 @@
 namespace qivo::webkitgtk {
 namespace {
 
+// With no session bus to reach (no address set, no socket where a user
+// session keeps one) and no dbus-launch to start one, each library that asks
+// for the bus (the accessibility bridge, the engine) still tries to launch one:
+// a fork of this process and a search of the PATH that fails, three times
+// before the web process is launched and again in the web process. Naming no
+// bus makes each ask fail at once, with the same outcome. A desktop session
+// has a bus and is left as it is.
+void skip_unreachable_session_bus() {
+    if (g_getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
+    gchar* socket = g_build_filename(g_get_user_runtime_dir(), "bus", nullptr);
+    const bool has_socket = g_file_test(socket, G_FILE_TEST_EXISTS);
+    g_free(socket);
+    gchar* launcher = g_find_program_in_path("dbus-launch");
+    const bool can_launch = launcher != nullptr;
+    g_free(launcher);
+    if (!has_socket && !can_launch) g_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", TRUE);
+}
+
 void init_toolkit(const AppContext& context) {
     static const bool named = [&] {
         if (g_get_prgname() == nullptr) g_set_prgname("qivo-pos");
@@ -28,6 +46,7 @@ void init_toolkit(const AppContext& context) {
         // entry page is asked for, while the web process starts alongside;
         // a page painted without compositing gains nothing from the renderer.
         g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+        skip_unreachable_session_bus();
         return true;
     }();
     (void)named;
