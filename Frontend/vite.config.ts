@@ -1,14 +1,14 @@
 import { defineConfig } from 'vite'
 import vue from '@vitejs/plugin-vue'
 import { fileURLToPath, URL } from 'node:url'
-import { iconCssSubset } from './tooling/iconCssSubset'
+import { usedCssSubset } from './tooling/usedCssSubset'
 
 // Assets are addressed from the root so that a reload on a deep route
 // (for example /inventory/products) still finds its scripts, in a browser
 // and inside the desktop shell alike.
 export default defineConfig({
   base: '/',
-  plugins: [vue(), iconCssSubset(fileURLToPath(new URL('.', import.meta.url)))],
+  plugins: [vue(), usedCssSubset(fileURLToPath(new URL('.', import.meta.url)))],
   resolve: {
     alias: { '@': fileURLToPath(new URL('.', import.meta.url)) },
   },

@@ -3,7 +3,7 @@ import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { afterAll, describe, expect, it } from 'vitest'
-import { keepUsedRules, readSources } from './iconCssSubset'
+import { builtClassPrefixes, keepUsedRules, readSources } from './usedCssSubset'
 
 // A small icon sheet in the shape of bootstrap-icons and Font Awesome.
 const SHEET = `
@@ -36,6 +36,47 @@ describe('icon sheet subset', () => {
     expect(css).toContain('[class^="bi-"]::before')
     expect(css).toContain('--fa-style-family-classic')
     expect(css).toContain('.fa-solid')
+  })
+})
+
+// Rules in the shape of Bootstrap's.
+const BOOTSTRAP = `
+:root { --bs-primary: #0d6efd; }
+@keyframes spinner-border { to { transform: rotate(360deg); } }
+.btn { display: inline-block; }
+.btn-primary { --bs-btn-bg: #0d6efd; }
+.btn-success { --bs-btn-bg: #198754; }
+.btn-check:checked + .btn { color: red; }
+.alert-danger { color: #842029; }
+.text-bg-success { color: #fff !important; }
+.bg-success { background: #198754 !important; }
+.modal-dialog { margin: 0.5rem; }
+@media (min-width: 576px) { .modal-dialog { max-width: 500px; } .col-sm-6 { width: 50%; } }
+`
+
+/** The class selectors of `css`, each once. */
+const classesOf = (css: string) => new Set([...css.matchAll(/\.(-?[_a-zA-Z][\w-]*)/g)].map((match) => match[1]))
+
+describe('Bootstrap subset', () => {
+  it('keeps what the sources use, with every class of a family the code puts together, and drops the rest', async () => {
+    const sources = [
+      { raw: '<button class="btn" :class="`btn-${tone}`"><span class="badge text-bg-success">Paid</span></button>', extension: 'vue' },
+      { raw: "export const cell = (wide: boolean) => (wide ? 'col-sm-6' : 'col')", extension: 'ts' },
+    ]
+    const css = await keepUsedRules(BOOTSTRAP, sources)
+    // "bg-success" occurs only inside "text-bg-success"; nothing opens a dialog or an alert.
+    expect([...classesOf(css)].sort()).toEqual(['btn', 'btn-check', 'btn-primary', 'btn-success', 'col-sm-6', 'text-bg-success'])
+    expect(css).toContain('--bs-primary')
+    expect(css).toContain('@keyframes spinner-border')
+  })
+
+  it.each([
+    ['a template literal', '<p :class="`alert-${kind}`"></p>', ['alert-']],
+    ['a concatenation', "const cls = 'text-' + tone", ['text-']],
+    ['classes written whole', '<p class="alert alert-danger text-success"></p>', []],
+    ['several in one file', "`role-${a}` + 'x' ; 'status-' + b", ['role-', 'status-']],
+  ])('finds the prefix of classes put together in %s', (_, raw, prefixes) => {
+    expect(builtClassPrefixes([{ raw, extension: 'vue' }])).toEqual(prefixes)
   })
 })
 
