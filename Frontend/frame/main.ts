@@ -33,6 +33,11 @@ import { TOAST_OPTIONS } from '@/common/toast'
 import { setApplicationExit } from '@/session/sessionMode'
 import { exitApplication } from './desktopBridge'
 import App from './App.vue'
+// The welcome screen, the first of every start without a session, comes with
+// the entry script and its styles: loaded apart, the shell's engine showed it
+// some 25 ms later, waiting on its own script and style sheet. The route's
+// lazy import then finds it loaded.
+import '@/session/WelcomeView.vue'
 import { createAppRouter } from './router'
 import { installToastDrag } from './toastDrag'
 import { lazyTransport } from './lazyTransport'
