@@ -48,13 +48,12 @@ export function builtClassPrefixes(sources: SourceText[]): string[] {
   return [...prefixes].sort()
 }
 
-const escapeRegExp = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')
-
 /** `css` with only the rules whose classes occur somewhere in `sources`, or
  *  start with a prefix the sources build classes from; @font-face rules,
  *  keyframes and custom properties stay whole. */
 export async function keepUsedRules(css: string, sources: SourceText[]): Promise<string> {
-  const built = builtClassPrefixes(sources).map((prefix) => new RegExp('^' + escapeRegExp(prefix)))
+  // A prefix is letters, digits, "_" and "-" only: nothing in it needs escaping.
+  const built = builtClassPrefixes(sources).map((prefix) => new RegExp('^' + prefix))
   const [result] = await new PurgeCSS().purge({ content: sources, css: [{ raw: css }], safelist: { standard: built } })
   return result?.css ?? css
 }
