@@ -110,7 +110,8 @@ describe('a sale at the counter', () => {
     const sugar = page.locator('.product-card', { hasText: 'Refined White Sugar' })
     await sugar.getByRole('button', { name: 'Increase quantity' }).click()
     await sugar.getByRole('button', { name: 'Add to Cart' }).click()
-    await sugar.getByRole('button', { name: 'Added' }).waitFor()
+    // Only the label in force is read out: the other one stays in the button, hidden.
+    await sugar.getByRole('button', { name: 'Added', exact: true }).waitFor()
 
     // By chip: the ghee in its 500 g pouch (the 1 kg pouch is sold out), and the juice at its wholesale price.
     await search.fill('')

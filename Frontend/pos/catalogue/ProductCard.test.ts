@@ -3,6 +3,7 @@ import { mount } from '@vue/test-utils'
 import { DEFAULT_PRODUCT_IMAGE, resolveImageUrl } from './imageUrl'
 import { createCatalogueBrowsing } from './catalogueBrowsing'
 import { productOf } from './catalogueRules.testkit'
+import type { cart_item } from '@/retail/types'
 import ProductCard from './ProductCard.vue'
 
 /** The card's picture when it cannot be loaded, as the grid reuses the card for other products. */
@@ -39,5 +40,29 @@ describe('the product picture', () => {
     await wrapper.setProps({ product: tea })
     await wrapper.setProps({ product: rice })
     expect(picture(wrapper)).toBe(DEFAULT_PRODUCT_IMAGE)
+  })
+})
+
+describe('the add button', () => {
+  // What the cashier sees: both of the usual labels stay in the button, and its `added` class shows one of them.
+  function shownLabel(wrapper: ReturnType<typeof mount>): string {
+    const button = wrapper.find('.add-button')
+    if (!button.find('.add-label').exists()) return button.text()
+    return button.find(button.classes('added') ? '.added-label' : '.add-label').text()
+  }
+
+  it.each([
+    ['a product on sale', { stock: 10 }, false, 'Add to Cart', false],
+    ['a product in the cart', { stock: 10 }, true, 'Added', false],
+    ['a sold-out product', { stock: 0 }, false, 'Out of Stock', true],
+    ['a product in the cart since sold out', { stock: 0 }, true, 'Added', true],
+    ['an unreadable price', { price: Number.NaN }, false, 'Cannot Sell', true],
+    ['a product in the cart whose price became unreadable', { price: Number.NaN }, true, 'Added', true],
+  ])('%s: the button reads its label', (_, fields, inCart, label, disabled) => {
+    const product = productOf({ id: 5, ...fields })
+    const cart = inCart ? [{ cartItemId: '5_Default', id: '5_Default' } as cart_item] : []
+    const browsing = createCatalogueBrowsing({ cart, addToCart: () => ({ success: true }) }, { error: () => undefined })
+    const wrapper = mount(ProductCard, { props: { product, browsing, cart, showMargin: false } })
+    expect([shownLabel(wrapper), wrapper.find('.add-button').attributes('disabled') !== undefined]).toEqual([label, disabled])
   })
 })
