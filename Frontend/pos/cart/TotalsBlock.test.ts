@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest'
-import { nextTick } from 'vue'
+import { nextTick, ref } from 'vue'
 import { useRetailStore } from '@/retail/retailStore'
 import { saleTotals } from '@/common/money'
 import { mountInCounter, type mounted_in_counter } from '../counterHarness.testkit'
@@ -26,7 +26,7 @@ describe('the bill discount', () => {
     ['120', '120', 120, null],
     ['', '', 0, null],
   ])('typed as %j shows %j, counts %d, and says %j', async (typed, shown, applied, note) => {
-    mounted = await mountInCounter(TotalsBlock, { totals: saleTotals(1000, 0) }, '/POS?tab=sales')
+    mounted = await mountInCounter(TotalsBlock, { totals: ref(saleTotals(1000, 0)) }, '/POS?tab=sales')
     document.body.append(mounted.wrapper.element)
     const field = await typeDiscount(typed)
     expect(field.value).toBe(shown)
@@ -35,7 +35,7 @@ describe('the bill discount', () => {
   })
 
   it('clears the note once an accepted discount is typed', async () => {
-    mounted = await mountInCounter(TotalsBlock, { totals: saleTotals(1000, 0) })
+    mounted = await mountInCounter(TotalsBlock, { totals: ref(saleTotals(1000, 0)) })
     document.body.append(mounted.wrapper.element)
     await typeDiscount('-10')
     await typeDiscount('25')
