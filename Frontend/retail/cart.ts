@@ -14,6 +14,8 @@ export function createCart(findProduct: (id: string) => product | undefined) {
 
   const cartSubtotal = computed(() => linesSubtotal(cart.value))
   const cartTotal = computed(() => toNumber(subtract(cartSubtotal.value, amountOf(cartDiscount.value))))
+  // Read by the counter's buttons: as a computed, an add to a cart that has lines leaves them as they are.
+  const cartEmpty = computed(() => cart.value.length === 0)
 
   function clearCart(): void {
     cart.value = []
@@ -87,6 +89,7 @@ export function createCart(findProduct: (id: string) => product | undefined) {
     heldCarts,
     cartSubtotal,
     cartTotal,
+    cartEmpty,
     clearCart,
     addToCart: (p: product, packType?: string, quantity?: unknown, price?: unknown) =>
       rules.addToCart(cart.value, p, packType, quantity, price),
