@@ -22,6 +22,22 @@ describe('rows found through the text index', () => {
     expect(texts.flatMap((text, i) => (text.includes(search) ? [i] : []))).toEqual(rows)
   })
 
+  // One character goes through each row's letters and digits; any other character through the text.
+  it.each<[string, string, number[]]>([
+    ['a letter of several rows', 'e', [0, 1, 3, 4, 5]],
+    ['a letter at the very start', 'b', [0]],
+    ['a letter at the very end', 'p', [3]],
+    ['a digit', '5', [0, 3]],
+    ['a digit only once, in the last field', '3', [3]],
+    ['a letter in no row', 'z', []],
+    ['a capital in no row: letters are not folded', 'R', []],
+    ['a character that is neither', '-', [0, 1, 3]],
+    ['a space', ' ', [0, 3, 4]],
+  ])('one character: %s', (_label, search, rows) => {
+    expect(rowsContaining(index, places, search)).toEqual(rows)
+    expect(texts.flatMap((text, i) => (text.includes(search) ? [i] : []))).toEqual(rows)
+  })
+
   it.each([
     ['a text holding the separator', 'rice\nrice'],
     ['an empty text', ''],

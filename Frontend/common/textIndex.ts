@@ -25,6 +25,54 @@ export function textIndex(texts: readonly string[], separator: string): text_ind
 }
 
 /**
+ * Which of the letters a-z (bits 0-25 of `letters`) and digits 0-9 (bits of
+ * `digits`) each row's text holds. A search of one character, the first key
+ * a cashier types, matches most rows of a long list: one bit test per row
+ * costs far less than a string search per match.
+ */
+interface character_masks {
+  letters: Int32Array
+  digits: Int32Array
+}
+
+const MASKS = new WeakMap<text_index, character_masks>()
+
+/** Made the first time a one-character search needs them, and kept with the index. */
+function charactersOf(index: text_index): character_masks {
+  let masks = MASKS.get(index)
+  if (masks) return masks
+  const { text, starts } = index
+  const rows = starts.length - 1
+  masks = { letters: new Int32Array(rows), digits: new Int32Array(rows) }
+  for (let row = 0; row < rows; row++) {
+    let letters = 0
+    let digits = 0
+    for (let at = starts[row], end = starts[row + 1]; at < end; at++) {
+      const code = text.charCodeAt(at)
+      if (code >= 97 && code <= 122) letters |= 1 << (code - 97)
+      else if (code >= 48 && code <= 57) digits |= 1 << (code - 48)
+    }
+    masks.letters[row] = letters
+    masks.digits[row] = digits
+  }
+  MASKS.set(index, masks)
+  return masks
+}
+
+/** The rows holding one letter a-z or digit; null for any other character. */
+function rowsWithCharacter<T>(index: text_index, rows: readonly T[], character: string): T[] | null {
+  const code = character.charCodeAt(0)
+  const letter = code >= 97 && code <= 122
+  if (!letter && !(code >= 48 && code <= 57)) return null
+  const { letters, digits } = charactersOf(index)
+  const masks = letter ? letters : digits
+  const bit = 1 << (code - (letter ? 97 : 48))
+  const found: T[] = []
+  for (let row = 0; row < masks.length; row++) if (masks[row] & bit) found.push(rows[row])
+  return found
+}
+
+/**
  * The rows, in order, whose text contains `search` (not empty), from `rows`
  * in the order of the texts; null when `search` holds the separator, since a
  * match could then run from one row into the next: the caller then looks at
@@ -32,6 +80,10 @@ export function textIndex(texts: readonly string[], separator: string): text_ind
  */
 export function rowsContaining<T>(index: text_index, rows: readonly T[], search: string): T[] | null {
   if (search === '' || search.includes(index.separator)) return null
+  if (search.length === 1) {
+    const found = rowsWithCharacter(index, rows, search)
+    if (found) return found
+  }
   const { text, starts } = index
   const found: T[] = []
   let row = 0
