@@ -37,6 +37,11 @@ interface character_masks {
 
 const MASKS = new WeakMap<text_index, character_masks>()
 
+const isLetter = (code: number) => code >= 97 && code <= 122
+const isDigit = (code: number) => code >= 48 && code <= 57
+const letterBit = (code: number) => 1 << (code - 97)
+const digitBit = (code: number) => 1 << (code - 48)
+
 /** Made the first time a one-character search needs them, and kept with the index. */
 function charactersOf(index: text_index): character_masks {
   let masks = MASKS.get(index)
@@ -49,8 +54,8 @@ function charactersOf(index: text_index): character_masks {
     let digits = 0
     for (let at = starts[row], end = starts[row + 1]; at < end; at++) {
       const code = text.charCodeAt(at)
-      if (code >= 97 && code <= 122) letters |= 1 << (code - 97)
-      else if (code >= 48 && code <= 57) digits |= 1 << (code - 48)
+      if (isLetter(code)) letters |= letterBit(code)
+      else if (isDigit(code)) digits |= digitBit(code)
     }
     masks.letters[row] = letters
     masks.digits[row] = digits
@@ -62,11 +67,11 @@ function charactersOf(index: text_index): character_masks {
 /** The rows holding one letter a-z or digit; null for any other character. */
 function rowsWithCharacter<T>(index: text_index, rows: readonly T[], character: string): T[] | null {
   const code = character.charCodeAt(0)
-  const letter = code >= 97 && code <= 122
-  if (!letter && !(code >= 48 && code <= 57)) return null
+  const letter = isLetter(code)
+  if (!letter && !isDigit(code)) return null
   const { letters, digits } = charactersOf(index)
   const masks = letter ? letters : digits
-  const bit = 1 << (code - (letter ? 97 : 48))
+  const bit = letter ? letterBit(code) : digitBit(code)
   const found: T[] = []
   for (let row = 0; row < masks.length; row++) if (masks[row] & bit) found.push(rows[row])
   return found
