@@ -154,6 +154,24 @@ TEST_F(ShellTest, EveryPathOnTheOriginIsAnswered) {
               R"([200,"text/javascript","text/javascript"])");
 }
 
+TEST_F(ShellTest, APictureShownAgainIsNotLoadedAgain) {
+    // A card that shows another product and then the first again, as a search and its clearing do:
+    // the picture is there at once, from memory, instead of being asked of the shell again.
+    EXPECT_EQ(js(R"JS(
+        const picture = new Image();
+        document.body.append(picture);
+        const shown = [];
+        for (const name of ['prod_01', 'prod_02', 'prod_01', 'prod_02']) {
+            picture.src = `/demo/products/${name}.webp`;
+            shown.push(picture.complete);
+            await picture.decode();
+        }
+        picture.remove();
+        return shown;
+    )JS"),
+              "[false,false,true,true]");
+}
+
 TEST_F(ShellTest, BrowserStorageWorksOnTheOrigin) {
     EXPECT_EQ(js("localStorage.setItem('qivo_e2e_probe', 'kept'); return localStorage.getItem('qivo_e2e_probe');"),
               "\"kept\"");

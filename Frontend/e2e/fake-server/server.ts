@@ -317,7 +317,10 @@ export class FakeServer {
     }
     const body = await readFile(file)
     const type = { 'Content-Type': CONTENT_TYPES[extname(file)] ?? 'application/octet-stream' }
-    res.writeHead(200, this.options.isolated ? { ...type, ...ISOLATION_HEADERS } : type).end(body)
+    // As in the shell, whose engine keeps every asset but the page itself in memory for the whole run:
+    // without a lifetime WebKit would load a product's picture again each time a card showed it.
+    const headers = extname(file) === '.html' ? type : { ...type, 'Cache-Control': 'max-age=31536000, immutable' }
+    res.writeHead(200, this.options.isolated ? { ...headers, ...ISOLATION_HEADERS } : headers).end(body)
     void req
   }
 }
