@@ -43,3 +43,20 @@ describe('the bill discount', () => {
     expect(useRetailStore().cartDiscount).toBe(25)
   })
 })
+
+describe("the discount field's range", () => {
+  it('offers 0 to the subtotal from the moment the cashier is in the field, and follows the subtotal', async () => {
+    const totals = ref(saleTotals(1000, 0))
+    mounted = await mountInCounter(TotalsBlock, { totals })
+    document.body.append(mounted.wrapper.element)
+    const field = await typeDiscount('1000')
+    field.focus()
+    // The field's arrows step right after the focus, before the next render.
+    field.stepUp()
+    expect(field.value).toBe('1000')
+    totals.value = saleTotals(1500, 0)
+    await nextTick()
+    field.stepUp(600)
+    expect(field.value).toBe('1500')
+  })
+})
