@@ -1,2 +1,14 @@
+import { vi } from 'vitest'
 // Every unit test gets a fresh IndexedDB implementation in jsdom.
 import 'fake-indexeddb/auto'
+
+// vi.waitFor and vi.waitUntil give up after one second unless told
+// otherwise. A test waiting for the fake server's reply or a screen's update
+// can need more on a loaded two-core machine; a wait returns as soon as its
+// condition holds, so the longer bound costs nothing on a quiet one.
+const PATIENCE_MS = 15_000
+const { waitFor, waitUntil } = vi
+vi.waitFor = ((callback, options) =>
+  waitFor(callback, typeof options === 'number' ? options : { timeout: PATIENCE_MS, ...options })) as typeof vi.waitFor
+vi.waitUntil = ((callback, options) =>
+  waitUntil(callback, typeof options === 'number' ? options : { timeout: PATIENCE_MS, ...options })) as typeof vi.waitUntil

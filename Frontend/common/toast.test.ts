@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it } from 'vitest'
+import { afterEach, describe, expect, it, vi } from 'vitest'
 import { createApp, defineComponent, h } from 'vue'
 import Vue3Toastify, { toast } from 'vue3-toastify'
 import { placeToasts, TOAST_OPTIONS, useToast } from './toast'
@@ -9,10 +9,7 @@ app.mount(document.body.appendChild(document.createElement('div')))
 
 const shown = () => [...document.querySelectorAll<HTMLElement>('.Toastify__toast')]
 
-async function until(check: () => boolean): Promise<void> {
-  for (let i = 0; i < 100 && !check(); i += 1) await new Promise((resolve) => setTimeout(resolve, 10))
-  expect(check()).toBe(true)
-}
+const until = (check: () => boolean) => vi.waitUntil(check, { interval: 10 })
 
 afterEach(async () => {
   toast.clearAll(undefined, false)

@@ -340,12 +340,8 @@ describe('atomic offline sale commit', () => {
     }
     expect(await commit('a', 'INV-OFFLINE-111111')).toBe('INV-OFFLINE-222222')
 
-    // Another window of this device commits a sale and announces its number.
+    // Another window of this device commits a sale into the same database.
     await putStoreItem('sales', { idempotency_key: 'other-window', invoice_number: 'INV-OFFLINE-333333' })
-    const otherWindow = new BroadcastChannel('qivo_offline_invoices')
-    otherWindow.postMessage({ database: 'QIVO_Store_Biz_4', invoice: 'INV-OFFLINE-333333' })
-    otherWindow.close()
-    await new Promise((resolve) => setTimeout(resolve, 20))
     expect(await commit('b', 'INV-OFFLINE-222222')).toBe('INV-OFFLINE-444444')
 
     // A new connection reads the numbers held again, including sales written while it was closed.

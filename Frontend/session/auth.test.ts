@@ -9,6 +9,7 @@ import { sessionGeneration } from './sessionGeneration'
 import { registerBranchChangeListener, registerDataStoreReset } from './storeRegistry'
 import { setTenantDatabaseDriver } from './tenantDatabase'
 import type { user } from './user'
+import { channelSettled, SETTLED } from '@/common/channelSettled.testkit'
 
 vi.mock('./pageNavigation', () => ({ currentPath: vi.fn(() => '/'), loadPage: vi.fn() }))
 
@@ -177,9 +178,9 @@ describe('clearAuthData', () => {
     const received: unknown[] = []
     otherWindow.onmessage = (event) => received.push(event.data)
     await auth.clearAuthData(broadcast)
-    await new Promise((settle) => setTimeout(settle, 50))
+    await channelSettled(AUTH_CHANNEL_NAME)
     otherWindow.close()
-    expect(received).toEqual(messages)
+    expect(received.filter((message) => (message as { type?: string }).type !== SETTLED.type)).toEqual(messages)
   })
 
   it.each([
@@ -271,7 +272,14 @@ describe('logout in another window', () => {
     await auth.setAuthData(owner, 'tok-1', 7)
     return auth
   }
+  // Time for a handler that should do nothing to show that it did something.
   const settle = () => new Promise((done) => setTimeout(done, 50))
+  // The session ends in steps (the local database closed, the stores reset,
+  // then the page loaded): wait for the last reset, then let the rest run.
+  const sessionEnded = async () => {
+    await vi.waitFor(() => expect(journal.at(-1)).toBe('reset retail'))
+    await new Promise((done) => setTimeout(done, 0))
+  }
 
   it.each([
     ['a LOGOUT message on the channel', '/dashboard', ['/login']],
@@ -280,7 +288,7 @@ describe('logout in another window', () => {
     const auth = await signedIn(path)
     const otherWindow = new BroadcastChannel(AUTH_CHANNEL_NAME)
     otherWindow.postMessage({ type: 'LOGOUT' })
-    await settle()
+    await sessionEnded()
     otherWindow.close()
     expect([auth.token, auth.user]).toEqual([null, null])
     expect(vi.mocked(loadPage).mock.calls).toEqual(navigations.map((p) => [p]))
@@ -295,7 +303,7 @@ describe('logout in another window', () => {
     const auth = await signedIn('/POS')
     if (removeToken) localStorage.removeItem('qivo_token')
     window.dispatchEvent(new StorageEvent('storage', { key }))
-    await settle()
+    await (ends ? sessionEnded() : settle())
     expect(auth.isAuthenticated).toBe(!ends)
     expect(vi.mocked(loadPage).mock.calls).toEqual(ends ? [['/login']] : [])
   })
