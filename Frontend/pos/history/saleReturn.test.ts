@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import type { sale } from '@/retail/types'
 import {
+  canConfirmReturn,
   defaultRefundAccount,
   returnAmounts,
   returnBody,
@@ -120,6 +121,27 @@ describe('request bodies', () => {
 
   it('has no body when no line has a quantity', () => {
     expect(returnBody([line({ quantity: 0 }), line({ quantity: '' as unknown as number })], 'x')).toBeNull()
+  })
+})
+
+describe('confirming a return', () => {
+  it.each([
+    ['a quantity on one line', [line({ quantity: 0 }), line({ quantity: 2 })], true],
+    ['goods sold at a price of 0', [line({ quantity: 1, unit_price: 0 })], true],
+    ['a fractional quantity', [line({ quantity: 0.25, allow_fractional: true })], true],
+    ['no quantity anywhere', [line({ quantity: 0 }), line({ quantity: 0 })], false],
+    ['a negative or empty entry', [line({ quantity: -1 }), line({ quantity: '' as unknown as number })], false],
+    ['no lines', [], false],
+  ])('%s: %s', (_case, lines, allowed) => {
+    expect(canConfirmReturn(lines)).toBe(allowed)
+  })
+
+  it('a sale discounted to nothing takes its goods back with a refund of 0', () => {
+    const lines = [line({ sale_item_id: 5, quantity: 2, unit_price: 250 })]
+    const sale = { subtotal: 500, discount: 500, due_amount: 0 }
+    expect(returnAmounts(lines, sale)).toEqual({ grossReturnValue: 0, khataOffset: 0, netRefund: 0 })
+    expect(canConfirmReturn(lines)).toBe(true)
+    expect(returnBody(lines, '')?.items).toEqual([{ sale_item_id: 5, quantity: 2, is_restockable: true, return_reason: 'Customer return' }])
   })
 })
 

@@ -149,11 +149,23 @@ export interface return_body {
   reason: string
 }
 
+/** A line takes part in the return when a quantity above 0 was entered for it. */
+const comingBack = (line: Pick<return_line, 'quantity'>): boolean => amountOf(line.quantity) > 0
+
+/**
+ * Whether the return can be confirmed: some line has a quantity coming back,
+ * whatever the goods are worth. Goods of a sale discounted to nothing are
+ * still taken back and restocked, with a refund of 0.
+ */
+export function canConfirmReturn(lines: readonly Pick<return_line, 'quantity'>[]): boolean {
+  return lines.some(comingBack)
+}
+
 /** The return's body: the lines with a quantity above 0, in line order; null when there is none. */
 export function returnBody(lines: readonly return_line[], reason: string): return_body | null {
   const itemReason = reason || DEFAULT_ITEM_REASON
   const items = lines
-    .filter((line) => amountOf(line.quantity) > 0)
+    .filter(comingBack)
     .map((line) => ({
       sale_item_id: line.sale_item_id,
       quantity: quantity3(amountOf(line.quantity)),
