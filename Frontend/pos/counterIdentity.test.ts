@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import type { user } from '@/session/user'
-import { avatarInitials, canViewProductCosts, cashierName, cashierRole, counterStoreName } from './counterIdentity'
+import { avatarInitials, canViewProductCosts, cashierName, cashierRole, counterStoreName, saleStoreName } from './counterIdentity'
 
 const person = (fields: Partial<user> = {}): user => ({ id: 1, ...fields })
 
@@ -23,6 +23,19 @@ describe('counterStoreName', () => {
     ['a single-branch business', person({ business_name: 'Marlune Mart' }), null, false, 'Tariq Road', 'Marlune Mart'],
   ] as const)('follows the branch chosen to sell from: %s', (_case, who, demo, multi, branch, expected) => {
     expect(counterStoreName(who, demo, multi, branch)).toBe(expected)
+  })
+})
+
+describe('saleStoreName', () => {
+  const owner = person({ business_name: 'Marlune Mart', branch_name: 'Tariq Road' })
+  it.each([
+    ['another branch than the user\'s', owner, null, true, 'Clifton Outlet', 'Marlune Mart (Clifton Outlet)'],
+    ['a sale whose branch is unknown names none, not the user\'s', owner, null, true, null, 'Marlune Mart'],
+    ['a single-branch business', owner, null, false, 'Clifton Outlet', 'Marlune Mart'],
+    ['the multi demo', null, 'multi', true, 'Tarsel Express', 'Sarvendi Supermarket (Tarsel Express)'],
+    ['the single demo', owner, 'single', false, 'Main Store', 'Sarvendi General Store'],
+  ] as const)('%s', (_case, who, demo, multi, branch, expected) => {
+    expect(saleStoreName(who, demo, multi, branch)).toBe(expected)
   })
 })
 

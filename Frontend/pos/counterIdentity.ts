@@ -16,6 +16,14 @@ function withBranch(name: string, branch: string | undefined | null): string {
   return branch ? `${name} (${branch})` : name
 }
 
+/** The business's name, with the branch's where the business has several (the single-store demo has one). */
+function storeName(person: user | null | undefined, demo: DemoType | null, isMultiBranch: boolean, branch: string | null | undefined): string {
+  if (demo === 'multi') return withBranch(DEMO_MULTI_STORE_NAME, branch)
+  if (demo === 'single') return DEMO_SINGLE_STORE_NAME
+  const name = person?.business_name || person?.business?.name || DEFAULT_STORE_NAME
+  return isMultiBranch ? withBranch(name, branch) : name
+}
+
 /** `workingBranch`: the name of the branch chosen to sell from, which wins over the one the user record was stored with. */
 export function counterStoreName(
   person: user | null | undefined,
@@ -23,11 +31,16 @@ export function counterStoreName(
   isMultiBranch: boolean,
   workingBranch: string | null = null,
 ): string {
-  const branch = workingBranch || person?.branch_name
-  if (demo === 'multi') return withBranch(DEMO_MULTI_STORE_NAME, branch)
-  if (demo === 'single') return DEMO_SINGLE_STORE_NAME
-  const name = person?.business_name || person?.business?.name || DEFAULT_STORE_NAME
-  return isMultiBranch ? withBranch(name, branch) : name
+  return storeName(person, demo, isMultiBranch, workingBranch || person?.branch_name)
+}
+
+/**
+ * The store name on the slip of a past sale: the branch the sale was made
+ * at, whoever reprints it. A sale whose branch is not known prints the
+ * business's name alone, never the branch of the user reprinting it.
+ */
+export function saleStoreName(person: user | null | undefined, demo: DemoType | null, isMultiBranch: boolean, saleBranch: string | null): string {
+  return storeName(person, demo, isMultiBranch, saleBranch)
 }
 
 export function cashierName(person: user | null | undefined): string {

@@ -29,6 +29,26 @@ export function saleDateText(sale: sale): string {
   return start ? SALE_DATE.format(start) : '-'
 }
 
+/** A branch as the branch list gives it. */
+export interface named_branch {
+  id: unknown
+  name?: string | null
+}
+
+/**
+ * The name of the branch the sale was made at: the name the sale carries,
+ * else that of its `branch_id` in the business's branches; null when
+ * neither is known.
+ */
+export function saleBranchName(sale: sale, branches: readonly named_branch[]): string | null {
+  const nested = sale.branch && typeof sale.branch === 'object' ? text((sale.branch as { name?: unknown }).name) : ''
+  const own = text(sale.branch_name) || nested
+  if (own) return own
+  const id = sale.branch_id
+  if (id === undefined || id === null || id === '') return null
+  return text(branches.find((b) => String(b.id) === String(id))?.name) || null
+}
+
 /** The amount the sale came to: `total`, else `total_amount`. */
 export function saleTotalOf(sale: sale): unknown {
   return sale.total ?? sale.total_amount
