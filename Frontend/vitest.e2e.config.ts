@@ -12,9 +12,10 @@ export default defineConfig({
     testTimeout: 60_000,
     hookTimeout: 60_000,
     fileParallelism: true,
-    // Files share the machine with one another: a flow whose waits ran out on
-    // a loaded machine runs once more; one that fails twice fails the run.
-    retry: 1,
+    // No retry: every wait is for a condition, so a flow passes on a loaded
+    // machine as it does on a quiet one, and one that fails has a fault.
+    // A poll waits for its condition as long as a locator waits for its element.
+    expect: { poll: { timeout: 15_000 } },
     maxWorkers: Math.max(2, Math.min(4, Math.floor(availableParallelism() / 2))),
     env: { TZ: 'Asia/Karachi' },
   },

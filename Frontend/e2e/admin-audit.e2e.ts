@@ -51,9 +51,9 @@ describe('the security and audit centre', () => {
     const page = await open('security')
     const rows = page.getByTestId('audit-row')
     await rows.first().waitFor()
-    expect(await rows.count()).toBe(20)
+    await expect.poll(() => rows.count()).toBe(20)
     await footer(page).getByText('Showing 20 of 46 events').waitFor()
-    expect(await page.locator('.stat-card-value').allInnerTexts()).toEqual(['46', 'Page 1 of 3', '20', 'Protected'])
+    await expect.poll(() => page.locator('.stat-card-value').allInnerTexts()).toEqual(['46', 'Page 1 of 3', '20', 'Protected'])
 
     // The newest entry first: inspect it.
     await rows.first().click()
@@ -63,15 +63,15 @@ describe('the security and audit centre', () => {
     expect(after).toContain('<b onmouseover=\\"alert(1)\\">Shukriya</b>')
     expect(after).toContain('"api_key": "[redacted]"')
     expect(after).not.toContain('sk_live_9f2')
-    expect(await inspector.getByTestId('inspector-properties').innerText()).not.toContain('should-never-show')
-    expect(await inspector.locator('b').count()).toBe(0)
+    await expect.poll(() => inspector.getByTestId('inspector-properties').innerText()).not.toContain('should-never-show')
+    await expect.poll(() => inspector.locator('b').count()).toBe(0)
 
     await footer(page).getByRole('button', { name: 'Next' }).click()
     await footer(page).getByText('Page 2 of 3').waitFor()
     expect(lastQuery()).toEqual({ page: '2', per_page: '20' })
     await footer(page).getByRole('button', { name: 'Next' }).click()
     await footer(page).getByText('Showing 6 of 46 events').waitFor()
-    expect(await footer(page).getByRole('button', { name: 'Next' }).isDisabled()).toBe(true)
+    await expect.poll(() => footer(page).getByRole('button', { name: 'Next' }).isDisabled()).toBe(true)
     // The selection stays across pages.
     await inspector.getByText('Event #200').waitFor()
 
@@ -82,7 +82,7 @@ describe('the security and audit centre', () => {
     await page.getByPlaceholder('Search description...').press('Enter')
     await footer(page).getByText('Showing 4 of 4 events').waitFor()
     expect(lastQuery()).toEqual({ page: '1', per_page: '20', log_name: 'inventory', search: 'count 4' })
-    expect(await rows.allInnerTexts()).toEqual([
+    await expect.poll(() => rows.allInnerTexts()).toEqual([
       expect.stringContaining('Stock count 44 adjusted'),
       expect.stringContaining('Stock count 42 adjusted'),
       expect.stringContaining('Stock count 40 adjusted'),

@@ -32,7 +32,7 @@ describe('branch life cycle in the multi-branch demo', () => {
     await card('Gulberg Kiosk').getByRole('button', { name: 'Readiness Audit' }).click()
     const report = page.locator('#readinessDialog')
     await report.getByText('Pending Mandatory Items').waitFor()
-    expect(await page.getByRole('button', { name: 'Activate Branch Now' }).count()).toBe(0)
+    await expect.poll(() => page.getByRole('button', { name: 'Activate Branch Now' }).count()).toBe(0)
     await page.locator('.app-dialog-foot').getByRole('button', { name: 'Close', exact: true }).click()
     // The card's own activation asks no readiness first: the sandbox, like a server, decides.
     await card('Gulberg Kiosk').getByRole('button', { name: 'Activate' }).click()
@@ -52,7 +52,7 @@ describe('branch life cycle in the multi-branch demo', () => {
     await card('Velmora Main Store').getByRole('button', { name: 'View-As' }).click()
     await page.getByRole('menuitem', { name: 'Cashier Counter Preview' }).click()
     await outcome.getByText('Could not enter View-As: This action is not available in Demo mode.').waitFor()
-    expect(await page.getByRole('button', { name: 'Exit Preview' }).count()).toBe(0)
+    await expect.poll(() => page.getByRole('button', { name: 'Exit Preview' }).count()).toBe(0)
     expect(reached.filter((path) => !path.startsWith('/api/v1/health'))).toEqual([])
   }, 90_000)
 })

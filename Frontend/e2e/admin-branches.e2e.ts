@@ -69,7 +69,7 @@ describe('branch life cycle against the server', () => {
     await card(page, 'Bahria Outlet').getByRole('button', { name: 'Readiness Audit' }).click()
     const report = page.locator('#readinessDialog')
     await report.getByText('Ready for Operational Activation').waitFor()
-    expect(await report.locator('.check-pill').allTextContents()).toEqual(['Pass', 'Pass', 'Warning'])
+    await expect.poll(() => report.locator('.check-pill').allTextContents()).toEqual(['Pass', 'Pass', 'Warning'])
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/branches-readiness-1366.png` })
     await page.getByRole('button', { name: 'Activate Branch Now' }).click()
     await outcome(page).getByText("Branch 'Bahria Outlet' activated successfully.").waitFor()

@@ -37,36 +37,36 @@ async function openSection(page: Page, menu: string, heading: string): Promise<v
 async function walkSections(page: Page, multi: boolean): Promise<void> {
   await openSection(page, 'User Management', 'User Management')
   await page.getByText('No users found').waitFor()
-  expect(await page.getByRole('columnheader', { name: 'Branch' }).count()).toBe(multi ? 1 : 0)
+  await expect.poll(() => page.getByRole('columnheader', { name: 'Branch' }).count()).toBe(multi ? 1 : 0)
   await page.getByRole('button', { name: 'ADD USER' }).click()
   const dialog = page.locator('#staff-form-dialog')
   await dialog.getByLabel('Full Name').fill('Zoya Malik')
   await dialog.getByLabel('Email Address').fill('zoya@demo.test')
-  expect(await dialog.getByLabel('Assigned Branch').count()).toBe(multi ? 1 : 0)
+  await expect.poll(() => dialog.getByLabel('Assigned Branch').count()).toBe(multi ? 1 : 0)
   await dialog.locator('#staff-password').fill('Counter#Zoya-77')
   await dialog.locator('#staff-confirm').fill('Counter#Zoya-77')
   await page.getByTestId('staff-save').click()
   await page.getByText('This action is not available in Demo mode.').first().waitFor()
-  expect(await dialog.getByLabel('Full Name').inputValue()).toBe('Zoya Malik')
+  await expect.poll(() => dialog.getByLabel('Full Name').inputValue()).toBe('Zoya Malik')
   await dialog.getByRole('button', { name: 'Cancel' }).click()
   await page.getByRole('tab', { name: 'Audit Trail' }).click()
   await page.getByText('No audit records found').waitFor()
 
   await openSection(page, 'Audit & Governance', 'Security & Audit Center')
   await page.getByText('No Audit Events Found').waitFor()
-  expect(await page.getByTestId('audit-denied').count()).toBe(0)
-  expect(await page.getByLabel('Branch', { exact: true }).count()).toBe(multi ? 1 : 0)
+  await expect.poll(() => page.getByTestId('audit-denied').count()).toBe(0)
+  await expect.poll(() => page.getByLabel('Branch', { exact: true }).count()).toBe(multi ? 1 : 0)
 
   await openSection(page, 'Roles & Permissions', 'QIVO Retail Management – Role Based Permissions Setup')
-  expect(await page.getByRole('columnheader').allInnerTexts()).toEqual(
+  await expect.poll(() => page.getByRole('columnheader').allInnerTexts()).toEqual(
     multi
       ? ['MODULES', expect.stringContaining('BUSINESS OWNER'), expect.stringContaining('BRANCH MANAGER'), expect.stringContaining('SALESPERSON')]
       : ['MODULES', expect.stringContaining('BUSINESS OWNER'), expect.stringContaining('SALESPERSON')],
   )
 
   await openSection(page, 'Offline Sync', 'Offline & Sync Center')
-  expect(await page.getByTestId('sync-page-pending').innerText()).toBe('0')
-  expect(await page.getByTestId('sync-page-now').isDisabled()).toBe(true)
+  await expect.poll(() => page.getByTestId('sync-page-pending').innerText()).toBe('0')
+  await expect.poll(() => page.getByTestId('sync-page-now').isDisabled()).toBe(true)
   await page.getByText('Nothing waiting').waitFor()
 }
 

@@ -33,11 +33,11 @@ describe('account security against the server', () => {
     await page.getByLabel('Current Password', { exact: true }).fill(SEED_PASSWORD)
     await page.getByLabel('New Password', { exact: true }).fill('Clifton2026')
     await page.getByLabel('Confirm New Password', { exact: true }).fill('Clifton2026')
-    expect(await page.getByTestId('password-strength').textContent()).toBe('Password strength: Strong & Secure')
+    await expect.poll(() => page.getByTestId('password-strength').textContent()).toBe('Password strength: Strong & Secure')
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/security-1366.png` })
     await page.getByRole('button', { name: 'Update Password' }).click()
     await page.getByText('Password changed successfully.').waitFor()
-    expect(await page.getByLabel('Current Password', { exact: true }).inputValue()).toBe('')
+    await expect.poll(() => page.getByLabel('Current Password', { exact: true }).inputValue()).toBe('')
 
     const next = await suite.freshPage(1024, { height: 600 })
     next.setDefaultTimeout(15_000)
@@ -58,14 +58,14 @@ describe('account screen in the multi-branch demo', () => {
     const reached = await cutOffServer(page)
     await startMultiBranchDemo(page, suite.server.url)
     await page.goto(`${suite.server.url}/settings?tab=profile`)
-    expect(await page.getByLabel('Designated Role').inputValue()).toBe('Business Owner (Demo)')
+    await expect.poll(() => page.getByLabel('Designated Role').inputValue()).toBe('Business Owner (Demo)')
     // The form is taller than the window, yet its buttons are in view without scrolling the page.
     for (const name of ['Save Profile Changes', 'Cancel']) {
       const button = (await page.getByRole('button', { name, exact: true }).boundingBox())!
       expect(button.y + button.height, name).toBeLessThanOrEqual(600)
     }
     // The demo keeps no e-mail for its administrator, and none is made up.
-    expect(await page.getByLabel('Email Address').inputValue()).toBe('')
+    await expect.poll(() => page.getByLabel('Email Address').inputValue()).toBe('')
     await page.getByLabel('Email Address').fill('owner@sarvendi.pk')
     await page.getByLabel('Phone Number').fill('0333-4445556')
     await page.getByRole('button', { name: 'Save Profile Changes' }).click()
@@ -75,7 +75,7 @@ describe('account screen in the multi-branch demo', () => {
     await page.getByLabel('Current Password', { exact: true }).fill('anything1')
     await page.getByLabel('New Password', { exact: true }).fill('abcdefg1')
     await page.getByLabel('Confirm New Password', { exact: true }).fill('abcdefg1')
-    expect(await page.getByTestId('password-strength').textContent()).toBe('Password strength: Good')
+    await expect.poll(() => page.getByTestId('password-strength').textContent()).toBe('Password strength: Good')
     await page.getByRole('button', { name: 'Update Password' }).click()
     await page.getByText('Password updated successfully in demo sandbox.').waitFor()
     expect(reached.filter((path) => !path.startsWith('/api/v1/health'))).toEqual([])

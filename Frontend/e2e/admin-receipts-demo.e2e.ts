@@ -35,13 +35,13 @@ describe('receipt template in the single-store demo', () => {
     await page.getByTestId('success-overlay').waitFor()
     await expect.poll(() => page.locator('.receipt-head > div').allTextContents()).toEqual(['SARVENDI GENERAL STORE', 'Block 6, PECHS, Karachi', 'Tel: 0321 5550000'])
     // The sandbox's own policy is still the one receipts read first.
-    expect(await page.locator('.receipt-policy').textContent()).toBe('Exchange within 3 days with original invoice.')
+    await expect.poll(() => page.locator('.receipt-policy').textContent()).toBe('Exchange within 3 days with original invoice.')
 
     await page.goto(`${suite.server.url}/settings?tab=receipts`)
     await page.getByLabel('Store / Company Name').waitFor()
     await expect.poll(() => page.getByLabel('Store Address (Appears on header)').inputValue()).toBe('Block 6, PECHS, Karachi')
-    expect(await page.getByLabel('Receipt Footer Note').inputValue()).toBe('Visit again!')
-    expect(await page.getByLabel('Return / Exchange Policy Text').inputValue()).toBe('Exchange within 3 days with original invoice.')
+    await expect.poll(() => page.getByLabel('Receipt Footer Note').inputValue()).toBe('Visit again!')
+    await expect.poll(() => page.getByLabel('Return / Exchange Policy Text').inputValue()).toBe('Exchange within 3 days with original invoice.')
     expect(reached.filter((path) => !path.startsWith('/api/v1/health'))).toEqual([])
   }, 90_000)
 })

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest'
 import type { Locator, Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
 import { storeSession } from './support/pageSession'
+import { settled } from './support/settled'
 import { seedDb } from './fake-server/seed'
 import { counterCatalogue } from './fake-server/routes/catalogue'
 import { MARLUNE_BUSINESS_ID, seedUsers } from './fake-server/routes/auth'
@@ -49,14 +50,14 @@ describe('receipt template against the server', () => {
     await page.getByLabel('Store Phone Number').fill('021 3256 7788')
     await page.getByLabel('Tax / NTN Registration #').fill('NTN-7788990')
     await page.getByLabel('Return / Exchange Policy Text').fill('Exchange within 3 days with the receipt.')
-    expect(await page.locator('[data-preview="slip"]').textContent()).toContain('Tel: 021 3256 7788')
+    await expect.poll(() => page.locator('[data-preview="slip"]').textContent()).toContain('Tel: 021 3256 7788')
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/receipts-1366.png` })
     await page.getByRole('button', { name: 'Save Settings' }).click()
     await page.getByText('Receipt & Invoice template settings saved successfully!').waitFor()
     // A barcode scanned now does not press the save button again.
     await page.keyboard.type('8964000100001', { delay: 5 })
     await page.keyboard.press('Enter')
-    await page.waitForTimeout(500)
+    await settled(page, suite.server)
     expect(suite.server.requestsTo('POST', '/settings')).toHaveLength(1)
     const [save] = suite.server.requestsTo('POST', '/settings')
     expect(save.headers.authorization).toMatch(/^Bearer /)
@@ -69,14 +70,14 @@ describe('receipt template against the server', () => {
     await page.getByTestId('success-overlay').waitFor()
     await page.locator('.receipt-policy').waitFor()
     expect((await page.locator('.receipt-head > div').allTextContents()).slice(1)).toEqual(['Shop 9, Saddar, Karachi', 'Tel: 021 3256 7788', 'NTN / Tax ID: NTN-7788990'])
-    expect(await page.locator('.receipt-policy').textContent()).toBe('Exchange within 3 days with the receipt.')
+    await expect.poll(() => page.locator('.receipt-policy').textContent()).toBe('Exchange within 3 days with the receipt.')
 
     await page.goto(`${suite.server.url}/sales`)
     await page.getByTestId('sale-row').first().getByRole('button', { name: 'Reprint' }).click()
     const slip = page.locator('#reprintDialog #reprintSlipArea')
     await slip.waitFor()
     expect((await slip.locator('.slip-head > div').allTextContents()).slice(1)).toEqual(['Shop 9, Saddar, Karachi', 'Tel: 021 3256 7788', 'NTN / Tax ID: NTN-7788990'])
-    expect(await slip.textContent()).toContain('Exchange within 3 days with the receipt.')
+    await expect.poll(() => slip.textContent()).toContain('Exchange within 3 days with the receipt.')
   }, 60_000)
 
   it.each([
@@ -95,7 +96,7 @@ describe('receipt template against the server', () => {
     await page.getByRole('tab', { name: 'Label Sheet' }).click()
     await page.locator('.sticker').first().waitFor()
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/receipts-labels-${width}.png` })
-    expect(await page.getByLabel('Store / Company Name').isVisible()).toBe(false)
+    await expect.poll(() => page.getByLabel('Store / Company Name').isVisible()).toBe(false)
     await expectInView(
       page,
       [...header, ...panes, page.getByRole('button', { name: 'Generate Grid' }), page.getByRole('button', { name: 'Print Label Sheet' }), page.getByLabel('Label Quantity')],

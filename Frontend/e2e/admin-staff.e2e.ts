@@ -54,7 +54,7 @@ describe('staff accounts against the server', () => {
   it('creates a salesperson of a branch, keeps what was typed through a refusal, and that person signs in', async () => {
     twoBranches(suite.server)
     const page = await openUsers()
-    expect(await page.getByRole('columnheader', { name: 'Branch' }).count()).toBe(1)
+    await expect.poll(() => page.getByRole('columnheader', { name: 'Branch' }).count()).toBe(1)
 
     await page.getByRole('button', { name: 'ADD USER' }).click()
     await dialog(page).getByText('Create Staff User').waitFor()
@@ -63,7 +63,7 @@ describe('staff accounts against the server', () => {
     await dialog(page).getByLabel('Assigned Branch').selectOption({ label: 'Gulshan Branch' })
     await dialog(page).locator('#staff-password').fill(PASSWORD)
     await dialog(page).locator('#staff-confirm').fill(PASSWORD)
-    expect(await dialog(page).locator('#staff-password').getAttribute('autocomplete')).toBe('new-password')
+    await expect.poll(() => dialog(page).locator('#staff-password').getAttribute('autocomplete')).toBe('new-password')
 
     // A seven-character password is refused here, before any request.
     await dialog(page).locator('#staff-password').fill('Short#7')
@@ -75,8 +75,8 @@ describe('staff accounts against the server', () => {
     await dialog(page).locator('#staff-password').fill(PASSWORD)
     await page.getByTestId('staff-save').click()
     await toast(page, 'The email has already been taken.')
-    expect(await dialog(page).getByLabel('Full Name').inputValue()).toBe('Zoya Malik')
-    expect(await dialog(page).locator('#staff-password').inputValue()).toBe(PASSWORD)
+    await expect.poll(() => dialog(page).getByLabel('Full Name').inputValue()).toBe('Zoya Malik')
+    await expect.poll(() => dialog(page).locator('#staff-password').inputValue()).toBe(PASSWORD)
 
     await dialog(page).getByLabel('Email Address').fill('zoya@marlune.test')
     await page.getByTestId('staff-save').click()
@@ -89,11 +89,11 @@ describe('staff accounts against the server', () => {
 
     // Opened again, the form holds no password.
     await page.getByRole('button', { name: 'ADD USER' }).click()
-    expect(await dialog(page).locator('#staff-password').inputValue()).toBe('')
+    await expect.poll(() => dialog(page).locator('#staff-password').inputValue()).toBe('')
     await dialog(page).getByRole('button', { name: 'Cancel' }).click()
     await dialog(page).waitFor({ state: 'detached' })
     await scan(page)
-    expect(await dialog(page).count()).toBe(0)
+    await expect.poll(() => dialog(page).count()).toBe(0)
     expect(suite.server.requestsTo('POST', '/users')).toHaveLength(2)
 
     const counter = await signInAs('zoya@marlune.test', PASSWORD)
@@ -103,8 +103,8 @@ describe('staff accounts against the server', () => {
   it('edits without touching the password, deactivates (sign-in refused) and reactivates (sign-in accepted)', async () => {
     suite.server.db.users.push({ ...seedUsers()[2], id: 910, name: 'Zoya Malik', email: 'zoya@marlune.test', password: PASSWORD, is_active: true })
     const page = await openUsers()
-    expect(await page.getByRole('columnheader', { name: 'Branch' }).count()).toBe(0)
-    expect(await page.locator('.stat-card').allInnerTexts()).toEqual([expect.stringContaining('6'), expect.stringContaining('6'), expect.stringContaining('0'), expect.stringContaining('5 Roles')])
+    await expect.poll(() => page.getByRole('columnheader', { name: 'Branch' }).count()).toBe(0)
+    await expect.poll(() => page.locator('.stat-card').allInnerTexts()).toEqual([expect.stringContaining('6'), expect.stringContaining('6'), expect.stringContaining('0'), expect.stringContaining('5 Roles')])
 
     await row(page, 'Zoya Malik').getByRole('button', { name: 'Edit' }).click()
     await dialog(page).getByText('Update account details and role assignment').waitFor()
@@ -125,7 +125,7 @@ describe('staff accounts against the server', () => {
     await toast(page, 'User "Zoya Malik Khan" deactivated.')
     await row(page, 'Zoya Malik Khan').getByText('Inactive').waitFor()
     await page.getByLabel('Status').selectOption('Inactive')
-    expect(await page.locator('[data-testid="staff-row"]').count()).toBe(1)
+    await expect.poll(() => page.locator('[data-testid="staff-row"]').count()).toBe(1)
     await scan(page)
     expect(suite.server.requestsTo('POST', '/users/910/status')).toHaveLength(1)
 

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
+import { settled } from './support/settled'
 import { openSignedIn } from './support/layoutPage'
 import { seedDb } from './fake-server/seed'
 import type { FakeCustomer, FakeCustomerPayment } from './fake-server/routes/customers'
@@ -46,7 +47,7 @@ describe('credit account against the server', () => {
 
     await page.locator('.details-actions').getByRole('button', { name: 'Record Payment' }).click()
     const dialog = page.locator('#recordPaymentModal')
-    expect(await dialog.locator('#payment-amount').inputValue()).toBe('1750.5')
+    await expect.poll(() => dialog.locator('#payment-amount').inputValue()).toBe('1750.5')
     await dialog.locator('#payment-amount').fill('1000.25')
     await dialog.locator('#payment-method').selectOption('Online')
     await dialog.locator('#payment-notes').fill('Raast slip #102')
@@ -68,9 +69,9 @@ describe('credit account against the server', () => {
     // The new payment was entered in error.
     await page.getByRole('row', { name: /Raast slip #102/ }).getByRole('button', { name: 'Reverse' }).click()
     const reversal = page.locator('#reversePaymentModal')
-    expect(await reversal.getByTestId('reversal-amount').textContent()).toBe('PKR 1,000.25')
+    await expect.poll(() => reversal.getByTestId('reversal-amount').textContent()).toBe('PKR 1,000.25')
     await reversal.locator('#reversal-reason').fill('')
-    expect(await reversal.getByRole('button', { name: 'Confirm Reversal' }).isDisabled()).toBe(true)
+    await expect.poll(() => reversal.getByRole('button', { name: 'Confirm Reversal' }).isDisabled()).toBe(true)
     await reversal.locator('#reversal-reason').fill('Duplicate entry')
     await reversal.getByRole('button', { name: 'Confirm Reversal' }).click()
     await reversal.waitFor({ state: 'detached' })
@@ -145,7 +146,7 @@ describe('credit account against the server', () => {
     await page.getByRole('button', { name: 'Record Payment' }).focus()
     await page.keyboard.type('8964000111222')
     await page.keyboard.press('Enter')
-    await page.waitForTimeout(400)
-    expect(await page.locator('#recordPaymentModal').count()).toBe(0)
+    await settled(page, suite.server)
+    await expect.poll(() => page.locator('#recordPaymentModal').count()).toBe(0)
   })
 })

@@ -29,7 +29,7 @@ async function openDemoCustomers(mode: 'single' | 'multi'): Promise<{ page: Page
 describe.each(['single', 'multi'] as const)('customers in the %s demo', (mode) => {
   it('adds a customer and takes a payment that is reversed, the balance moving exactly', async () => {
     const { page, reached } = await openDemoCustomers(mode)
-    expect(await page.locator('.customer-row').count()).toBe(4)
+    await expect.poll(() => page.locator('.customer-row').count()).toBe(4)
 
     await page.getByRole('button', { name: 'Add Customer' }).click()
     const add = page.locator('#addCustomerModal')
@@ -38,7 +38,7 @@ describe.each(['single', 'multi'] as const)('customers in the %s demo', (mode) =
     await add.getByLabel('Opening Balance (PKR)').fill('750.5')
     await add.getByRole('button', { name: 'Save Customer' }).click()
     await add.waitFor({ state: 'detached' })
-    expect(await page.locator('.customer-row .who-name').first().textContent()).toBe('Sana Iqbal')
+    await expect.poll(() => page.locator('.customer-row .who-name').first().textContent()).toBe('Sana Iqbal')
     expect(await textOf(page, '[data-testid="card-total"] .stat-card-value')).toBe('5')
 
     await page.locator('.customer-row', { hasText: 'Imran Siddiqui' }).click()
@@ -50,7 +50,7 @@ describe.each(['single', 'multi'] as const)('customers in the %s demo', (mode) =
 
     await page.locator('.details-actions').getByRole('button', { name: 'Record Payment' }).click()
     const pay = page.locator('#recordPaymentModal')
-    expect(await pay.locator('#payment-amount').inputValue()).toBe('3500')
+    await expect.poll(() => pay.locator('#payment-amount').inputValue()).toBe('3500')
     await pay.locator('#payment-amount').fill('500.25')
     await pay.getByRole('button', { name: 'Record Payment' }).click()
     await pay.waitFor({ state: 'detached' })
@@ -93,7 +93,7 @@ describe.each(['single', 'multi'] as const)('customers in the %s demo', (mode) =
     expect(printed.text).toContain('VOIDED: Wrong customer')
 
     await page.getByRole('button', { name: 'Back to All Customers' }).click()
-    expect(await page.locator('.customer-row', { hasText: 'Imran Siddiqui' }).locator('.amount.owed').textContent()).toBe('PKR 3,500')
+    await expect.poll(() => page.locator('.customer-row', { hasText: 'Imran Siddiqui' }).locator('.amount.owed').textContent()).toBe('PKR 3,500')
     expect(reached.filter((path) => !path.startsWith('/api/v1/health'))).toEqual([])
   })
 })

@@ -5,6 +5,7 @@ import { openSignedIn } from './support/layoutPage'
 import { seedDb } from './fake-server/seed'
 import { fakeCustomer, type FakeCustomer } from './fake-server/routes/customers'
 import { card, seedCustomers, textOf } from './support/customerPages'
+import { settled } from './support/settled'
 
 /**
  * The customer list in Chromium against the fake server: adding a customer
@@ -43,10 +44,10 @@ describe('customer list against the server', () => {
     await dialog.getByRole('button', { name: 'Save Customer' }).click()
 
     await dialog.locator('.invalid-feedback').waitFor()
-    expect(await dialog.locator('.invalid-feedback').textContent()).toBe('The phone has already been taken.')
-    expect(await dialog.getByLabel('Customer Name *').inputValue()).toBe('Sana Iqbal')
-    expect(await dialog.getByLabel('Address').inputValue()).toBe('Shop 9, Liberty Market')
-    expect(await dialog.getByLabel('Opening Balance (PKR)').inputValue()).toBe('1200.5')
+    await expect.poll(() => dialog.locator('.invalid-feedback').textContent()).toBe('The phone has already been taken.')
+    await expect.poll(() => dialog.getByLabel('Customer Name *').inputValue()).toBe('Sana Iqbal')
+    await expect.poll(() => dialog.getByLabel('Address').inputValue()).toBe('Shop 9, Liberty Market')
+    await expect.poll(() => dialog.getByLabel('Opening Balance (PKR)').inputValue()).toBe('1200.5')
     expect(customers()).toHaveLength(3)
 
     await dialog.getByLabel('Phone *').fill('0311-2223334')
@@ -61,7 +62,7 @@ describe('customer list against the server', () => {
     await page.getByPlaceholder('Search customer by name or phone number...').fill('2223')
     expect(await rowNames(page)).toEqual(['Sana Iqbal'])
     await page.getByLabel('Customer Type').selectOption('regular')
-    expect(await page.locator('.customer-table tbody').textContent()).toContain('No customers found.')
+    await expect.poll(() => page.locator('.customer-table tbody').textContent()).toContain('No customers found.')
   })
 
   it('opens the account a deep link names, and shows the list for an id the shop does not have', async () => {
@@ -109,7 +110,7 @@ describe('customer list against the server', () => {
     // The dismissed question leaves the focus on the button; a scanned code ends with Enter.
     await page.keyboard.type('8964000111222')
     await page.keyboard.press('Enter')
-    await page.waitForTimeout(400)
+    await settled(page, suite.server)
     expect(questions).toHaveLength(1)
     expect(customers()).toHaveLength(23)
   })

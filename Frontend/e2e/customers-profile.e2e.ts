@@ -65,7 +65,7 @@ describe('customer profile against the server', () => {
     expect(suite.server.requestsTo('GET', '/customers/7/ledger')).toHaveLength(1)
 
     expect(await recordPaymentFromProfile(page)).toBe('1750.5')
-    expect(await page.locator('#payment-customer').inputValue()).toBe('7')
+    await expect.poll(() => page.locator('#payment-customer').inputValue()).toBe('7')
   })
 
   it('keeps its buttons in view at 1024x600 and asks nothing for a customer the shop does not have', async () => {

@@ -72,7 +72,7 @@ describe('expenses in the demo', () => {
   it('single store: a cash expense takes from the drawer when recorded, and the edit moves it again', async () => {
     const page = await suite.freshPage()
     await startDemo(page, 'Single-Store')
-    expect(await page.getByRole('columnheader', { name: 'Branch' }).count()).toBe(0)
+    await expect.poll(() => page.getByRole('columnheader', { name: 'Branch' }).count()).toBe(0)
 
     const before = await drawerCash(page, 'single')
     await record(page, { description: 'Card machine rent', amount: '900', category: 'Shop Maintenance', method: 'Card' })
@@ -119,7 +119,7 @@ describe('expenses in the demo', () => {
     const before = await sandboxState(page, 'multi')
     await record(page, { description: 'Shutter repair', amount: '4200.50', category: 'Shop Maintenance', method: 'Cash', branch: 'Tarsel Express' })
     await page.getByPlaceholder('Search description or reference...').fill('shutter')
-    expect(await page.getByTestId('ledger-total').textContent()).toBe('PKR 4,200.50 (1)')
+    await expect.poll(() => page.getByTestId('ledger-total').textContent()).toBe('PKR 4,200.50 (1)')
     await row(page, 'Shutter repair').filter({ hasText: 'Tarsel Express' }).waitFor()
     const after = await sandboxState(page, 'multi')
     expect(Math.round((before.drawer_cash - after.drawer_cash) * 100)).toBe(420050)

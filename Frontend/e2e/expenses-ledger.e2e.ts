@@ -57,14 +57,14 @@ describe('the expense ledger against the server', () => {
     await dialog.getByLabel('Amount (PKR)').fill('18500.75')
     await dialog.getByLabel('Category').selectOption('Utilities')
     await dialog.getByLabel('Payment Method').selectOption('Bank')
-    expect(await dialog.getByLabel('Expense Date').inputValue()).toBe(today)
-    expect(await page.getByTestId('preview-total').textContent()).toBe('PKR 18,500.75')
+    await expect.poll(() => dialog.getByLabel('Expense Date').inputValue()).toBe(today)
+    await expect.poll(() => page.getByTestId('preview-total').textContent()).toBe('PKR 18,500.75')
 
     // The server refuses first: the dialog stays with everything typed.
     suite.server.override('POST', '/expenses', () => ({ status: 422, body: { message: 'The reference has already been taken.', errors: { reference: ['The reference has already been taken.'] } } }))
     await page.getByTestId('expense-save').click()
     await page.getByTestId('expense-form-error').filter({ hasText: 'The reference has already been taken.' }).waitFor()
-    expect(await dialog.getByLabel('Expense Description').inputValue()).toBe('K-Electric bill, December')
+    await expect.poll(() => dialog.getByLabel('Expense Description').inputValue()).toBe('K-Electric bill, December')
     suite.server.clearOverrides()
 
     await page.getByTestId('expense-save').click()
@@ -73,11 +73,11 @@ describe('the expense ledger against the server', () => {
     const recorded = expenses().find((e) => e.description === 'K-Electric bill, December')!
     expect(recorded).toMatchObject({ amount: 18500.75, category: 'Utilities', method: 'Bank', date: today, branch: 'Main Store' })
     expect(recorded.reference).toMatch(/^EXP-\d{1,5}$/)
-    expect(await page.getByTestId('ledger-total').textContent()).toBe('PKR 19,151.25 (2)')
+    await expect.poll(() => page.getByTestId('ledger-total').textContent()).toBe('PKR 19,151.25 (2)')
 
     // A scan after the dialog closed opens nothing and posts nothing.
     await scan(page)
-    expect(await page.locator('#expense-form-dialog').count()).toBe(0)
+    await expect.poll(() => page.locator('#expense-form-dialog').count()).toBe(0)
 
     await row(page, 'K-Electric bill, December').getByRole('button', { name: 'Edit Expense' }).click()
     await dialog.getByText('Edit Expense Record').waitFor()
@@ -112,7 +112,7 @@ describe('the expense ledger against the server', () => {
     for (let i = 0; i < 9; i++) seed({ description: `Daily milk ${i}`, amount: 120 })
     const page = await openExpenses()
     await page.getByPlaceholder('Search description or reference...').fill('milk 3')
-    expect(await page.locator('[data-testid="ledger-row"]').count()).toBe(1)
+    await expect.poll(() => page.locator('[data-testid="ledger-row"]').count()).toBe(1)
 
     const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Export Report' }).click()])
     expect(download.suggestedFilename()).toBe(`QIVO_Expenses_${localDayText()}.csv`)

@@ -5,6 +5,7 @@ import { storeSession } from './support/pageSession'
 import { seedUsers } from './fake-server/routes/auth'
 import { defaultExpenseCategories, type FakeExpense, type FakeRecurringExpense } from './fake-server/routes/expenses'
 import { localDayText } from '../common/localDay'
+import { settled } from './support/settled'
 
 // Recurring expenses and expense categories against the fake REST server.
 
@@ -51,7 +52,7 @@ describe('recurring expenses', () => {
     ])
     // A scan after the payment does not press "Mark Paid" again.
     await scan(page)
-    await page.waitForTimeout(300)
+    await settled(page, suite.server)
     expect(suite.server.requestsTo('POST', '/expenses')).toHaveLength(1)
 
     // The schedule cannot be moved: the expense stands posted, the old date stays, and a second payment asks first.
@@ -73,7 +74,7 @@ describe('recurring expenses', () => {
     await dialog.getByRole('button', { name: 'Mark Paid Security guard' }).click()
     await dialog.getByText('Next due 2026-03-09').waitFor()
     expect(expenses()).toHaveLength(3)
-    expect(await dialog.getByText('Posted; the due date did not move').count()).toBe(0)
+    await expect.poll(() => dialog.getByText('Posted; the due date did not move').count()).toBe(0)
   })
 })
 
@@ -86,12 +87,12 @@ describe('expense categories', () => {
     const page = await openExpenses('?tab=categories')
     await page.getByText('Expense Categories & Budget Limits').waitFor()
     await page.getByTestId('category-count').filter({ hasText: '4 Active Categories' }).waitFor()
-    expect(await page.getByRole('button', { name: 'Delete Category Shop Rent' }).isDisabled()).toBe(true)
+    await expect.poll(() => page.getByRole('button', { name: 'Delete Category Shop Rent' }).isDisabled()).toBe(true)
 
     await page.getByLabel('Category Name').fill('  Generator Fuel ')
     await page.getByRole('button', { name: 'Add Category' }).click()
     await banner(page, 'Category added successfully!')
-    expect(await page.getByLabel('Category Name').inputValue()).toBe('')
+    await expect.poll(() => page.getByLabel('Category Name').inputValue()).toBe('')
     await page.getByLabel('Category Name').fill('generator fuel')
     await page.getByRole('button', { name: 'Add Category' }).click()
     await banner(page, 'The name has already been taken.')

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
 import { SEED_EMAILS, SEED_PASSWORD, publicUser } from './fake-server/routes/auth'
+import { settled } from './support/settled'
 
 // Start-up, the guard's first navigation and the entry screens, in Chromium
 // against the built interface and the fake server on one origin.
@@ -83,7 +84,7 @@ describe('start-up and entry screens', () => {
     await signIn(page, SEED_EMAILS.Salesperson, 'not the password')
     await page.getByText('Invalid credentials.').waitFor()
     expect(path(page)).toBe('/login')
-    expect(await page.getByLabel('Email or Phone Number').inputValue()).toBe(SEED_EMAILS.Salesperson)
+    await expect.poll(() => page.getByLabel('Email or Phone Number').inputValue()).toBe(SEED_EMAILS.Salesperson)
   })
 
   it('asks for both fields of an empty form without sending anything', async () => {
@@ -106,8 +107,8 @@ describe('start-up and entry screens', () => {
     await page.waitForURL((url) => url.pathname === '/login')
     await page.reload()
     await page.getByRole('heading', { name: 'Welcome back' }).waitFor()
-    expect(await page.getByLabel('Email or Phone Number').inputValue()).toBe(SEED_EMAILS['Business Owner'])
-    expect(await page.getByLabel('Remember me').isChecked()).toBe(true)
+    await expect.poll(() => page.getByLabel('Email or Phone Number').inputValue()).toBe(SEED_EMAILS['Business Owner'])
+    await expect.poll(() => page.getByLabel('Remember me').isChecked()).toBe(true)
   })
 
   it('a logout in one window sends the other window to the login screen', async () => {
@@ -136,7 +137,7 @@ describe('start-up and entry screens', () => {
     expect(await page.evaluate(() => localStorage.getItem('qivo_demo_mode'))).toBe('multi')
     await page.getByTestId('main-menu').getByText('Main Dashboard').waitFor()
     // demo requests stay in the page: the real server hears nothing of them
-    await page.waitForTimeout(300)
+    await settled(page, suite.server)
     expect(suite.server.requests.filter((r) => !r.path.startsWith('/health'))).toEqual([])
   })
 })

@@ -5,6 +5,7 @@ import { seedActionNotes } from './fake-server/routes/actionNotes'
 import type { FakeServer } from './fake-server/server'
 import { layoutSuite, makeMultiBranch, openSignedIn } from './support/layoutPage'
 import { card, pkr } from './support/insightsPage'
+import { settled } from './support/settled'
 
 // The dashboard in Chromium against the fake server: the owner's figures by
 // period and branch, exactly as the server computes them, and action notes
@@ -38,9 +39,9 @@ describe('the owner\'s dashboard', () => {
     await page.getByTestId('dashboard-cards').waitFor()
     expect(Object.fromEntries(lastDashboardQuery(suite.server))).toEqual({ preset: 'this_month', branch_id: 'all' })
     const month = await serverFigures(page, suite.server, 'preset=this_month&branch_id=all')
-    expect(await card(page, 'Net Sales').innerText()).toBe(pkr(month.sales.net_sales))
-    expect(await page.getByTestId('dashboard-scope').innerText()).toBe('• All Branches')
-    expect(await page.getByTestId('branch-comparison').locator('tbody tr').count()).toBe(3)
+    await expect.poll(() => card(page, 'Net Sales').innerText()).toBe(pkr(month.sales.net_sales))
+    await expect.poll(() => page.getByTestId('dashboard-scope').innerText()).toBe('• All Branches')
+    await expect.poll(() => page.getByTestId('branch-comparison').locator('tbody tr').count()).toBe(3)
 
     await page.getByLabel('Dashboard Period').selectOption('last_7_days')
     await expect.poll(() => lastDashboardQuery(suite.server).get('preset')).toBe('last_7_days')
@@ -52,10 +53,10 @@ describe('the owner\'s dashboard', () => {
     const clifton = await serverFigures(page, suite.server, 'preset=last_7_days&branch_id=2')
     await expect.poll(() => card(page, 'Net Sales').innerText()).toBe(pkr(clifton.sales.net_sales))
     expect(clifton.sales.net_sales).toBeLessThan(week.sales.net_sales)
-    expect(await page.getByTestId('dashboard-scope').innerText()).toBe('• Clifton Outlet')
+    await expect.poll(() => page.getByTestId('dashboard-scope').innerText()).toBe('• Clifton Outlet')
     // The top bar's branch follows, and so does the header of every later request.
-    expect(await page.getByTestId('branch-label').innerText()).toBe('Clifton Outlet')
-    expect(await page.getByTestId('branch-comparison').locator('tbody tr td').first().innerText()).toBe('Clifton Outlet')
+    await expect.poll(() => page.getByTestId('branch-label').innerText()).toBe('Clifton Outlet')
+    await expect.poll(() => page.getByTestId('branch-comparison').locator('tbody tr td').first().innerText()).toBe('Clifton Outlet')
 
     await page.getByLabel('Dashboard Period').selectOption('custom')
     await page.getByLabel('From Date').fill('2026-01-01')
@@ -76,8 +77,8 @@ describe('the owner\'s dashboard', () => {
     await page.getByLabel('Dashboard Period').selectOption('yesterday')
     const alert = page.getByRole('alert')
     await alert.getByText('Figures are being recomputed.').waitFor()
-    expect(await alert.innerText()).toContain('The figures below are from the last successful load.')
-    expect(await card(page, 'Net Sales').innerText()).toBe(shown)
+    await expect.poll(() => alert.innerText()).toContain('The figures below are from the last successful load.')
+    await expect.poll(() => card(page, 'Net Sales').innerText()).toBe(shown)
     suite.server.clearOverrides()
     await alert.getByRole('button', { name: 'Retry' }).click()
     await expect.poll(() => page.getByRole('alert').count()).toBe(0)
@@ -88,8 +89,8 @@ describe('the owner\'s dashboard', () => {
     await delegate.focus()
     await page.keyboard.type('8964000100004', { delay: 5 })
     await page.keyboard.press('Enter')
-    await page.waitForTimeout(300)
-    expect(await dialog.count()).toBe(0)
+    await settled(page, suite.server)
+    await expect.poll(() => dialog.count()).toBe(0)
     await page.keyboard.press('Enter')
     await dialog.waitFor()
   })
@@ -103,11 +104,11 @@ describe('action notes', () => {
     const notes = owner.getByTestId('action-notes')
     await notes.getByText('Recount the rice shelf').waitFor()
     const pill = owner.getByTitle('Pending Operational Action Notes')
-    expect(await pill.innerText()).toBe('2')
+    await expect.poll(() => pill.innerText()).toBe('2')
 
     await notes.getByRole('button', { name: 'Delegate Task' }).click()
     const dialog = owner.getByRole('dialog', { name: 'Delegate Operational Task' })
-    expect(await dialog.getByLabel('Target Branch *').inputValue()).toBe('1')
+    await expect.poll(() => dialog.getByLabel('Target Branch *').inputValue()).toBe('1')
     await dialog.getByLabel('Target Branch *').selectOption({ label: 'Clifton Outlet' })
     await dialog.getByLabel('Task Title *').fill('Audit the closing float')
     await dialog.getByLabel('Description / Instructions').fill('Count twice and sign the sheet.')
@@ -116,7 +117,7 @@ describe('action notes', () => {
     await expect.poll(() => dialog.count()).toBe(0)
     const row = notes.locator('tr', { hasText: 'Audit the closing float' })
     expect((await row.locator('td').allInnerTexts()).slice(0, 5)).toEqual(['Audit the closing float\nCount twice and sign the sheet.', 'Clifton Outlet', 'Unassigned', 'URGENT', 'open'])
-    expect(await row.getByRole('button').allInnerTexts()).toEqual(['Acknowledge', 'Resolve'])
+    await expect.poll(() => row.getByRole('button').allInnerTexts()).toEqual(['Acknowledge', 'Resolve'])
     await expect.poll(() => pill.innerText()).toBe('3')
     expect(suite.server.requestsTo('POST', '/action-notes')[0].body).toEqual({ branch_id: 2, title: 'Audit the closing float', description: 'Count twice and sign the sheet.', priority: 'urgent' })
 
@@ -126,7 +127,7 @@ describe('action notes', () => {
     await openSignedIn(manager, suite.server, MANAGER, '/')
     const mine = manager.getByTestId('action-notes').locator('tr', { hasText: 'Audit the closing float' })
     await mine.waitFor()
-    expect(await mine.getByRole('button').allInnerTexts()).toEqual(['Acknowledge'])
+    await expect.poll(() => mine.getByRole('button').allInnerTexts()).toEqual(['Acknowledge'])
     await mine.getByRole('button', { name: 'Acknowledge' }).click()
     await mine.getByText('in_progress').waitFor()
     manager.once('dialog', (prompt) => {
@@ -136,7 +137,7 @@ describe('action notes', () => {
     })
     await mine.getByRole('button', { name: 'Resolve' }).click()
     await mine.getByText('resolved').waitFor()
-    expect(await mine.getByRole('button').count()).toBe(0)
+    await expect.poll(() => mine.getByRole('button').count()).toBe(0)
     const patches = suite.server.requestsTo('PATCH', '/action-notes/4/status').map((r) => r.body)
     expect(patches).toEqual([{ status: 'in_progress', resolution_notes: '' }, { status: 'resolved', resolution_notes: 'Counted twice: 40 rupees short, signed.' }])
     await expect.poll(() => manager.getByTitle('Pending Operational Action Notes').innerText()).toBe('2')
@@ -145,7 +146,7 @@ describe('action notes', () => {
     owner.once('dialog', (prompt) => void prompt.dismiss())
     const patchesBefore = suite.server.requests.filter((r) => r.method === 'PATCH').length
     await notes.locator('tr', { hasText: 'Recount the rice shelf' }).getByRole('button', { name: 'Resolve' }).click()
-    await owner.waitForTimeout(200)
+    await settled(owner, suite.server)
     expect(suite.server.requests.filter((r) => r.method === 'PATCH').length).toBe(patchesBefore)
   })
 })

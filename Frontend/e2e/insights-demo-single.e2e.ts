@@ -20,14 +20,14 @@ describe('the single-store demo', () => {
     await page.getByTestId('dashboard-cards').waitFor()
     const doc = await storedDocument(page, 'single')
     const today = localDayText()
-    expect(await card(page, 'Net Sales').innerText()).toBe(pkr(netSales(doc, { from: monthRange(today).from, to: today })))
+    await expect.poll(() => card(page, 'Net Sales').innerText()).toBe(pkr(netSales(doc, { from: monthRange(today).from, to: today })))
 
     await page.getByLabel('Dashboard Period').selectOption('last_month')
     await expect.poll(() => card(page, 'Net Sales').innerText()).toBe(pkr(netSales(doc, monthRange(today, -1))))
     await page.getByLabel('Dashboard Period').selectOption('yesterday')
     await expect.poll(() => card(page, 'Net Sales').innerText()).toBe(pkr(netSales(doc, dayRange(today, -1))))
-    expect(await page.getByTestId('dashboard-scope').count()).toBe(0)
-    expect(await page.getByTestId('recent-activity').locator('tbody tr').count()).toBe(10)
+    await expect.poll(() => page.getByTestId('dashboard-scope').count()).toBe(0)
+    await expect.poll(() => page.getByTestId('recent-activity').locator('tbody tr').count()).toBe(10)
 
     await visitReports(page)
     await page.getByRole('tab', { name: 'Sales Report' }).click()

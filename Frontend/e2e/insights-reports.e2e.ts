@@ -3,6 +3,7 @@ import { readFile } from 'node:fs/promises'
 import type { Page } from 'playwright-core'
 import { defaultBranches } from './fake-server/routes/branches'
 import { layoutSuite, makeMultiBranch, openSignedIn } from './support/layoutPage'
+import { settled } from './support/settled'
 
 // The reports in Chromium against the fake server: every kind by its tab,
 // with branch columns in a multi-branch business, and the CSV export sent
@@ -33,15 +34,15 @@ describe('the reports', () => {
     const page = await suite.freshPage()
     await openSignedIn(page, suite.server, OWNER, '/reports?tab=reports')
     await section(page, 'Completed Sales Transactions').waitFor()
-    expect(await page.getByLabel('Report Branch').locator('option').allInnerTexts()).toEqual(['All Branches (Consolidated)', 'Tariq Road', 'Clifton Outlet', 'Gulshan Branch'])
-    expect(await section(page, 'Completed Sales Transactions').locator('th').allInnerTexts()).toContain('BRANCH')
+    await expect.poll(() => page.getByLabel('Report Branch').locator('option').allInnerTexts()).toEqual(['All Branches (Consolidated)', 'Tariq Road', 'Clifton Outlet', 'Gulshan Branch'])
+    await expect.poll(() => section(page, 'Completed Sales Transactions').locator('th').allInnerTexts()).toContain('BRANCH')
 
     await page.getByLabel('Report Period').selectOption('this_week')
     await page.getByLabel('Report Branch').selectOption({ label: 'Clifton Outlet' })
     await expect.poll(() => suite.server.requestsTo('GET', '/reports/sales').at(-1)!.query).toBe('?preset=this_week&branch_id=2')
     const sales = section(page, 'Completed Sales Transactions')
     await expect.poll(async () => new Set(await sales.locator('tbody tr td:nth-child(3)').allInnerTexts())).toEqual(new Set(['Clifton Outlet']))
-    expect(await sales.locator('.dash-card-title .badge').innerText()).toBe('7 Transactions')
+    await expect.poll(() => sales.locator('.dash-card-title .badge').innerText()).toBe('7 Transactions')
 
     for (const [label, path, title] of KINDS) {
       const asked = suite.server.requestsTo('GET', path).length
@@ -50,21 +51,21 @@ describe('the reports', () => {
       expect(suite.server.requestsTo('GET', path).length).toBe(asked + 1)
       expect(suite.server.requestsTo('GET', path).at(-1)!.query).toBe('?preset=this_week&branch_id=2')
       expect(new URL(page.url()).search).toBe(`?tab=${['sales', 'inventory', 'customers', 'suppliers', 'expenses', 'accounts', 'branches', 'profitability'][KINDS.findIndex((k) => k[0] === label)]}`)
-      expect(await page.getByRole('alert').count()).toBe(0)
+      await expect.poll(() => page.getByRole('alert').count()).toBe(0)
     }
     // The statement's last line is the server's net profit of the week at Clifton.
     const net = await page.getByTestId('profit-statement').locator('tr', { hasText: 'Operational Net Profit' }).locator('td').last().innerText()
     expect(net).toMatch(/^PKR -?[\d,]+\.\d\d$/)
     await page.getByRole('tab', { name: 'Branch Comparison' }).click()
     await page.getByTestId('branch-cards').locator('article').first().waitFor()
-    expect(await page.getByTestId('branch-cards').locator('h3').allInnerTexts()).toEqual(['Clifton Outlet'])
+    await expect.poll(() => page.getByTestId('branch-cards').locator('h3').allInnerTexts()).toEqual(['Clifton Outlet'])
   })
 
   it('exports the report as the server\'s CSV file, asked with the session\'s headers; a scan presses no tab', async () => {
     const page = await suite.freshPage(1024)
     await openSignedIn(page, suite.server, OWNER, '/reports?tab=expenses')
     await section(page, 'Posted Expenses Audit').waitFor()
-    expect(await page.getByLabel('Report Branch').count()).toBe(0)
+    await expect.poll(() => page.getByLabel('Report Branch').count()).toBe(0)
     const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Export CSV' }).click()])
     expect(download.suggestedFilename()).toBe('expenses-this_month.csv')
     const text = await readFile((await download.path())!, 'utf8')
@@ -83,7 +84,7 @@ describe('the reports', () => {
     await page.getByRole('tab', { name: 'Expense Audit' }).focus()
     await page.keyboard.type('8964000100004', { delay: 5 })
     await page.keyboard.press('Enter')
-    await page.waitForTimeout(300)
+    await settled(page, suite.server)
     expect(asked()).toBe(before)
     await page.keyboard.press('Enter')
     await expect.poll(asked).toBe(before + 1)

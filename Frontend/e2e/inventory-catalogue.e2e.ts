@@ -18,7 +18,7 @@ describe('categories', () => {
     const page = await suite.freshPage()
     await openInventory(page, suite.server, '/inventry?tab=categories')
     await page.getByRole('heading', { name: 'Categories' }).waitFor()
-    expect(await page.getByRole('button', { name: 'Add New Product' }).count()).toBe(0)
+    await expect.poll(() => page.getByRole('button', { name: 'Add New Product' }).count()).toBe(0)
     await eventually(() => rows(page)).toEqual(['Grocery', '— Rice', 'Beverages', '— Tea', 'Snacks', 'Household'])
     await eventually(() => page.locator('[data-row="cat-1"]').innerText()).toContain('6 Products')
 
@@ -31,8 +31,8 @@ describe('categories', () => {
     await page.locator('[data-row="sub-2-2"]').getByTitle('Edit Category').click()
     const dialog = page.locator('#category-form-dialog')
     await dialog.getByText('Edit Category').first().waitFor()
-    expect(await dialog.getByLabel('Parent Category', { exact: true }).first().isDisabled()).toBe(true)
-    expect(await dialog.getByLabel('Sub-Category').isChecked()).toBe(true)
+    await expect.poll(() => dialog.getByLabel('Parent Category', { exact: true }).first().isDisabled()).toBe(true)
+    await expect.poll(() => dialog.getByLabel('Sub-Category').isChecked()).toBe(true)
     await dialog.getByLabel('Category Name').fill('Tea & Kahwa')
     await shot(page, 'category-edit')
     await dialog.getByRole('button', { name: 'Save Changes' }).click()
@@ -84,7 +84,7 @@ describe('brands', () => {
     expect(added).toMatchObject({ description: 'Fresh juices', image: `data:image/png;base64,${PNG.toString('base64')}` })
     const card = page.locator(`[data-brand-id="${added.id}"]`)
     await eventually(() => card.getByAltText('Zest Juices logo').evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).toBe(1)
-    expect(await page.locator('.brand-card .brand-name').first().innerText()).toBe('Zest Juices')
+    await expect.poll(() => page.locator('.brand-card .brand-name').first().innerText()).toBe('Zest Juices')
 
     // Editing without a new logo sends the current picture back.
     await page.locator('[data-brand-id="1"]').getByTitle('Edit Brand').click()

@@ -122,7 +122,7 @@ describe('an edited product', () => {
     await dialog.getByLabel('Product Name').fill('Rusk Family Pack')
     await dialog.getByLabel('Product Image').setInputFiles({ name: 'price-list.pdf', mimeType: 'application/pdf', buffer: Buffer.from('%PDF-1.4') })
     await eventually(() => notice(page).innerText()).toBe('The chosen file is not an image. Choose a PNG, JPG, WebP or GIF picture.')
-    expect(await dialog.locator('img').count()).toBe(0)
+    await expect.poll(() => dialog.locator('img').count()).toBe(0)
     await dialog.getByRole('button', { name: 'Save Product' }).click()
     await eventually(() => notice(page).innerText()).toBe('Please fill Product Name, SKU, and Selling Price.')
     expect(suite.server.requestsTo('POST', '/products')).toEqual([])

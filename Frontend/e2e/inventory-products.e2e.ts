@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { browserSuite } from './support/browserSuite'
+import { settled } from './support/settled'
 import {
   answerConfirm, eventually, figure, notice, openInventory, rowNames, rowOf, saleElsewhere, scanAnywhere, serverProduct, shot, stockShop,
 } from './support/inventoryPage'
@@ -52,7 +53,7 @@ describe('the product grid', () => {
     await expect(rowOf(page, 'UHT Full Cream Milk').locator('td').nth(5).innerText()).resolves.toBe('12.1%')
     await page.getByTitle('Reset filters').click()
     await eventually(() => page.getByTestId('shown-count').innerText()).toBe('16 items shown')
-    expect(await page.getByLabel('Sort products').inputValue()).toBe('name_asc')
+    await expect.poll(() => page.getByLabel('Sort products').inputValue()).toBe('name_asc')
   })
 
   it('keeps only the rows in view in the page for a large catalogue', async () => {
@@ -62,10 +63,10 @@ describe('the product grid', () => {
     const page = await suite.freshPage()
     await openInventory(page, suite.server)
     await eventually(() => page.getByTestId('table-footer').innerText()).toBe('Showing 5000 of 5000 products')
-    expect(await page.locator('.product-row').count()).toBeLessThan(30)
+    await expect.poll(() => page.locator('.product-row').count()).toBeLessThan(30)
     await page.getByTestId('product-table').evaluate((table) => table.scrollTo(0, table.scrollHeight))
     await rowOf(page, 'Item 5000').waitFor()
-    expect(await page.locator('.product-row').count()).toBeLessThan(30)
+    await expect.poll(() => page.locator('.product-row').count()).toBeLessThan(30)
   })
 })
 
@@ -96,8 +97,8 @@ describe('quick restock', () => {
     // A scanner's code and Enter now go nowhere: no button kept the focus to be pressed again.
     const writes = suite.server.requests.length
     await scanAnywhere(page, '8964000100002')
-    await page.waitForTimeout(300)
-    expect(await page.locator('[role="dialog"]').count()).toBe(0)
+    await settled(page, suite.server)
+    await expect.poll(() => page.locator('[role="dialog"]').count()).toBe(0)
     expect(suite.server.requests.length).toBe(writes)
   })
 
@@ -111,14 +112,14 @@ describe('quick restock', () => {
     const dialog = page.locator('#quick-restock-dialog')
     await dialog.getByLabel('Quantity to Add').fill('0')
     await dialog.getByRole('button', { name: 'Confirm Restock' }).click()
-    await page.waitForTimeout(300)
+    await settled(page, suite.server)
     expect(suite.server.requestsTo('POST', '/products/4')).toEqual([])
 
     suite.server.override('POST', '/products/:id', () => ({ status: 422, body: { message: 'Stock is locked while counting.' } }))
     await dialog.getByLabel('Quantity to Add').fill('5')
     await dialog.getByRole('button', { name: 'Confirm Restock' }).click()
     await eventually(() => notice(page).innerText()).toBe('Stock is locked while counting.')
-    expect(await dialog.isVisible()).toBe(true)
+    await expect.poll(() => dialog.isVisible()).toBe(true)
     expect(serverProduct(suite.server, 4).stock).toBe(120)
   })
 })
@@ -146,7 +147,7 @@ describe('deleting a product', () => {
     }
     page.on('dialog', dismiss)
     await scanAnywhere(page, '8964000100012')
-    await page.waitForTimeout(300)
+    await settled(page, suite.server)
     page.off('dialog', dismiss)
     expect(askedAgain).toEqual([])
 
@@ -154,7 +155,7 @@ describe('deleting a product', () => {
     answerConfirm(page, true)
     await row.getByTitle('Delete Product').click()
     await eventually(() => notice(page).innerText()).toBe('This product has sales and cannot be deleted.')
-    expect(await row.count()).toBe(1)
+    await expect.poll(() => row.count()).toBe(1)
 
     suite.server.clearOverrides()
     answerConfirm(page, true)

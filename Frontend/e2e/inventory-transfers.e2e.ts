@@ -52,9 +52,9 @@ describe('stock transfers against the server', () => {
     await page.getByRole('button', { name: 'New Transfer' }).click()
     const form = page.locator('#transfer-form-dialog')
     await form.getByRole('option', { name: 'Super Basmati Rice 5 kg (Cost: 2100)' }).first().waitFor({ state: 'attached' })
-    expect(await form.locator('#transfer-source').inputValue()).toBe('1')
+    await expect.poll(() => form.locator('#transfer-source').inputValue()).toBe('1')
     // The destination list never offers the source.
-    expect(await form.locator('#transfer-destination option').allInnerTexts()).toEqual([
+    await expect.poll(() => form.locator('#transfer-destination option').allInnerTexts()).toEqual([
       'Select destination branch', 'Clifton Outlet (CLF)', 'Gulshan Branch (GUL)',
     ])
     await form.locator('#transfer-destination').selectOption({ label: 'Clifton Outlet (CLF)' })
@@ -140,7 +140,7 @@ describe('stock transfers against the server', () => {
     await form.locator('#transfer-destination').selectOption({ label: 'Gulshan Branch (GUL)' })
     await form.getByRole('button', { name: 'Create Draft Transfer' }).click()
     expect(words(await form.getByRole('alert').textContent())).toBe('Line 1: the quantity must be a number above 0.')
-    expect(await form.getByLabel('Quantity of line 1').inputValue()).toBe('0')
+    await expect.poll(() => form.getByLabel('Quantity of line 1').inputValue()).toBe('0')
     expect(suite.server.requestsTo('POST', '/transfers')).toEqual([])
 
     // Every action stays reachable without scrolling the page at 1024 x 600.

@@ -4,6 +4,8 @@ import { decodeDocument } from '../demo/documentCodec'
 import type { demo_state } from '../demo/records'
 import { defaultBranches } from './fake-server/routes/branches'
 import { callStore, layoutSuite, makeMultiBranch, openSignedIn, queueOfflineSales, releaseSync, remountLayout } from './support/layoutPage'
+import { holdReply } from './support/heldReply'
+import { settled } from './support/settled'
 
 // The demo and preview banners and the sync badge in Chromium: the demo
 // banner against the sandbox in the page, the preview banner and the badge
@@ -14,12 +16,6 @@ const OWNER = 701
 const suite = layoutSuite((server) => {
   server.db.branches = defaultBranches()
 })
-/** A reply the server holds until the test has seen the page wait for it. */
-function heldReply(): { gate: Promise<void>; release: () => void } {
-  let release: () => void = () => undefined
-  const gate = new Promise<void>((resolve) => (release = resolve))
-  return { gate, release }
-}
 
 async function startDemo(page: Page, type: 'Single' | 'Multi'): Promise<void> {
   await page.goto(suite.server.url + '/welcome')
@@ -36,7 +32,7 @@ describe('demo banner', () => {
   it('switches the multi-store demo to the single-store demo on the same page', async () => {
     const page = await suite.freshPage()
     await startDemo(page, 'Multi')
-    expect(await banner(page).innerText()).toContain('Multi-Store Demo (3 Branches)')
+    await expect.poll(() => banner(page).innerText()).toContain('Multi-Store Demo (3 Branches)')
     await page.evaluate(() => ((window as unknown as { beforeReload: boolean }).beforeReload = true))
 
     await banner(page).getByRole('button', { name: 'Single-Store' }).click()
@@ -44,7 +40,7 @@ describe('demo banner', () => {
     await banner(page).getByText('Single-Store Demo (Independent Shop)').waitFor()
     expect(new URL(page.url()).pathname).toBe('/dashboard')
     expect(await demoFlag(page)).toBe('single')
-    expect(await banner(page).getByRole('button', { name: 'Multi-Store' }).getAttribute('title')).toBe('Switch to Multi-Store Demo')
+    await expect.poll(() => banner(page).getByRole('button', { name: 'Multi-Store' }).getAttribute('title')).toBe('Switch to Multi-Store Demo')
   })
 
   it('resets the sandbox only when confirmed, and comes back with fresh sample data on the same page', async () => {
@@ -71,7 +67,7 @@ describe('demo banner', () => {
     expect(questions).toEqual([
       'Reset demonstration sandbox to pristine sample records? Any actions made during this demo session will be reset.',
     ])
-    await page.waitForTimeout(300)
+    await settled(page)
     expect(await page.evaluate(() => (window as unknown as { beforeReload?: boolean }).beforeReload)).toBe(true)
     expect(await page.evaluate((name) => localStorage.getItem(name), key)).toBe(changed)
 
@@ -94,15 +90,15 @@ describe('demo banner', () => {
     await banner(page).getByRole('button', { name: button }).click()
     await page.waitForURL((url) => url.pathname === path)
     expect(await demoFlag(page)).toBeNull()
-    expect(await banner(page).count()).toBe(0)
+    await expect.poll(() => banner(page).count()).toBe(0)
   })
 
   it('at 768 px its buttons show icons only, named by their titles', async () => {
     const page = await suite.freshPage(768)
     await startDemo(page, 'Single')
-    expect(await banner(page).locator('.button-label').first().isVisible()).toBe(false)
-    expect(await banner(page).getByRole('button', { name: 'Switch to Multi-Store Demo' }).isVisible()).toBe(true)
-    expect(await banner(page).getByText('Fictional data sandbox.').isVisible()).toBe(false)
+    await expect.poll(() => banner(page).locator('.button-label').first().isVisible()).toBe(false)
+    await expect.poll(() => banner(page).getByRole('button', { name: 'Switch to Multi-Store Demo' }).isVisible()).toBe(true)
+    await expect.poll(() => banner(page).getByText('Fictional data sandbox.').isVisible()).toBe(false)
   })
 })
 
@@ -128,20 +124,20 @@ describe('view-as banner', () => {
     const page = await suite.freshPage()
     await ownerOnBranch1(page)
     await callStore(page, 'navigation', 'enterViewAs', 'Salesperson', 2, 'Clifton Outlet')
-    expect(await previewBanner(page).innerText()).toContain('READ-ONLY PREVIEW')
-    expect(await previewBanner(page).locator('.preview-line').innerText()).toBe(
+    await expect.poll(() => previewBanner(page).innerText()).toContain('READ-ONLY PREVIEW')
+    await expect.poll(() => previewBanner(page).locator('.preview-line').innerText()).toBe(
       'Viewing Clifton Outlet as Salesperson. All mutations are blocked server-side.',
     )
     expect(await headersAfterRemount(page)).toEqual(['Salesperson', 'true', '2'])
 
-    const exit = heldReply()
+    const exit = holdReply()
     suite.server.override('POST', '/view-as/exit', async () => {
-      await exit.gate
+      await exit.held
       return { body: { message: 'Preview ended.' } }
     })
     await previewBanner(page).getByRole('button', { name: 'Exit Preview' }).click()
     await previewBanner(page).getByRole('button', { name: 'Exiting...' }).waitFor()
-    expect(await previewBanner(page).getByRole('button', { name: 'Exiting...' }).isDisabled()).toBe(true)
+    await expect.poll(() => previewBanner(page).getByRole('button', { name: 'Exiting...' }).isDisabled()).toBe(true)
     exit.release()
     await previewBanner(page).waitFor({ state: 'detached' })
     expect(suite.server.requestsTo('POST', '/view-as/exit')).toHaveLength(1)
@@ -157,7 +153,7 @@ describe('view-as banner', () => {
     await ownerOnBranch1(page)
     suite.server.override('POST', '/view-as/exit', () => ({ status: 500, body: { message: 'Server Error' } }))
     await callStore(page, 'navigation', 'enterViewAs', 'Accountant', 5, null)
-    expect(await previewBanner(page).locator('.preview-line').innerText()).toContain('Viewing Branch #5 as Accountant.')
+    await expect.poll(() => previewBanner(page).locator('.preview-line').innerText()).toContain('Viewing Branch #5 as Accountant.')
     await previewBanner(page).getByRole('button', { name: 'Exit Preview' }).click()
     await previewBanner(page).waitFor({ state: 'detached' })
     await expect.poll(() => warnings.some((text) => text.startsWith('View-As exit API call completed with notice:'))).toBe(true)
@@ -200,9 +196,9 @@ describe('sync badge', () => {
     await badge(page).getByText('Needs Attention').waitFor()
     await badge(page).click()
     expect(await pill(page)).toEqual({ label: 'Needs Attention', tone: 'red', count: ['1', 'red'], title: 'Needs Attention (1 pending on this device)' })
-    expect(await popover(page).getByTestId('sync-description').innerText()).toBe('Some transactions require review or network reconnection.')
-    expect(await popover(page).getByTestId('sync-error').innerText()).toBe('Stock Conflict\nOnly 2 left in stock.')
-    expect(await popover(page).getByTestId('sync-pending').innerText()).toBe('1')
+    await expect.poll(() => popover(page).getByTestId('sync-description').innerText()).toBe('Some transactions require review or network reconnection.')
+    await expect.poll(() => popover(page).getByTestId('sync-error').innerText()).toBe('Stock Conflict\nOnly 2 left in stock.')
+    await expect.poll(() => popover(page).getByTestId('sync-pending').innerText()).toBe('1')
     expect(upload()).toHaveLength(1)
 
     // A stock conflict is not sent again; the error clears, but the refused sale still waits for the user.
@@ -210,22 +206,22 @@ describe('sync badge', () => {
     await syncNow(page).click()
     await expect.poll(() => popover(page).getByTestId('sync-error').count(), { timeout: 10_000 }).toBe(0)
     await expect.poll(() => pill(page)).toEqual({ label: 'Needs Attention', tone: 'red', count: ['1', 'red'], title: 'Needs Attention (1 pending on this device)' })
-    expect(await popover(page).getByTestId('sync-description').innerText()).toBe('Some transactions require review or network reconnection.')
-    expect(await popover(page).getByText('Last Synced:').isVisible()).toBe(true)
+    await expect.poll(() => popover(page).getByTestId('sync-description').innerText()).toBe('Some transactions require review or network reconnection.')
+    await expect.poll(() => popover(page).getByText('Last Synced:').isVisible()).toBe(true)
     expect(upload()).toHaveLength(1)
 
     // Outside clicks close the popover.
     await page.locator('.page').click()
-    expect(await popover(page).count()).toBe(0)
+    await expect.poll(() => popover(page).count()).toBe(0)
   })
 
   it('shows the upload while it runs, then everything synchronized', async () => {
     const page = await suite.freshPage()
     await openSignedIn(page, suite.server, OWNER, '/sales', { holdSync: true })
     await queueOfflineSales(page, 2)
-    const reply = heldReply()
+    const reply = holdReply()
     suite.server.override('POST', '/sync/bulk-transactions', async () => {
-      await reply.gate
+      await reply.held
       return { body: { status: 'success' } }
     })
     await releaseSync(page)
@@ -233,17 +229,17 @@ describe('sync badge', () => {
     await badge(page).click()
     await badge(page).getByText('Syncing...').waitFor()
     expect((await pill(page)).tone).toBe('blue')
-    expect(await badge(page).locator('.status-dot.pulsing').count()).toBe(1)
-    expect(await syncNow(page).innerText()).toBe('Syncing...')
-    expect(await syncNow(page).isDisabled()).toBe(true)
-    expect(await popover(page).getByTestId('sync-description').innerText()).toBe('Uploading queued transactions for this device...')
+    await expect.poll(() => badge(page).locator('.status-dot.pulsing').count()).toBe(1)
+    await expect.poll(() => syncNow(page).innerText()).toBe('Syncing...')
+    await expect.poll(() => syncNow(page).isDisabled()).toBe(true)
+    await expect.poll(() => popover(page).getByTestId('sync-description').innerText()).toBe('Uploading queued transactions for this device...')
 
     reply.release()
     await badge(page).getByText('Online').waitFor()
     expect(await pill(page)).toEqual({ label: 'Online', tone: 'green', count: null, title: 'Online (0 pending on this device)' })
-    expect(await popover(page).getByTestId('sync-description').innerText()).toBe('All transactions on this device are synchronized with the server.')
-    expect(await popover(page).innerText()).toMatch(/Last Synced:\s*\d{2}:\d{2}:\d{2}/)
-    expect(await syncNow(page).isEnabled()).toBe(true)
+    await expect.poll(() => popover(page).getByTestId('sync-description').innerText()).toBe('All transactions on this device are synchronized with the server.')
+    await expect.poll(() => popover(page).innerText()).toMatch(/Last Synced:\s*\d{2}:\d{2}:\d{2}/)
+    await expect.poll(() => syncNow(page).isEnabled()).toBe(true)
     expect(upload()[0].body.sales).toHaveLength(2)
   })
 
@@ -257,10 +253,10 @@ describe('sync badge', () => {
     await badge(page).getByText('Update Required').waitFor()
     await badge(page).click()
     expect(await pill(page)).toEqual({ label: 'Update Required', tone: 'purple', count: ['1', 'red'], title: 'Update Required (1 pending on this device)' })
-    expect(await syncNow(page).innerText()).toBe('App Update Required')
-    expect(await syncNow(page).isDisabled()).toBe(true)
-    expect(await popover(page).getByTestId('sync-description').innerText()).toBe('Server requires client update before synchronizing this device queue.')
-    expect(await popover(page).getByTestId('sync-error').innerText()).toContain('Client Upgrade Required')
+    await expect.poll(() => syncNow(page).innerText()).toBe('App Update Required')
+    await expect.poll(() => syncNow(page).isDisabled()).toBe(true)
+    await expect.poll(() => popover(page).getByTestId('sync-description').innerText()).toBe('Server requires client update before synchronizing this device queue.')
+    await expect.poll(() => popover(page).getByTestId('sync-error').innerText()).toContain('Client Upgrade Required')
   })
 
   it('offline with two sales saved on the device', async () => {
@@ -274,9 +270,9 @@ describe('sync badge', () => {
     await expect.poll(async () => (await pill(page)).count).toEqual(['2', 'grey'])
     expect(await pill(page)).toMatchObject({ label: 'Offline', tone: 'grey', title: 'Offline (2 pending on this device)' })
     await badge(page).click()
-    expect(await popover(page).getByTestId('sync-description').innerText()).toBe('Counter operating offline. Sales safely saved to this device.')
-    expect(await popover(page).innerText()).toMatch(/Network Reachability:\s+Offline/)
-    expect(await syncNow(page).isDisabled()).toBe(true)
+    await expect.poll(() => popover(page).getByTestId('sync-description').innerText()).toBe('Counter operating offline. Sales safely saved to this device.')
+    await expect.poll(() => popover(page).innerText()).toMatch(/Network Reachability:\s+Offline/)
+    await expect.poll(() => syncNow(page).isDisabled()).toBe(true)
     expect(upload()).toHaveLength(0)
   })
 })

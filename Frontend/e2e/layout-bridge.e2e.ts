@@ -3,6 +3,7 @@ import { fileURLToPath } from 'node:url'
 import { startFakeServer, type FakeServer } from './fake-server/server'
 import { buildPage } from './support/pageBuild'
 import { layoutSuite, openSignedIn, queueOfflineSales } from './support/layoutPage'
+import { settled } from './support/settled'
 
 // The desktop bridge in Chromium, where there is no shell: the browser's own
 // answers, and the exit question of the welcome screen with offline sales
@@ -69,7 +70,7 @@ describe('desktop bridge in a browser', () => {
         'Your transactions are safely saved in local storage and will sync automatically when reconnected.\n\n' +
         'Do you want to exit now?',
     )
-    await page.waitForTimeout(200)
+    await settled(page, suite.server)
     expect(page.isClosed()).toBe(false)
     expect(new URL(page.url()).pathname).toBe('/welcome')
   })

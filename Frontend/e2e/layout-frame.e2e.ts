@@ -1,6 +1,8 @@
 import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { layoutSuite, makeMultiBranch, openSignedIn, remountLayout } from './support/layoutPage'
+import { transitionEnd } from './support/motion'
+import { settled } from './support/settled'
 
 // The frame around the screens in Chromium: each role's menus, groups and
 // their default children, the menu search, the sidebar at wide and narrow
@@ -14,6 +16,8 @@ const STOCK_KEEPER = 705
 
 const suite = layoutSuite()
 const freshPage = (width?: number) => suite.freshPage(width)
+/** A page that does not ask for reduced motion, for the tests of the motion itself. */
+const movingPage = (width: number) => suite.freshPage(width, { reducedMotion: 'no-preference' })
 
 const labels = (page: Page, menu: 'main-menu' | 'lower-menu') =>
   page.getByTestId(menu).locator('.menu-item .menu-label').allInnerTexts()
@@ -50,7 +54,7 @@ describe('sidebar menus', () => {
   it('groups open on their pages and highlight their default child when no tab is named', async () => {
     const page = await freshPage()
     await openSignedIn(page, suite.server, OWNER, '/inventry')
-    expect(await page.locator('.menu-group.open .menu-child').allInnerTexts()).toEqual(['All Products & Stock', 'Categories', 'Brands'])
+    await expect.poll(() => page.locator('.menu-group.open .menu-child').allInnerTexts()).toEqual(['All Products & Stock', 'Categories', 'Brands'])
     expect(await activeChild(page)).toBe('All Products & Stock')
 
     await page.locator('.menu-child', { hasText: 'Brands' }).click()
@@ -69,7 +73,7 @@ describe('sidebar menus', () => {
     await page.waitForURL((url) => url.pathname === '/settings' && url.search === '?tab=profile')
     expect(await activeChild(page)).toBe('My Profile')
     await page.getByTestId('lower-menu').getByRole('button', { name: 'Settings' }).click()
-    expect(await page.locator('.menu-child').count()).toBe(0)
+    await expect.poll(() => page.locator('.menu-child').count()).toBe(0)
     expect(new URL(page.url()).search).toBe('?tab=profile')
   })
 })
@@ -81,12 +85,12 @@ describe('menu search', () => {
     const field = page.locator('#globalSearch')
     await field.fill('stock')
     const results = page.getByTestId('search-results')
-    expect(await results.locator('.result-label').allInnerTexts()).toEqual(['All Products & Stock'])
-    expect(await results.locator('.result-subtitle').allInnerTexts()).toEqual(['Inventory → All Products & Stock'])
+    await expect.poll(() => results.locator('.result-label').allInnerTexts()).toEqual(['All Products & Stock'])
+    await expect.poll(() => results.locator('.result-subtitle').allInnerTexts()).toEqual(['Inventory → All Products & Stock'])
     await results.locator('.search-result').first().click()
     await page.waitForURL((url) => url.pathname === '/inventry' && url.search === '?tab=products')
-    expect(await field.inputValue()).toBe('')
-    expect(await results.count()).toBe(0)
+    await expect.poll(() => field.inputValue()).toBe('')
+    await expect.poll(() => results.count()).toBe(0)
   })
 
   it('a search without a hit says so with the text as typed; the field is hidden on the customer page', async () => {
@@ -95,10 +99,10 @@ describe('menu search', () => {
     await page.locator('#globalSearch').fill('Zebra crossing')
     await page.getByText('No results found for "Zebra crossing"').waitFor()
     await page.locator('.page').click()
-    expect(await page.getByTestId('search-results').count()).toBe(0)
+    await expect.poll(() => page.getByTestId('search-results').count()).toBe(0)
     await page.getByTestId('main-menu').getByText('Customers & Khata').click()
     await page.waitForURL((url) => url.pathname === '/customer')
-    expect(await page.locator('#globalSearch').count()).toBe(0)
+    await expect.poll(() => page.locator('#globalSearch').count()).toBe(0)
   })
 })
 
@@ -106,21 +110,21 @@ describe('sidebar and window width', () => {
   it('901 px: the fixed sidebar beside the page, no compact header; the menu button collapses it to icons', async () => {
     const page = await freshPage(901)
     await openSignedIn(page, suite.server, OWNER, '/sales')
-    expect(await page.locator('.mobile-header').isVisible()).toBe(false)
+    await expect.poll(() => page.locator('.mobile-header').isVisible()).toBe(false)
     expect(await box(page, '.sidebar')).toMatchObject({ x: 0, width: 235 })
     expect((await box(page, '.main')).x).toBe(235)
 
     await page.getByRole('button', { name: 'Toggle navigation menu' }).click()
     await expect.poll(async () => (await box(page, '.sidebar')).width).toBe(88)
     await expect.poll(async () => (await box(page, '.main')).x).toBe(88)
-    expect(await page.getByTestId('main-menu').locator('.menu-label').first().isVisible()).toBe(false)
+    await expect.poll(() => page.getByTestId('main-menu').locator('.menu-label').first().isVisible()).toBe(false)
   })
 
   it('900 px: the compact header, the sidebar off screen until its button opens the drawer, the overlay closes it', async () => {
     const page = await freshPage(900)
     await openSignedIn(page, suite.server, OWNER, '/sales')
-    expect(await page.locator('.mobile-header').isVisible()).toBe(true)
-    expect(await page.locator('.mobile-header').innerText()).toContain('QIVO')
+    await expect.poll(() => page.locator('.mobile-header').isVisible()).toBe(true)
+    await expect.poll(() => page.locator('.mobile-header').innerText()).toContain('QIVO')
     await expect.poll(async () => (await box(page, '.sidebar')).x).toBe(-235)
     expect((await box(page, '.main')).x).toBe(0)
 
@@ -140,10 +144,39 @@ describe('sidebar and window width', () => {
   it('768 px at mount: icons only, and the menu button still opens the drawer', async () => {
     const page = await freshPage(768)
     await openSignedIn(page, suite.server, OWNER, '/sales')
-    expect((await box(page, '.sidebar')).width).toBe(88)
+    await expect.poll(async () => (await box(page, '.sidebar')).width).toBe(88)
     await page.getByRole('button', { name: 'Toggle navigation menu' }).click()
     await expect.poll(async () => (await box(page, '.sidebar')).x).toBe(0)
     expect((await box(page, '.sidebar')).width).toBe(88)
+  })
+})
+
+describe('sidebar motion, for users who do not ask for reduced motion', () => {
+  it('901 px: the menu button narrows the sidebar and moves the page along in transitions that end at 88 px', async () => {
+    const page = await movingPage(901)
+    await openSignedIn(page, suite.server, OWNER, '/sales')
+    const narrowed = await transitionEnd(page.locator('.sidebar'), 'width')
+    const moved = await transitionEnd(page.locator('.main'), 'margin-left')
+    await page.getByRole('button', { name: 'Toggle navigation menu' }).click()
+    await narrowed()
+    await moved()
+    expect(await box(page, '.sidebar')).toMatchObject({ x: 0, width: 88 })
+    expect((await box(page, '.main')).x).toBe(88)
+  })
+
+  it('900 px: the drawer slides in and out', async () => {
+    const page = await movingPage(900)
+    await openSignedIn(page, suite.server, OWNER, '/sales')
+    const sidebar = page.locator('.sidebar')
+    await expect.poll(async () => (await box(page, '.sidebar')).x).toBe(-235)
+    const opened = await transitionEnd(sidebar, 'transform')
+    await page.getByRole('button', { name: 'Open navigation' }).click()
+    await opened()
+    expect((await box(page, '.sidebar')).x).toBe(0)
+    const closed = await transitionEnd(sidebar, 'transform')
+    await page.locator('.sidebar-overlay.show').click({ position: { x: 700, y: 400 } })
+    await closed()
+    expect((await box(page, '.sidebar')).x).toBe(-235)
   })
 })
 
@@ -162,9 +195,9 @@ describe('what the layout starts', () => {
     await page.getByTestId('sync-badge').getByText('Offline').waitFor()
     await context.setOffline(false)
     await expect.poll(() => suite.server.requestsTo('GET', '/sync/status').length).toBe(1)
-    await page.waitForTimeout(800)
-    expect(suite.server.requestsTo('GET', '/sync/status')).toHaveLength(1)
     await page.getByTestId('sync-badge').getByText('Online').waitFor()
+    await settled(page, suite.server)
+    expect(suite.server.requestsTo('GET', '/sync/status')).toHaveLength(1)
   })
 
   it('the about page without a session shows the owner\'s frame and asks the server nothing', async () => {
@@ -172,7 +205,7 @@ describe('what the layout starts', () => {
     await page.goto(suite.server.url + '/about')
     await page.locator('.topbar').waitFor()
     expect(await labels(page, 'main-menu')).toContain('Main Dashboard')
-    await page.waitForTimeout(500)
+    await settled(page, suite.server)
     expect(suite.server.requests).toEqual([])
   })
 })

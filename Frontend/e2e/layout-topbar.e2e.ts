@@ -3,6 +3,7 @@ import type { Page } from 'playwright-core'
 import { defaultBranches, type FakeBranch } from './fake-server/routes/branches'
 import { seedNotifications, type FakeNotification } from './fake-server/routes/notifications'
 import { branchOf, layoutSuite, makeMultiBranch, openSignedIn, remountLayout } from './support/layoutPage'
+import { settled } from './support/settled'
 
 // The top bar in Chromium against the fake server: the branch selector and
 // the branch header it sets, the notifications drop-down, the pending
@@ -34,25 +35,25 @@ describe('branch selector', () => {
     ;(suite.server.db.branches as FakeBranch[]).push(branchOf(4, 'Closed Kiosk', { status: 'inactive' }))
     const page = await freshPage()
     await openSignedIn(page, suite.server, OWNER, '/')
-    expect(await branchButton(page).innerText()).toContain('All Stores')
+    await expect.poll(() => branchButton(page).innerText()).toContain('All Stores')
 
     await branchButton(page).click()
     const list = page.getByRole('listbox', { name: 'Select Store / Branch' })
-    expect(await list.getByText('3 Outlets').isVisible()).toBe(true)
-    expect(await list.locator('.entry-name').allInnerTexts()).toEqual(['All Stores Chain', 'Main Store MAIN', 'Clifton Outlet CLF', 'Gulshan Branch'])
-    expect(await list.locator('.entry-line').allInnerTexts()).toEqual(['Aggregate Chain Scope', 'Shop 4, Tariq Road', 'Block 5, Clifton', 'Karachi'])
-    expect(await list.locator('[aria-selected=true] .entry-name').innerText()).toContain('All Stores')
+    await expect.poll(() => list.getByText('3 Outlets').isVisible()).toBe(true)
+    await expect.poll(() => list.locator('.entry-name').allInnerTexts()).toEqual(['All Stores Chain', 'Main Store MAIN', 'Clifton Outlet CLF', 'Gulshan Branch'])
+    await expect.poll(() => list.locator('.entry-line').allInnerTexts()).toEqual(['Aggregate Chain Scope', 'Shop 4, Tariq Road', 'Block 5, Clifton', 'Karachi'])
+    await expect.poll(() => list.locator('[aria-selected=true] .entry-name').innerText()).toContain('All Stores')
 
     await list.getByRole('option', { name: /Clifton Outlet/ }).click()
-    expect(await list.count()).toBe(0)
-    expect(await branchButton(page).innerText()).toContain('Clifton Outlet')
+    await expect.poll(() => list.count()).toBe(0)
+    await expect.poll(() => branchButton(page).innerText()).toContain('Clifton Outlet')
     expect(await branchHeaderAfterRemount(page)).toBe('2')
-    expect(await branchButton(page).innerText()).toContain('Clifton Outlet')
+    await expect.poll(() => branchButton(page).innerText()).toContain('Clifton Outlet')
     expect(JSON.parse((await page.evaluate(() => localStorage.getItem('qivo_user')))!).branch_id).toBe(2)
 
     await branchButton(page).click()
     await list.getByRole('option', { name: /All Stores/ }).click()
-    expect(await branchButton(page).innerText()).toContain('All Stores')
+    await expect.poll(() => branchButton(page).innerText()).toContain('All Stores')
     expect(await branchHeaderAfterRemount(page)).toBeUndefined()
     // The user's own branch stays the last one chosen.
     expect(JSON.parse((await page.evaluate(() => localStorage.getItem('qivo_user')))!).branch_id).toBe(2)
@@ -60,7 +61,7 @@ describe('branch selector', () => {
     await branchButton(page).click()
     await list.getByRole('link', { name: 'Store & Branch Settings' }).click()
     await page.waitForURL((url) => url.pathname === '/settings' && url.search === '?tab=users')
-    expect(await list.count()).toBe(0)
+    await expect.poll(() => list.count()).toBe(0)
   })
 
   it.each([
@@ -71,8 +72,8 @@ describe('branch selector', () => {
     const page = await freshPage()
     await openSignedIn(page, suite.server, userId, '/sales')
     await expect.poll(() => suite.server.requestsTo('GET', '/branches').length).toBe(1)
-    await page.waitForTimeout(200)
-    expect(await branchButton(page).count()).toBe(0)
+    await settled(page, suite.server)
+    await expect.poll(() => branchButton(page).count()).toBe(0)
   })
 })
 
@@ -90,11 +91,11 @@ describe('notifications drop-down', () => {
     await openSignedIn(page, suite.server, OWNER, '/')
     await page.getByTestId('unread-count').getByText('2').waitFor()
     await bell(page).click()
-    expect(await panel(page).getByText('2 New').isVisible()).toBe(true)
-    expect(await panel(page).getByRole('tab').allInnerTexts()).toEqual(['All (3)', 'Alerts (2)', 'Activity'])
+    await expect.poll(() => panel(page).getByText('2 New').isVisible()).toBe(true)
+    await expect.poll(() => panel(page).getByRole('tab').allInnerTexts()).toEqual(['All (3)', 'Alerts (2)', 'Activity'])
     expect(await titles(page)).toEqual(['Supplier payment due Alert', 'Low stock: Basmati Rice 5kg', 'Day closed'])
-    expect(await panel(page).locator('.notification.unread').count()).toBe(2)
-    expect(await panel(page).getByText('Reorder →').isVisible()).toBe(true)
+    await expect.poll(() => panel(page).locator('.notification.unread').count()).toBe(2)
+    await expect.poll(() => panel(page).getByText('Reorder →').isVisible()).toBe(true)
 
     await panel(page).getByRole('tab', { name: 'Alerts (2)' }).click()
     expect(await titles(page)).toEqual(['Supplier payment due Alert', 'Low stock: Basmati Rice 5kg'])
@@ -103,12 +104,12 @@ describe('notifications drop-down', () => {
 
     // Outside clicks close it; its own button opens it again.
     await page.locator('.page').click()
-    expect(await panel(page).count()).toBe(0)
+    await expect.poll(() => panel(page).count()).toBe(0)
     await bell(page).click()
     await panel(page).getByRole('tab', { name: 'All (3)' }).click()
     await panel(page).getByTestId('notification-1').click()
     await page.waitForURL((url) => url.pathname === '/reorder')
-    expect(await panel(page).count()).toBe(0)
+    await expect.poll(() => panel(page).count()).toBe(0)
     await expect.poll(() => suite.server.requestsTo('PUT', '/notifications/1/mark-read').length).toBe(1)
     await page.getByTestId('unread-count').getByText('1').waitFor()
 
@@ -116,7 +117,7 @@ describe('notifications drop-down', () => {
     await bell(page).click()
     await panel(page).getByTestId('notification-3').click()
     await page.waitForURL((url) => url.pathname === '/notifications')
-    await page.waitForTimeout(200)
+    await settled(page, suite.server)
     expect(suite.server.requests.filter((r) => r.method === 'PUT')).toHaveLength(1)
   })
 
@@ -141,7 +142,7 @@ describe('notifications drop-down', () => {
     await openSignedIn(page, suite.server, OWNER, '/')
     await page.getByTestId('unread-count').getByText('12').waitFor()
     await bell(page).click()
-    expect(await panel(page).getByRole('tab').allInnerTexts()).toEqual(['All (12)', 'Alerts (0)', 'Activity'])
+    await expect.poll(() => panel(page).getByRole('tab').allInnerTexts()).toEqual(['All (12)', 'Alerts (0)', 'Activity'])
     expect(await titles(page)).toEqual(['Note 12', 'Note 11', 'Note 10', 'Note 9', 'Note 8', 'Note 7', 'Note 6', 'Note 5'])
     await panel(page).getByRole('tab', { name: 'Alerts (0)' }).click()
     await panel(page).getByText('No active alerts requiring attention.').waitFor()
@@ -149,11 +150,11 @@ describe('notifications drop-down', () => {
     await panel(page).getByRole('button', { name: 'Mark all read' }).click()
     await panel(page).getByText('0 New').waitFor()
     expect(suite.server.requestsTo('PUT', '/notifications/mark-all-read')).toHaveLength(1)
-    expect(await page.getByTestId('unread-count').count()).toBe(0)
+    await expect.poll(() => page.getByTestId('unread-count').count()).toBe(0)
 
     await panel(page).getByRole('link', { name: 'View All Notifications →' }).click()
     await page.waitForURL((url) => url.pathname === '/notifications')
-    expect(await panel(page).count()).toBe(0)
+    await expect.poll(() => panel(page).count()).toBe(0)
   })
 
   it('without notifications says so', async () => {
@@ -173,7 +174,7 @@ describe('pending action notes', () => {
     await openSignedIn(page, suite.server, OWNER, '/sales')
     const pill = page.getByTitle('Pending Operational Action Notes')
     await pill.waitFor()
-    expect(await pill.innerText()).toBe('2')
+    await expect.poll(() => pill.innerText()).toBe('2')
     await pill.click()
     await page.waitForURL((url) => url.pathname === '/' && url.search === '?tab=action-notes')
   })
@@ -183,8 +184,8 @@ describe('pending action notes', () => {
     const page = await freshPage()
     await openSignedIn(page, suite.server, OWNER, '/sales')
     await expect.poll(() => suite.server.requestsTo('GET', '/action-notes/pending-count').length).toBe(1)
-    await page.waitForTimeout(200)
-    expect(await page.getByTitle('Pending Operational Action Notes').count()).toBe(0)
+    await settled(page, suite.server)
+    await expect.poll(() => page.getByTitle('Pending Operational Action Notes').count()).toBe(0)
   })
 })
 
@@ -194,14 +195,14 @@ describe('user menu', () => {
     await openSignedIn(page, suite.server, MANAGER, '/sales')
     await page.getByTitle('User Account Menu').click()
     const menu = page.getByRole('menu', { name: 'User Account Menu' })
-    expect(await menu.locator('.user-facts').innerText()).toBe('Bilal Ahmed\nmanager@marlune.test\nBranch Manager')
-    expect(await menu.locator('.link-title').allInnerTexts()).toEqual([
+    await expect.poll(() => menu.locator('.user-facts').innerText()).toBe('Bilal Ahmed\nmanager@marlune.test\nBranch Manager')
+    await expect.poll(() => menu.locator('.link-title').allInnerTexts()).toEqual([
       'Profile & Account', 'Security & Password', 'Help & Support',
       'Business Setup Wizard', 'Main Store Setup', 'Branches & Outlets', 'Setup Summary & Review',
     ])
     await menu.getByRole('menuitem', { name: /Main Store Setup/ }).click()
     await page.waitForURL((url) => url.pathname === '/mainstoresetup')
-    expect(await menu.count()).toBe(0)
+    await expect.poll(() => menu.count()).toBe(0)
     // The menu offers the same links to everyone; the guard decides what opens.
     await page.getByTitle('User Account Menu').click()
     await menu.getByRole('menuitem', { name: /Business Setup Wizard/ }).click()

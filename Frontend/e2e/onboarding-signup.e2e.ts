@@ -61,7 +61,7 @@ describe('sign-up and set-up wizard', () => {
     await page.getByText('NK1', { exact: true }).waitFor()
     await shot(page, `review-${width}`)
     const complete = page.getByRole('button', { name: 'Complete Business Setup' })
-    expect(await complete.isDisabled()).toBe(true)
+    await expect.poll(() => complete.isDisabled()).toBe(true)
     await page.getByLabel('I have reviewed all the setup information and confirm it is accurate.').check()
     await complete.click()
     await page.getByText('Business onboarding completed successfully!').waitFor()

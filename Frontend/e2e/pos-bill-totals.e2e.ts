@@ -37,8 +37,8 @@ describe('the bill', () => {
 
     await discountField(page).fill('-100')
     await page.getByTestId('discount-refused').waitFor()
-    expect(await page.getByTestId('discount-refused').textContent()).toBe('A discount below 0 is not applied.')
-    expect(await discountField(page).inputValue()).toBe('')
+    await expect.poll(() => page.getByTestId('discount-refused').textContent()).toBe('A discount below 0 is not applied.')
+    await expect.poll(() => discountField(page).inputValue()).toBe('')
     expect(await shownTotals(page)).toEqual(before)
 
     await discountField(page).fill('100')
@@ -57,6 +57,6 @@ describe('the bill', () => {
     ])
     const heading = await page.locator('#invoiceArea .receipt-head > div').allTextContents()
     expect(heading).toHaveLength(1)
-    expect(await page.locator('#invoiceArea').innerText()).not.toMatch(/Tel:|Street|Road/)
+    await expect.poll(() => page.locator('#invoiceArea').innerText()).not.toMatch(/Tel:|Street|Road/)
   })
 })

@@ -77,7 +77,7 @@ describe('browsing the catalogue', () => {
     ])
     await page.goBack()
     await eventually(() => cards(page).count()).toBeGreaterThan(4)
-    expect(await page.locator('.category-chip.active').textContent()).toContain('All Products')
+    await expect.poll(() => page.locator('.category-chip.active').textContent()).toContain('All Products')
     // Entering without a tab replaced the entry: one step back is where the browser came from.
     await page.goBack()
     expect(page.url()).toBe('about:blank')
@@ -91,12 +91,12 @@ describe('browsing the catalogue', () => {
     await storeSession(page.context(), suite.server, SALESPERSON)
     await page.goto(suite.server.url + '/POS')
     await page.locator('.product-card').first().waitFor()
-    expect(await page.locator('.product-card').count()).toBeLessThan(40)
+    await expect.poll(() => page.locator('.product-card').count()).toBeLessThan(40)
     // Scrolled to the end, the last card is there and the first ones are gone.
     await page.getByTestId('product-grid').evaluate((grid) => grid.scrollTo(0, grid.scrollHeight))
     await page.locator('.product-card', { hasText: 'Item 3000' }).waitFor()
-    expect(await page.locator('.product-card', { hasText: /^Item 1$/ }).count()).toBe(0)
-    expect(await page.locator('.product-card').count()).toBeLessThan(40)
+    await expect.poll(() => page.locator('.product-card', { hasText: /^Item 1$/ }).count()).toBe(0)
+    await expect.poll(() => page.locator('.product-card').count()).toBeLessThan(40)
   })
 })
 

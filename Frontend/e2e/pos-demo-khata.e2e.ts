@@ -26,7 +26,7 @@ describe('a customer added at the demo counter', () => {
     await page.locator('.pay-button', { hasText: 'Khata' }).click()
     await confirmOrder(page)
     await page.getByTestId('success-overlay').waitFor()
-    expect(await page.locator('[data-fact="customer"]').textContent()).toBe('Rukhsana Bibi')
+    await expect.poll(() => page.locator('[data-fact="customer"]').textContent()).toBe('Rukhsana Bibi')
     const total = (await page.locator('[data-fact="total"]').textContent())!.replace('PKR ', '')
     await page.getByRole('button', { name: 'Start New Sale' }).click()
 

@@ -63,7 +63,7 @@ describe('customer pick and held carts at the counter', () => {
     await dialog.getByRole('button', { name: 'Select Customer', exact: true }).click()
     await dialog.waitFor({ state: 'detached' })
     expect(await text(page, '#customer-selected')).toBe('Zainab Bibi (0300-1234567) Due: Rs 1,500')
-    expect(await page.inputValue('#customer-search-input')).toBe('Zainab Bibi 0300-1234567')
+    await expect.poll(() => page.inputValue('#customer-search-input')).toBe('Zainab Bibi 0300-1234567')
     expect(suite.server.requestsTo('POST', '/customers')).toEqual([])
   })
 
@@ -75,7 +75,7 @@ describe('customer pick and held carts at the counter', () => {
     await page.selectOption('#customer-type-select', 'regular')
     await page.locator('#customer-search-input').fill('0321 555')
     const rows = page.locator('#customer-search-list [role="option"]')
-    expect(await rows.count()).toBe(1)
+    await expect.poll(() => rows.count()).toBe(1)
     // The list stays inside the order summary, which scrolls and so cuts off whatever sticks out.
     const panel = (await page.locator('aside.order-summary').boundingBox())!
     const dropdown = (await page.locator('#customer-search-list').boundingBox())!
@@ -93,8 +93,8 @@ describe('customer pick and held carts at the counter', () => {
     page.once('dialog', (question) => void question.accept('Back in 5 minutes'))
     await page.locator('#btn-hold-cart').dispatchEvent('click')
     await page.getByRole('button', { name: 'Held (1)' }).waitFor()
-    expect(await page.inputValue('#customer-type-select')).toBe('walk_in')
-    expect(await page.getByTestId('cart-lines').count()).toBe(0)
+    await expect.poll(() => page.inputValue('#customer-type-select')).toBe('walk_in')
+    await expect.poll(() => page.getByTestId('cart-lines').count()).toBe(0)
 
     await page.reload()
     await page.getByTestId('pos-screen').waitFor()
@@ -107,10 +107,10 @@ describe('customer pick and held carts at the counter', () => {
     await row.getByRole('button', { name: 'Resume' }).click()
     await list.waitFor({ state: 'detached' })
 
-    expect(await page.inputValue('#customer-type-select')).toBe('regular')
+    await expect.poll(() => page.inputValue('#customer-type-select')).toBe('regular')
     expect(await text(page, '#customer-selected')).toBe('Ali Khan (0321-5556667)')
-    expect(await page.inputValue('#customer-search-input')).toBe('Ali Khan 0321-5556667')
-    expect(await page.getByRole('button', { name: 'Held (0)' }).count()).toBe(1)
+    await expect.poll(() => page.inputValue('#customer-search-input')).toBe('Ali Khan 0321-5556667')
+    await expect.poll(() => page.getByRole('button', { name: 'Held (0)' }).count()).toBe(1)
 
     await page.getByTestId('confirm-order').dispatchEvent('click')
     await vi.waitFor(() => expect(suite.server.requestsTo('POST', '/sales')).toHaveLength(1), { timeout: 10_000 })

@@ -99,8 +99,8 @@ describe.each(SIZES)('the counter at %ix%i', (width, height) => {
       })
     expect(await inRow()).toBe(false)
     for (let i = 0; i < 8 && !(await inRow()); i += 1) {
+      // Pages ask for reduced motion: the row moves at once, with no smooth scroll to wait out.
       await page.getByTestId('chips-forward').click()
-      await page.waitForTimeout(400)
     }
     expect(await inRow()).toBe(true)
     await page.getByTestId('chips-back').waitFor()

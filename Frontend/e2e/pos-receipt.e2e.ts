@@ -2,10 +2,12 @@ import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest'
 import type { Browser, BrowserContext, Page } from 'playwright-core'
 import { readFile } from 'node:fs/promises'
 import { fileURLToPath } from 'node:url'
-import { launchBrowser, startAppServer } from './support/browser'
+import { launchBrowser, newContext, startAppServer } from './support/browser'
 import { buildPage } from './support/pageBuild'
 import { storeSession } from './support/pageSession'
+import { nextFrame, settled } from './support/settled'
 import { startFakeServer, type FakeServer } from './fake-server/server'
+import { seedDb } from './fake-server/seed'
 import type { FakeUser } from './fake-server/types'
 import { counterCatalogue } from './fake-server/routes/catalogue'
 import { MARLUNE_BUSINESS_ID, seedUsers } from './fake-server/routes/auth'
@@ -57,6 +59,8 @@ interface print_call {
   title: string
   /** the receipt's width when the frame is given room to lay it out */
   receiptWidth: number | null
+  /** the frame's position, right, bottom, width, height and border as it printed (it is gone soon after) */
+  frameStyle: string[] | null
 }
 
 let browser: Browser
@@ -83,6 +87,7 @@ afterEach(async () => {
   for (const s of [server, appServer]) {
     s.clearOverrides()
     s.requests.length = 0
+    Object.assign(s.db, seedDb())
   }
 })
 
@@ -91,7 +96,7 @@ afterEach(async () => {
  * frame's), and the share sheet is taken away, as on a desktop browser.
  */
 async function prepareContext(width = 1366, height = 768, origin = server, user = CASHIER): Promise<void> {
-  context = await browser.newContext({ viewport: { width, height }, timezoneId: 'Asia/Karachi', locale: 'en-PK', acceptDownloads: true })
+  context = await newContext(browser, { width, height })
   await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: origin.url })
   await context.route('https://web.whatsapp.com/**', (route) => route.fulfill({ contentType: 'text/html', body: '<title>WhatsApp</title>' }))
   await storeSession(context, origin, user)
@@ -101,7 +106,10 @@ async function prepareContext(width = 1366, height = 768, origin = server, user 
     window.print = () => {
       const frame = window.frameElement as HTMLIFrameElement | null
       let receiptWidth: number | null = null
+      let frameStyle: string[] | null = null
       if (frame) {
+        const s = frame.ownerDocument.defaultView!.getComputedStyle(frame)
+        frameStyle = [s.position, s.right, s.bottom, s.width, s.height, s.borderTopWidth]
         frame.style.width = '800px'
         frame.style.height = '1200px'
         receiptWidth = document.getElementById('invoiceArea')?.getBoundingClientRect().width ?? null
@@ -109,7 +117,7 @@ async function prepareContext(width = 1366, height = 768, origin = server, user 
         frame.style.height = '0'
       }
       const top = window.top as Window & { __prints?: unknown[] }
-      top.__prints = [...(top.__prints ?? []), { inFrame: window !== window.top, title: document.title, receiptWidth }]
+      top.__prints = [...(top.__prints ?? []), { inFrame: window !== window.top, title: document.title, receiptWidth, frameStyle }]
     }
   })
   page = await context.newPage()
@@ -143,17 +151,10 @@ const PNG_SIGNATURE = '89504e470d0a1a0a'
 async function expectFramePrint(title: string): Promise<void> {
   await page.getByRole('button', { name: 'Print Receipt' }).click()
   const frame = page.locator('iframe')
-  await frame.waitFor({ state: 'attached' })
-  expect(
-    await frame.evaluate((el) => {
-      const s = getComputedStyle(el)
-      return [s.position, s.right, s.bottom, s.width, s.height, s.borderTopWidth]
-    }),
-  ).toEqual(['fixed', '0px', '0px', '0px', '0px', '0px'])
   await expect.poll(prints).toHaveLength(1)
-  expect(await prints()).toEqual([{ inFrame: true, title, receiptWidth: 290 }])
-  await frame.waitFor({ state: 'detached', timeout: 5000 })
-  await page.waitForTimeout(300)
+  expect(await prints()).toEqual([{ inFrame: true, title, receiptWidth: 290, frameStyle: ['fixed', '0px', '0px', '0px', '0px', '0px'] }])
+  await frame.waitFor({ state: 'detached' })
+  await settled(page)
   expect(await prints()).toHaveLength(1)
 }
 
@@ -241,9 +242,11 @@ describe('sharing the receipt image without a share sheet', () => {
   ])('on a %s roll at %i px: downloads a PNG of the receipt, copies it and opens WhatsApp Web', async (roll, width) => {
     await prepareContext(width)
     await showReceipt(SALE, roll)
-    // The image renderer copies the page, style sheets included; they may arrive after the copy has loaded.
+    // The image renderer copies the page, style sheets included; they may arrive after the copy has
+    // loaded: each arrives only once the page has drawn two frames after the copy asked for it.
     await context.route(/\/assets\/.*\.css$/, async (route) => {
-      await new Promise((resolve) => setTimeout(resolve, 400))
+      await nextFrame(page)
+      await nextFrame(page)
       await route.continue()
     })
     expect(await receiptWidth()).toBe(roll === '58mm' ? 220 : 290)
@@ -293,7 +296,7 @@ describe('after a sale at the counter', () => {
     await page.getByRole('button', { name: 'Start New Sale' }).click()
     await page.getByTestId('success-overlay').waitFor({ state: 'detached' })
     await page.waitForURL((url) => url.pathname === '/POS' && url.search === '?tab=sales')
-    expect(await page.locator('[data-testid="cart-lines"] > li').count()).toBe(0)
+    await expect.poll(() => page.locator('[data-testid="cart-lines"] > li').count()).toBe(0)
   })
 
   it('offline: the receipt says it waits for the server', async () => {
@@ -311,6 +314,6 @@ describe('look', () => {
     await showReceipt({ ...SALE, is_offline_pending: true, invoiceNumber: 'INV-OFFLINE-482113' })
     await page.screenshot({ path: `${SHOTS_DIR}/pos-receipt-overlay.png` })
     await page.locator('#invoiceArea').screenshot({ path: `${SHOTS_DIR}/pos-receipt-paper.png` })
-    expect(await page.locator('[data-testid="receipt-offline"]').textContent()).toContain('*** OFFLINE RECEIPT — PENDING SERVER SYNC ***')
+    await expect.poll(() => page.locator('[data-testid="receipt-offline"]').textContent()).toContain('*** OFFLINE RECEIPT — PENDING SERVER SYNC ***')
   })
 })

@@ -82,7 +82,7 @@ const search = (page: Page) => page.getByPlaceholder('Search Invoice #, barcode,
 describe('sales history against the server', () => {
   it('finds a sale by invoice number and by phone fragment, and reprints it alone on an 80 mm slip', async () => {
     const page = await openHistory()
-    expect(await page.getByTestId('sales-count').textContent()).toBe('7 sales')
+    await expect.poll(() => page.getByTestId('sales-count').textContent()).toBe('7 sales')
 
     await search(page).fill('2001')
     await eventually(() => invoices(page)).toEqual(['INV-00002001'])
@@ -90,20 +90,20 @@ describe('sales history against the server', () => {
     await search(page).fill('1234567')
     await eventually(() => invoices(page)).toEqual(['INV-00002001'])
     const row = page.getByTestId('sale-row').first()
-    expect(await row.locator('.phone').textContent()).toBe('0300-1234567')
-    expect(await row.locator('.due').textContent()).toBe('Due: Rs. 1,800')
+    await expect.poll(() => row.locator('.phone').textContent()).toBe('0300-1234567')
+    await expect.poll(() => row.locator('.due').textContent()).toBe('Due: Rs. 1,800')
 
     await row.getByRole('button', { name: 'Reprint' }).click()
     const slip = page.locator('#reprintDialog #reprintSlipArea')
     await slip.waitFor()
-    expect(await slip.locator('.slip-head > div').allTextContents()).toEqual(['MARLUNE MART', 'Shop 9, Saddar, Karachi', 'Tel: 021 3256 7788'])
-    expect(await slip.locator('[data-row]').allTextContents()).toEqual([
+    await expect.poll(() => slip.locator('.slip-head > div').allTextContents()).toEqual(['MARLUNE MART', 'Shop 9, Saddar, Karachi', 'Tel: 021 3256 7788'])
+    await expect.poll(() => slip.locator('[data-row]').allTextContents()).toEqual([
       'Subtotal:Rs. 3,900',
       'Discount:− Rs. 300',
       'VAT (10%):Rs. 390',
       'TOTAL:Rs. 3,990',
     ])
-    expect(await slip.textContent()).toContain('Exchange within 7 days with the original receipt.')
+    await expect.poll(() => slip.textContent()).toContain('Exchange within 7 days with the original receipt.')
     if (SCREENSHOTS) await page.screenshot({ path: `${SCREENSHOTS}/reprint.png` })
 
     await page.getByRole('button', { name: 'Print Slip' }).click()
@@ -132,15 +132,15 @@ describe('sales history against the server', () => {
     // Both packs of tea (damaged) and 1.5 kg of rice: 3,500, less their share of the bill discount.
     await dialog.getByLabel('More Tapal Danedar 950g').click()
     await dialog.getByLabel('More Tapal Danedar 950g').click()
-    expect(await dialog.getByLabel('More Tapal Danedar 950g').isDisabled()).toBe(true)
+    await expect.poll(() => dialog.getByLabel('More Tapal Danedar 950g').isDisabled()).toBe(true)
     await dialog.getByLabel('Return quantity of Basmati Rice').fill('1.5')
     await dialog.getByTestId('return-line').first().getByRole('switch').uncheck()
-    expect(await dialog.getByTestId('return-line').first().textContent()).toContain('Damaged')
+    await expect.poll(() => dialog.getByTestId('return-line').first().textContent()).toContain('Damaged')
     await dialog.getByLabel('Return Reason').fill('Wrong order')
     await eventually(() => dialog.getByTestId('gross-value').textContent()).toBe('Rs. 3,230.76')
-    expect(await dialog.getByTestId('khata-offset').textContent()).toBe('− Rs. 1,800')
-    expect(await dialog.getByTestId('net-refund').textContent()).toBe('Rs. 1,430.76')
-    expect(await dialog.getByLabel('Refund account').locator('option:checked').textContent()).toContain('Main Cash Drawer (CASH)')
+    await expect.poll(() => dialog.getByTestId('khata-offset').textContent()).toBe('− Rs. 1,800')
+    await expect.poll(() => dialog.getByTestId('net-refund').textContent()).toBe('Rs. 1,430.76')
+    await expect.poll(() => dialog.getByLabel('Refund account').locator('option:checked').textContent()).toContain('Main Cash Drawer (CASH)')
     if (SCREENSHOTS) await page.screenshot({ path: `${SCREENSHOTS}/return.png` })
 
     const alerts: string[] = []
@@ -175,13 +175,13 @@ describe('sales history against the server', () => {
 
     // The list was fetched again: partly returned, nothing owed, and the next return starts from what is left.
     await eventually(() => page.getByTestId('sale-row').locator('.status').textContent()).toBe('Partially Returned')
-    expect(await page.getByTestId('sale-row').locator('.due').count()).toBe(0)
+    await expect.poll(() => page.getByTestId('sale-row').locator('.due').count()).toBe(0)
     await page.getByTestId('sale-row').getByRole('button', { name: 'Return' }).click()
     await dialog.waitFor()
-    expect(await dialog.getByLabel('More Tapal Danedar 950g').isDisabled()).toBe(true)
+    await expect.poll(() => dialog.getByLabel('More Tapal Danedar 950g').isDisabled()).toBe(true)
     await dialog.getByLabel('More Basmati Rice').click()
     await dialog.getByLabel('More Basmati Rice').click()
-    expect(await dialog.getByLabel('Return quantity of Basmati Rice').inputValue()).toBe('1')
+    await expect.poll(() => dialog.getByLabel('Return quantity of Basmati Rice').inputValue()).toBe('1')
   })
 
   it('a page of 200 sales: rows come into view as the table scrolls, and the next page starts at its top', async () => {
@@ -200,7 +200,7 @@ describe('sales history against the server', () => {
     const summary = page.locator('.data-pager-summary')
     await eventually(async () => (await summary.textContent())?.replace(/\s+/g, ' ').trim()).toBe('Showing 1 to 200 of 450 sales')
     expect((await invoices(page))[0]).toBe('INV-00000001')
-    expect(await page.getByTestId('sale-row').count()).toBeLessThan(40)
+    await expect.poll(() => page.getByTestId('sale-row').count()).toBeLessThan(40)
 
     const table = page.locator('.sales-table-wrap')
     await table.evaluate((el) => (el.scrollTop = el.scrollHeight))
@@ -222,7 +222,7 @@ describe('sales history against the server', () => {
     await page.keyboard.type('INV-00001003', { delay: 5 })
     await page.keyboard.press('Enter')
     await eventually(() => invoices(page)).toEqual(['INV-00001003'])
-    expect(await search(page).inputValue()).toBe('INV-00001003')
+    await expect.poll(() => search(page).inputValue()).toBe('INV-00001003')
     expect(suite.server.requestsTo('GET', '/sales')).toHaveLength(before)
 
     // After a click that leaves nothing focused (the refreshing button is disabled), a scan still lands in the search.

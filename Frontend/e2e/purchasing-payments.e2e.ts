@@ -4,6 +4,8 @@ import { browserSuite } from './support/browserSuite'
 import { accountsOf, ownerPage, purchasesOf, seedPurchasingShop, suppliersOf } from './support/purchasingShop'
 import type { FakeServer } from './fake-server/server'
 import { seedDb } from './fake-server/seed'
+import { holdReply } from './support/heldReply'
+import { settled } from './support/settled'
 
 /**
  * Paying suppliers in the supplier hub, in Chromium against the fake REST
@@ -37,7 +39,7 @@ describe('supplier payments', () => {
 
     await page.getByTestId('supplier-purchases').getByRole('button', { name: 'Pay Due' }).click()
     const dialog = page.locator('#supplier-payment-dialog')
-    expect(await dialog.locator('#payment-amount').inputValue()).toBe('20000')
+    await expect.poll(() => dialog.locator('#payment-amount').inputValue()).toBe('20000')
     await dialog.getByText('Paying purchase #1').waitFor()
     await dialog.locator('#payment-account').selectOption({ label: 'Business Bank Account (Bal: PKR 250,000)' })
     await dialog.locator('#payment-method').selectOption('bank_transfer')
@@ -67,14 +69,14 @@ describe('supplier payments', () => {
     await reversal.getByRole('button', { name: 'Confirm Reversal' }).dblclick()
     await page.getByText('Success! Payment reversed successfully.').waitFor()
     await eventually(() => row.innerText()).toMatch(/Reversed\s+Void$/)
-    expect(await row.getByRole('button', { name: 'Reverse' }).count()).toBe(0)
+    await expect.poll(() => row.getByRole('button', { name: 'Reverse' }).count()).toBe(0)
     expect(server.requestsTo('POST', '/supplier-payments/1/reverse')).toHaveLength(1)
     expect([suppliersOf(server)[0].balance, purchasesOf(server)[0].due_amount, accountsOf(server)[1].balance]).toEqual([20000, 20000, 250000])
     await eventually(() => figure(page, 'Outstanding Balance (Payable)')).toContain('PKR 20,000')
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/hub-reversed.png` })
 
     // The banner clears itself.
-    await page.getByText('Payment reversed successfully.').waitFor({ state: 'detached', timeout: 8000 })
+    await page.getByText('Payment reversed successfully.').waitFor({ state: 'detached' })
   })
 
   it('takes a success without a body as a recorded payment, posts once, and keeps the dialog on a refusal', async () => {
@@ -82,20 +84,24 @@ describe('supplier payments', () => {
     const ovanti = page.getByTestId('supplier-row').filter({ hasText: 'Ovanti FMCG Distributors' })
     await ovanti.getByRole('button', { name: 'Pay' }).click()
     const dialog = page.locator('#supplier-payment-dialog')
-    expect(await dialog.locator('#payment-supplier').inputValue()).toBe('3')
+    await expect.poll(() => dialog.locator('#payment-supplier').inputValue()).toBe('3')
     await dialog.locator('#payment-amount').fill('9000')
     await dialog.getByRole('button', { name: 'Post Payment' }).click()
     await eventually(() => said.at(-1)).toBe('The amount is more than the PKR 5000 owed to this supplier.')
-    expect(await dialog.locator('#payment-amount').inputValue()).toBe('9000')
+    await expect.poll(() => dialog.locator('#payment-amount').inputValue()).toBe('9000')
 
+    const reply = holdReply()
     server.override('POST', '/suppliers/:id/payments', async () => {
-      await new Promise((ok) => setTimeout(ok, 600))
+      await reply.held
       return { status: 204 }
     })
     await dialog.locator('#payment-amount').fill('5000')
+    // Both clicks land while the first payment is still out.
     await dialog.getByRole('button', { name: 'Post Payment' }).dblclick()
+    reply.release()
     await page.getByText('Success! Supplier payment recorded successfully!').waitFor()
     await dialog.waitFor({ state: 'detached' })
+    await settled(page, server)
     expect(server.requestsTo('POST', '/suppliers/3/payments').map((r) => r.status)).toEqual([422, 204])
   })
 })

@@ -6,6 +6,8 @@ import { purchasingRoutes } from './fake-server/routes/purchasing'
 import type { FakeServer } from './fake-server/server'
 import type { FakeReply, FakeRequest } from './fake-server/types'
 import { seedDb } from './fake-server/seed'
+import { holdReply } from './support/heldReply'
+import { settled } from './support/settled'
 
 /**
  * The purchase page in Chromium against the fake REST server: a purchase
@@ -73,9 +75,9 @@ describe('recording a purchase', () => {
     await page.locator('#purchase-shipping').fill('150')
     await eventually(() => line(page, 0).getByTestId('landed-cost').innerText()).toMatch(/PKR 110\.50\s+\+PKR 105\.00 frt/)
     await eventually(() => line(page, 1).getByTestId('landed-cost').innerText()).toMatch(/PKR 109\.00\s+\+PKR 45\.00 frt/)
-    expect(await line(page, 0).getByTestId('last-price').textContent()).toContain('● Last: PKR 2,000.00')
-    expect(await page.getByTestId('summary-total').textContent()).toBe('PKR 1,600.00')
-    expect(await page.locator('#purchase-paid').inputValue()).toBe('1600')
+    await expect.poll(() => line(page, 0).getByTestId('last-price').textContent()).toContain('● Last: PKR 2,000.00')
+    await expect.poll(() => page.getByTestId('summary-total').textContent()).toBe('PKR 1,600.00')
+    await expect.poll(() => page.locator('#purchase-paid').inputValue()).toBe('1600')
 
     await page.getByRole('button', { name: 'Partial' }).click()
     await page.locator('#purchase-paid').fill('600')
@@ -91,13 +93,16 @@ describe('recording a purchase', () => {
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/purchase-form.png` })
 
     // A slow server and a double click: one purchase.
+    const reply = holdReply()
     server.override('POST', '/purchases', async (req: FakeRequest, db): Promise<FakeReply> => {
-      await new Promise((ok) => setTimeout(ok, 600))
+      await reply.held
       return createPurchase(req, db)
     })
     await page.getByTestId('confirm-purchase').dblclick()
     await eventually(() => page.getByTestId('confirm-purchase').textContent()).toContain('Confirming...')
+    reply.release()
     await eventually(() => said.at(-1)).toBe('Purchase completed successfully.')
+    await settled(page, server)
     expect(posted(server)).toHaveLength(1)
 
     const [body] = posted(server)
@@ -147,16 +152,16 @@ describe('recording a purchase', () => {
     server.override('POST', '/purchases', () => ({ status: 422, body: { message: 'Purchase PEL-88 from this supplier is already on record.' } }))
     await page.getByTestId('confirm-purchase').click()
     await eventually(() => said.at(-1)).toBe('Failed to save purchase: Purchase PEL-88 from this supplier is already on record.')
-    expect(await page.locator('#purchase-reference').inputValue()).toBe('PEL-88')
-    expect(await page.locator('#purchase-supplier').inputValue()).toBe('Pelaro Tea Importers')
-    expect(await page.getByTestId('purchase-line').count()).toBe(1)
+    await expect.poll(() => page.locator('#purchase-reference').inputValue()).toBe('PEL-88')
+    await expect.poll(() => page.locator('#purchase-supplier').inputValue()).toBe('Pelaro Tea Importers')
+    await expect.poll(() => page.getByTestId('purchase-line').count()).toBe(1)
     expect(productOf(server, 4).stock).toBe(120)
 
     // The focus stays on the button just clicked; a scanner's code and Enter must not click it again.
     await page.getByRole('button', { name: '+ Add Custom Item' }).click()
     await page.keyboard.type('8964000100004', { delay: 5 })
     await page.keyboard.press('Enter')
-    expect(await page.getByTestId('purchase-line').count()).toBe(2)
+    await expect.poll(() => page.getByTestId('purchase-line').count()).toBe(2)
   })
 
   it('sends Back to the supplier hub when opened from it, and asks for a supplier first', async () => {

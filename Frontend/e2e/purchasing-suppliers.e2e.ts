@@ -43,7 +43,7 @@ describe('supplier directory', () => {
 
     await page.getByRole('button', { name: 'Add Supplier' }).click()
     const dialog = page.locator('#supplier-form-dialog')
-    expect(await dialog.locator('#supplier-code').inputValue()).toBe('SUP-0004')
+    await expect.poll(() => dialog.locator('#supplier-code').inputValue()).toBe('SUP-0004')
     await dialog.locator('#supplier-name').fill('Kohinoor Oil Mills')
     // The browser holds the form back while the phone is empty or the e-mail is not one.
     await dialog.getByRole('button', { name: 'Create Supplier' }).click()
@@ -56,7 +56,7 @@ describe('supplier directory', () => {
     server.override('POST', '/suppliers', () => ({ status: 422, body: { message: 'The phone has already been taken.', errors: { phone: ['The phone has already been taken.'] } } }))
     await dialog.getByRole('button', { name: 'Create Supplier' }).click()
     await eventually(() => said.at(-1)).toBe('The phone has already been taken.')
-    expect(await dialog.locator('#supplier-name').inputValue()).toBe('Kohinoor Oil Mills')
+    await expect.poll(() => dialog.locator('#supplier-name').inputValue()).toBe('Kohinoor Oil Mills')
     server.clearOverrides()
     await dialog.getByRole('button', { name: 'Create Supplier' }).click()
     await page.getByText('Success! Supplier added successfully!').waitFor()
@@ -93,12 +93,12 @@ describe('purchase invoice from the hub', () => {
     await page.getByRole('button', { name: 'Create First Purchase' }).click()
 
     const form = page.getByTestId('invoice-form')
-    expect(await form.locator('#invoice-supplier').inputValue()).toBe('2')
+    await expect.poll(() => form.locator('#invoice-supplier').inputValue()).toBe('2')
     const number = await form.locator('#invoice-number').inputValue()
     expect(number).toMatch(/^INV-\d{6}$/)
     const lines = form.getByTestId('invoice-lines').locator('tbody tr')
     await lines.nth(0).getByLabel('Product').selectOption({ label: 'Gold Danedar Tea 900g (Cost: 1180)' })
-    expect(await lines.nth(0).getByLabel('Unit Cost (PKR)').inputValue()).toBe('1180')
+    await expect.poll(() => lines.nth(0).getByLabel('Unit Cost (PKR)').inputValue()).toBe('1180')
     await lines.nth(0).getByLabel('Qty').fill('3')
     await form.getByRole('button', { name: 'Add Line Item' }).click()
     await lines.nth(1).getByLabel('Product').selectOption({ label: 'Refined White Sugar 1 kg (Cost: 150)' })
@@ -107,7 +107,7 @@ describe('purchase invoice from the hub', () => {
     // The focus stays on "Add Line Item"; a scanner's code and Enter must not add a line.
     await page.keyboard.type('8964000100004', { delay: 5 })
     await page.keyboard.press('Enter')
-    expect(await lines.count()).toBe(3)
+    await expect.poll(() => lines.count()).toBe(3)
     await form.locator('#invoice-shipping').fill('250')
     await eventually(() => form.getByTestId('invoice-total').innerText()).toContain('PKR 5,290.00')
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/hub-invoice.png` })

@@ -7,6 +7,7 @@ import { storeSession } from './support/pageSession'
 import { startFakeServer, type FakeServer } from './fake-server/server'
 import { syncReceipts } from './fake-server/routes/sync'
 import type { FakeUser } from './fake-server/types'
+import { holdReply } from './support/heldReply'
 
 /**
  * The retail data layer in Chromium, against the real IndexedDB and the fake
@@ -128,10 +129,9 @@ describe('sale post cut off without a reply', () => {
 describe('online sale', () => {
   it('gives the receipt on the sale reply while the catalogue reloads behind it', async () => {
     await openCounter()
-    let release!: () => void
-    const held = new Promise<void>((resolve) => (release = resolve))
+    const reply = holdReply()
     server.override('GET', '/products', async (_req, db) => {
-      await held
+      await reply.held
       return { body: db.products }
     })
     const result = await sellFromPage()
@@ -141,7 +141,7 @@ describe('online sale', () => {
     expect(server.requestsTo('POST', '/sales')[0].body).toMatchObject({ subtotal: 3097.99, tax: 310, total: 3407.99 })
     // The catalogue request was sent after the sale and is still waiting.
     expect(server.requestsTo('GET', '/products')).toHaveLength(1)
-    release()
+    reply.release()
     await page.waitForFunction(() => window.__retail!.store.products.find((p) => p.id === 2)?.stock === 0)
     expect(await localRecords()).toMatchObject({ outbox: [], sales: [] })
   })

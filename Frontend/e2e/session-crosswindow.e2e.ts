@@ -3,6 +3,7 @@ import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
 import { storedSessionKeys } from './support/storedKeys'
 import { openOrigin, writeSessionOnce } from './support/pageSessionOnce'
+import { settled } from './support/settled'
 
 // A logout in one window of the interface ends the session in every other
 // window of the same browser profile: through the broadcast channel, and
@@ -41,8 +42,16 @@ describe('logout in another window', () => {
   })
 
   it('another stored key changing leaves the other window signed in', async () => {
+    // The other window's own listener runs after the interface's, which it registered first.
+    await second.evaluate(() => {
+      const seen = new Promise<void>((resolve) =>
+        addEventListener('storage', (event) => event.key === 'qivo_business_name' && resolve()),
+      )
+      ;(window as unknown as { businessNameSeen: Promise<void> }).businessNameSeen = seen
+    })
     await first.evaluate(() => localStorage.setItem('qivo_business_name', 'Marlune Mart Karachi'))
-    await second.waitForTimeout(500)
+    await second.evaluate(() => (window as unknown as { businessNameSeen: Promise<void> }).businessNameSeen)
+    await settled(second, suite.server)
     expect(new URL(second.url()).pathname).toBe('/dashboard')
     expect(await storedSessionKeys(second)).toContain('qivo_token')
   })

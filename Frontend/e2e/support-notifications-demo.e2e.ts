@@ -26,7 +26,7 @@ describe('notifications page in the demos', () => {
     const cards = page.locator('article')
     await cards.first().waitFor()
     const total = await cards.count()
-    expect(await page.getByRole('tab', { name: /All Notifications/ }).innerText()).toContain(String(total))
+    await expect.poll(() => page.getByRole('tab', { name: /All Notifications/ }).innerText()).toContain(String(total))
     await page.screenshot({ path: `/tmp/notifications-demo-${name}.png` })
 
     await page.getByPlaceholder('Filter notifications...').fill('zzzz no such thing')

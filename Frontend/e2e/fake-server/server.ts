@@ -88,6 +88,7 @@ export class FakeServer {
   private faults: ArmedFault[] = []
   private inFlight = new Map<string, number>()
   private peaks = new Map<string, number>()
+  private answering = 0
   private server: Server | null = null
   private distDir: string | undefined
   url = ''
@@ -117,6 +118,11 @@ export class FakeServer {
    */
   fault(method: string, path: string, fault: FakeFault, times = 1): void {
     this.faults.push({ method, regex: compile({ method, path, handler: () => ({}) }).regex, fault, left: times })
+  }
+
+  /** API requests received (or still arriving) and not yet answered. */
+  get busy(): number {
+    return this.answering
   }
 
   /** The most requests to one route that were being answered at the same time. */
@@ -170,7 +176,12 @@ export class FakeServer {
       return
     }
     if (url.pathname === API_PREFIX || url.pathname.startsWith(API_PREFIX + '/')) {
-      await this.handleApi(req, res, url)
+      this.answering += 1
+      try {
+        await this.handleApi(req, res, url)
+      } finally {
+        this.answering -= 1
+      }
       return
     }
     await this.serveStatic(req, res, url.pathname)

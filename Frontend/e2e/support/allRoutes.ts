@@ -4,6 +4,7 @@ import type { RouteRecordRaw } from 'vue-router'
 import { routes } from '../../frame/routes'
 import { browserSuite } from './browserSuite'
 import { openSignedIn } from './layoutPage'
+import { settled } from './settled'
 
 /**
  * Every address of the route table (paths and aliases, the catch-all left
@@ -34,6 +35,9 @@ export interface RouteWalk {
   errors: string[]
 }
 
+/** How long a screen may stay without text before the walk reports it blank. */
+const BLANK_AFTER_MS = 10_000
+
 /** Moves the page's own router to each address in turn, waiting for its screen and its first requests. */
 export async function walkRoutes(page: Page, addresses: string[]): Promise<RouteWalk> {
   const errors: string[] = []
@@ -46,7 +50,7 @@ export async function walkRoutes(page: Page, addresses: string[]): Promise<Route
   const visits: RouteVisit[] = []
   for (const address of addresses) {
     current = address
-    const visit = await page.evaluate(async (target) => {
+    const visit = await page.evaluate(async ([target, BLANK_AFTER_MS]) => {
       const app = (document.querySelector('#app') as unknown as { __vue_app__: any }).__vue_app__
       const router = app.config.globalProperties.$router
       await router.push(target).catch(() => undefined)
@@ -67,18 +71,18 @@ export async function walkRoutes(page: Page, addresses: string[]): Promise<Route
         }
       }
       const fading = () => !!document.querySelector('[class*="-leave-active"], [class*="-enter-active"]')
-      const until = performance.now() + 1500
-      await new Promise((resolve) => requestAnimationFrame(resolve))
-      let state = read()
-      while ((fading() || state.blank) && performance.now() < until) {
-        await new Promise((resolve) => setTimeout(resolve, 50))
+      // Read each frame until a screen with text shows and no transition runs; one still blank
+      // this long after is reported as blank.
+      const until = performance.now() + BLANK_AFTER_MS
+      let state
+      do {
+        await new Promise((resolve) => requestAnimationFrame(resolve))
         state = read()
-      }
+      } while ((fading() || state.blank) && performance.now() < until)
       return state
-    }, address)
+    }, [address, BLANK_AFTER_MS] as const)
     // Let the screen's first requests answer, so that a failing one is charged to this address.
-    await page.waitForLoadState('networkidle').catch(() => undefined)
-    await page.waitForTimeout(150)
+    await settled(page)
     visits.push({ address, ...visit })
   }
   return { visits, errors }

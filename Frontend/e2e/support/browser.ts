@@ -1,6 +1,7 @@
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core'
 import { fileURLToPath } from 'node:url'
 import { startFakeServer, type FakeServer, type FakeServerOptions } from '../fake-server/server'
+import { trackRequests } from './settled'
 
 /** The built interface the browser tests run against. */
 export const DIST_DIR = fileURLToPath(new URL('../../dist', import.meta.url))
@@ -66,15 +67,29 @@ export interface PageOptions {
   width?: number
   height?: number
   timezoneId?: string
+  /**
+   * Motion the page may show. Pages ask for reduced motion unless a test
+   * checks the motion itself: a box, a position or a text read while a
+   * transition runs is whatever the machine's speed made of it.
+   */
+  reducedMotion?: 'reduce' | 'no-preference'
 }
 
-/** A new browser context (its own storage) and page, pinned to the shop's time zone. */
-export async function newPage(browser: Browser, options: PageOptions = {}): Promise<{ context: BrowserContext; page: Page }> {
+/** A new browser context (its own storage), pinned to the shop's time zone, that asks for reduced motion. */
+export async function newContext(browser: Browser, options: PageOptions = {}): Promise<BrowserContext> {
   const context = await browser.newContext({
     viewport: { width: options.width ?? 1366, height: options.height ?? 768 },
     timezoneId: options.timezoneId ?? 'Asia/Karachi',
     locale: 'en-PK',
+    reducedMotion: options.reducedMotion ?? 'reduce',
   })
+  trackRequests(context)
+  return context
+}
+
+/** A new browser context (see `newContext`) and its page. */
+export async function newPage(browser: Browser, options: PageOptions = {}): Promise<{ context: BrowserContext; page: Page }> {
+  const context = await newContext(browser, options)
   const page = await context.newPage()
   return { context, page }
 }

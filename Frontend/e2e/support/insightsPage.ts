@@ -47,7 +47,7 @@ export async function visitReports(page: Page): Promise<void> {
   for (const [tab, title] of TABS) {
     await page.getByRole('tab', { name: tab }).click()
     await page.locator(`section.dash-card[aria-label*="${title}"]`).waitFor()
-    expect(await page.getByRole('alert').count()).toBe(0)
+    await expect.poll(() => page.getByRole('alert').count()).toBe(0)
   }
 }
 

@@ -82,7 +82,7 @@ export async function payAndReverseInDemo(page: Page, said: string[]): Promise<v
   const invoice = page.getByTestId('supplier-purchases').locator('tbody tr').first()
   await eventually(() => invoice.innerText()).toMatch(/PKR 1,000\s+PKR 0\s+PKR 1,000\s+Outstanding\s+Pay Due$/)
   await invoice.getByRole('button', { name: 'Pay Due' }).click()
-  expect(await page.locator('#payment-amount').inputValue()).toBe('1000')
+  await expect.poll(() => page.locator('#payment-amount').inputValue()).toBe('1000')
   await page.getByRole('button', { name: 'Post Payment' }).click()
   await page.getByText('Success! Supplier payment recorded successfully!').waitFor()
   await eventually(() => invoice.innerText()).toMatch(/PKR 1,000\s+PKR 1,000\s+PKR 0\s+Paid\s+Settled$/)

@@ -50,10 +50,10 @@ export async function demoHistoryRefusesReturns(suite: BrowserSuite, start: demo
   const row = page.getByTestId('sale-row')
   await row.getByRole('button', { name: 'Reprint' }).click()
   const slip = page.locator('#reprintDialog #reprintSlipArea')
-  expect(await slip.textContent()).toContain(`Inv: ${first}`)
+  await expect.poll(() => slip.textContent()).toContain(`Inv: ${first}`)
   // The demo's shop keeps no address or phone: its name alone heads the slip.
-  expect(await slip.locator('.slip-head > div').allTextContents()).toEqual([expect.stringMatching(/^SARVENDI /)])
-  expect(await slip.textContent()).toContain('Exchange within 3 days with original invoice.')
+  await expect.poll(() => slip.locator('.slip-head > div').allTextContents()).toEqual([expect.stringMatching(/^SARVENDI /)])
+  await expect.poll(() => slip.textContent()).toContain('Exchange within 3 days with original invoice.')
   await page.locator('#reprintDialog').getByRole('button', { name: 'Close', exact: true }).last().click()
 
   await row.getByRole('button', { name: 'Return' }).click()
@@ -67,9 +67,9 @@ export async function demoHistoryRefusesReturns(suite: BrowserSuite, start: demo
   })
   await dialog.getByRole('button', { name: 'Confirm Return' }).click()
   await eventually(async () => alerts).toEqual(['This action is not available in Demo mode.'])
-  expect(await dialog.getByLabel('Return Reason').inputValue()).toBe('Customer changed mind')
-  expect(await dialog.getByRole('button', { name: 'Confirm Return' }).isEnabled()).toBe(true)
-  expect(await dialog.getByTestId('refund-pending').count()).toBe(0)
+  await expect.poll(() => dialog.getByLabel('Return Reason').inputValue()).toBe('Customer changed mind')
+  await expect.poll(() => dialog.getByRole('button', { name: 'Confirm Return' }).isEnabled()).toBe(true)
+  await expect.poll(() => dialog.getByTestId('refund-pending').count()).toBe(0)
 
   // Nothing left the page but the welcome screen's health probe.
   expect(reached.filter((path) => !path.startsWith('/api/v1/health'))).toEqual([])
