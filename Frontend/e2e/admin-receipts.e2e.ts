@@ -34,7 +34,7 @@ async function openReceipts(width = 1366, height = 768): Promise<Page> {
 
 /** The page does not scroll, and each target lies wholly inside the window. */
 async function expectInView(page: Page, targets: Locator[], width: number, height: number): Promise<void> {
-  expect(await page.evaluate(() => document.scrollingElement!.scrollHeight <= innerHeight)).toBe(true)
+  await expect.poll(() => page.evaluate(() => document.scrollingElement!.scrollHeight <= innerHeight)).toBe(true)
   for (const target of targets) {
     const box = (await target.boundingBox())!
     expect(box.y).toBeGreaterThanOrEqual(0)
@@ -112,7 +112,7 @@ describe('receipt template against the server', () => {
     await expect.poll(() => page.locator('.sticker').count()).toBe(30)
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/receipts-1024.png` })
     await page.getByRole('button', { name: 'Print Label Sheet' }).click()
-    expect(await page.evaluate(() => (window as Window & { __prints?: number }).__prints)).toBe(1)
+    await expect.poll(() => page.evaluate(() => (window as Window & { __prints?: number }).__prints)).toBe(1)
     await page.emulateMedia({ media: 'print' })
     const printed = await page.evaluate(() => {
       const shown = [...document.body.children].filter((el) => getComputedStyle(el).display !== 'none').map((el) => el.id)

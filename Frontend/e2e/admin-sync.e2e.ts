@@ -45,7 +45,7 @@ describe('the offline sync page', () => {
     const row = page.getByTestId('sync-row')
     await expect.poll(() => row.count()).toBe(1)
     await expect.poll(() => row.innerText()).toMatch(/Sale\s+PKR 1,529(\.00)?\s+\d{1,2}:\d{2}\s*[AP]M\s+Pending/)
-    expect(await figures(page)).toEqual(['1', '0', '0', '0'])
+    await expect.poll(() => figures(page)).toEqual(['1', '0', '0', '0'])
 
     // Back online, the server is briefly unavailable: the automatic replay fails and the sale stays counted.
     suite.server.override('POST', '/sync/bulk-transactions', () => ({ status: 503, body: { message: 'Service temporarily unavailable.' } }))

@@ -42,8 +42,8 @@ const zainab = () => (suite.server.db.customers as FakeCustomer[]).find((c) => c
 describe('credit account against the server', () => {
   it('records a payment once and reverses it, the ledger and figures reloaded each time', async () => {
     const page = await openZainab()
-    expect(await figure(page, 'figure-balance')).toBe('PKR 1,750.5')
-    expect(await figure(page, 'figure-settled')).toBe('PKR 500')
+    await expect.poll(() => figure(page, 'figure-balance')).toBe('PKR 1,750.5')
+    await expect.poll(() => figure(page, 'figure-settled')).toBe('PKR 500')
 
     await page.locator('.details-actions').getByRole('button', { name: 'Record Payment' }).click()
     const dialog = page.locator('#recordPaymentModal')
@@ -59,9 +59,9 @@ describe('credit account against the server', () => {
     const posted = suite.server.requestsTo('POST', '/customers/7/payments')
     expect(posted).toHaveLength(1)
     expect(posted[0].body).toMatchObject({ amount: 1000.25, payment_method: 'Online', notes: 'Raast slip #102 (Online)' })
-    expect(await textOf(page, '.flash-banner')).toBe('Payment of PKR 1,000.25 recorded successfully!')
-    expect(await figure(page, 'figure-balance')).toBe('PKR 750.25')
-    expect(await figure(page, 'figure-settled')).toBe('PKR 1,500.25')
+    await expect.poll(() => textOf(page, '.flash-banner')).toBe('Payment of PKR 1,000.25 recorded successfully!')
+    await expect.poll(() => figure(page, 'figure-balance')).toBe('PKR 750.25')
+    await expect.poll(() => figure(page, 'figure-settled')).toBe('PKR 1,500.25')
     const afterPayment = await ledgerRows(page)
     expect(afterPayment.at(-1)!.slice(1)).toEqual(['Payment', '42', 'Raast slip #102 (Online) Online', '—', 'PKR 1,000.25', 'PKR 750.25', 'Reverse'])
     expect(zainab().current_balance).toBe(750.25)
@@ -77,9 +77,9 @@ describe('credit account against the server', () => {
     await reversal.waitFor({ state: 'detached' })
 
     expect(suite.server.requestsTo('POST', '/customer-payments/42/reverse').map((r) => r.body)).toEqual([{ reason: 'Duplicate entry' }])
-    expect(await textOf(page, '.flash-banner')).toBe('Payment reversed successfully and customer balance restored!')
-    expect(await figure(page, 'figure-balance')).toBe('PKR 1,750.5')
-    expect(await figure(page, 'figure-settled')).toBe('PKR 500')
+    await expect.poll(() => textOf(page, '.flash-banner')).toBe('Payment reversed successfully and customer balance restored!')
+    await expect.poll(() => figure(page, 'figure-balance')).toBe('PKR 1,750.5')
+    await expect.poll(() => figure(page, 'figure-settled')).toBe('PKR 500')
     expect((await ledgerRows(page)).at(-1)!.slice(1)).toEqual(['Voided', '42', 'Reversed: Duplicate entry Online', '—', '—', 'PKR 1,750.5', 'Reversed'])
     expect(payments().map((p) => [p.id, p.status])).toEqual([
       [41, 'posted'],
@@ -138,7 +138,7 @@ describe('credit account against the server', () => {
       if (!box || box.y < 0 || box.y + box.height > 600 || box.x + box.width > 1024) offView.push(name)
     }
     expect(offView).toEqual([])
-    expect(await page.evaluate(() => document.scrollingElement!.scrollHeight <= innerHeight)).toBe(true)
+    await expect.poll(() => page.evaluate(() => document.scrollingElement!.scrollHeight <= innerHeight)).toBe(true)
 
     // A code scanned while a button of the account holds the focus presses nothing.
     await page.getByRole('button', { name: 'Edit Customer' }).click()

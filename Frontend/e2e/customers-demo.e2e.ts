@@ -39,12 +39,12 @@ describe.each(['single', 'multi'] as const)('customers in the %s demo', (mode) =
     await add.getByRole('button', { name: 'Save Customer' }).click()
     await add.waitFor({ state: 'detached' })
     await expect.poll(() => page.locator('.customer-row .who-name').first().textContent()).toBe('Sana Iqbal')
-    expect(await textOf(page, '[data-testid="card-total"] .stat-card-value')).toBe('5')
+    await expect.poll(() => textOf(page, '[data-testid="card-total"] .stat-card-value')).toBe('5')
 
     await page.locator('.customer-row', { hasText: 'Imran Siddiqui' }).click()
     await page.getByRole('button', { name: 'All', exact: true }).waitFor()
     await page.locator('.ledger-table tbody tr', { hasText: 'Opening Balance' }).waitFor()
-    expect(await figure(page, 'figure-balance')).toBe('PKR 3,500')
+    await expect.poll(() => figure(page, 'figure-balance')).toBe('PKR 3,500')
     const settledBefore = paisa(await figure(page, 'figure-settled'))
     const lastBefore = await lastLedgerEntry(page)
 
@@ -55,8 +55,8 @@ describe.each(['single', 'multi'] as const)('customers in the %s demo', (mode) =
     await pay.getByRole('button', { name: 'Record Payment' }).click()
     await pay.waitFor({ state: 'detached' })
 
-    expect(await textOf(page, '.flash-banner')).toBe('Payment of PKR 500.25 recorded successfully!')
-    expect(await figure(page, 'figure-balance')).toBe('PKR 2,999.75')
+    await expect.poll(() => textOf(page, '.flash-banner')).toBe('Payment of PKR 500.25 recorded successfully!')
+    await expect.poll(() => figure(page, 'figure-balance')).toBe('PKR 2,999.75')
     expect(paisa(await figure(page, 'figure-settled')) - settledBefore).toBe(50025)
     const payment = await lastLedgerEntry(page)
     expect(payment.index).toBe(lastBefore.index + 1)
@@ -68,7 +68,7 @@ describe.each(['single', 'multi'] as const)('customers in the %s demo', (mode) =
     await reversal.getByRole('button', { name: 'Confirm Reversal' }).click()
     await reversal.waitFor({ state: 'detached' })
 
-    expect(await figure(page, 'figure-balance')).toBe('PKR 3,500')
+    await expect.poll(() => figure(page, 'figure-balance')).toBe('PKR 3,500')
     expect(paisa(await figure(page, 'figure-settled'))).toBe(settledBefore)
     const reversed = await lastLedgerEntry(page)
     expect(reversed.index).toBe(payment.index)

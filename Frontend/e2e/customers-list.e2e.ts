@@ -31,7 +31,7 @@ describe('customer list against the server', () => {
     seedCustomers(suite.server)
     const page = await openList()
     expect(page.url()).toBe(`${suite.server.url}/customer?tab=customers`)
-    expect(await card(page, 'card-outstanding')).toEqual(['Total Outstanding', 'PKR 1,750.5', 'Across 1 accounts'])
+    await expect.poll(() => card(page, 'card-outstanding')).toEqual(['Total Outstanding', 'PKR 1,750.5', 'Across 1 accounts'])
 
     await page.getByRole('button', { name: 'Add Customer' }).click()
     const dialog = page.locator('#addCustomerModal')
@@ -55,12 +55,12 @@ describe('customer list against the server', () => {
     await dialog.waitFor({ state: 'detached' })
     expect(customers().at(-1)).toMatchObject({ name: 'Sana Iqbal', phone: '0311-2223334', type: 'business', credit_limit: 15000, current_balance: 1200.5 })
     expect((await rowNames(page))[0]).toBe('Sana Iqbal')
-    expect(await card(page, 'card-total')).toEqual(['Total Customers', '4', '↗ +1 this month'])
-    expect(await card(page, 'card-outstanding')).toEqual(['Total Outstanding', 'PKR 2,951', 'Across 2 accounts'])
+    await expect.poll(() => card(page, 'card-total')).toEqual(['Total Customers', '4', '↗ +1 this month'])
+    await expect.poll(() => card(page, 'card-outstanding')).toEqual(['Total Outstanding', 'PKR 2,951', 'Across 2 accounts'])
 
     // Searching by a part of the number finds the new customer; the type filter agrees.
     await page.getByPlaceholder('Search customer by name or phone number...').fill('2223')
-    expect(await rowNames(page)).toEqual(['Sana Iqbal'])
+    await expect.poll(() => rowNames(page)).toEqual(['Sana Iqbal'])
     await page.getByLabel('Customer Type').selectOption('regular')
     await expect.poll(() => page.locator('.customer-table tbody').textContent()).toContain('No customers found.')
   })
@@ -68,7 +68,7 @@ describe('customer list against the server', () => {
   it('opens the account a deep link names, and shows the list for an id the shop does not have', async () => {
     seedCustomers(suite.server)
     const page = await openList('/customer?customer_id=7', 1366, 768, 'customer-account')
-    expect(await textOf(page, '.account-number')).toBe('Customer Account #7')
+    await expect.poll(() => textOf(page, '.account-number')).toBe('Customer Account #7')
     expect(suite.server.requestsTo('GET', '/customers/7/ledger')).toHaveLength(1)
     await page.getByRole('button', { name: 'Back to All Customers' }).click()
     await page.getByTestId('customer-list').waitFor()
@@ -76,7 +76,7 @@ describe('customer list against the server', () => {
 
     suite.server.requests.length = 0
     const other = await openList('/customer?tab=customers&customer_id=..%2F..%2Fauth%2Flogout')
-    expect(await rowNames(other)).toHaveLength(3)
+    await expect.poll(() => rowNames(other)).toHaveLength(3)
     expect(suite.server.requests.filter((r) => r.path.startsWith('/customers')).map((r) => `${r.method} ${r.path}`)).toEqual(['GET /customers'])
   })
 
@@ -85,7 +85,7 @@ describe('customer list against the server', () => {
       fakeCustomer({ id: i + 1, name: `Customer ${i + 1}`, phone: `0300-${1000000 + i}`, current_balance: i % 2 ? 100 * i : 0 }),
     )
     const page = await openList('/customer', 1024, 600)
-    expect(await page.evaluate(() => document.scrollingElement!.scrollHeight <= innerHeight)).toBe(true)
+    await expect.poll(() => page.evaluate(() => document.scrollingElement!.scrollHeight <= innerHeight)).toBe(true)
     for (const target of [
       page.getByRole('button', { name: 'Add Customer' }),
       page.getByRole('button', { name: 'Next' }),
@@ -97,7 +97,7 @@ describe('customer list against the server', () => {
     }
 
     await page.getByRole('button', { name: '3', exact: true }).click()
-    expect(await textOf(page, '.data-pager-summary')).toBe('Showing 21 to 23 of 23 results')
+    await expect.poll(() => textOf(page, '.data-pager-summary')).toBe('Showing 21 to 23 of 23 results')
 
     const questions: string[] = []
     page.on('dialog', (question) => {

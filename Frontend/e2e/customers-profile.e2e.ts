@@ -49,12 +49,12 @@ describe('customer profile against the server', () => {
     await openSignedIn(page, suite.server, OWNER_ID, '/profilecustomer?id=7')
     await page.locator('.profile-ledger tfoot').waitFor()
 
-    expect(await textOf(page, '.profile-name')).toBe('Zainab Bibi')
-    expect(await textOf(page, '.breadcrumb-item.active')).toBe('Zainab Bibi')
-    expect(await textOf(page, '.profile-box.danger strong')).toBe('Rs 1,750.5')
-    expect(await cardValue(page, 'Total Purchases')).toBe('Rs 48,500')
-    expect(await cardValue(page, 'Total Paid')).toBe('Rs 500')
-    expect(await cardValue(page, 'Current Balance')).toBe('Rs 1,750.5 Dr')
+    await expect.poll(() => textOf(page, '.profile-name')).toBe('Zainab Bibi')
+    await expect.poll(() => textOf(page, '.breadcrumb-item.active')).toBe('Zainab Bibi')
+    await expect.poll(() => textOf(page, '.profile-box.danger strong')).toBe('Rs 1,750.5')
+    await expect.poll(() => cardValue(page, 'Total Purchases')).toBe('Rs 48,500')
+    await expect.poll(() => cardValue(page, 'Total Paid')).toBe('Rs 500')
+    await expect.poll(() => cardValue(page, 'Current Balance')).toBe('Rs 1,750.5 Dr')
     const ledger = await profileLedger(page)
     expect(ledger.rows.map((cells) => cells.slice(2))).toEqual([
       ['-', '500', '1,750.5'],
@@ -96,8 +96,8 @@ describe.each(['single', 'multi'] as const)('customer profile in the %s demo', (
     await routeTo(page, '/profilecustomer?id=1')
     await page.locator('.profile-ledger tfoot').waitFor()
 
-    expect(await textOf(page, '.profile-name')).toBe('Imran Siddiqui')
-    expect(await cardValue(page, 'Current Balance')).toBe('Rs 3,500 Dr')
+    await expect.poll(() => textOf(page, '.profile-name')).toBe('Imran Siddiqui')
+    await expect.poll(() => cardValue(page, 'Current Balance')).toBe('Rs 3,500 Dr')
     const ledger = await profileLedger(page)
     expect(ledger.rows.at(-1)!.slice(2)).toEqual(['3,500', '-', '3,500'])
     // Newest first down to the opening balance; the sandbox's generated khata sales and instalments sum exactly to the last balance.

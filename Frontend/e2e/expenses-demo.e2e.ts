@@ -77,7 +77,7 @@ describe('expenses in the demo', () => {
     const before = await drawerCash(page, 'single')
     await record(page, { description: 'Card machine rent', amount: '900', category: 'Shop Maintenance', method: 'Card' })
     await record(page, { description: 'Generator diesel', amount: '2750', category: 'General Expense', method: 'Cash' })
-    expect(await drawerCash(page, 'single')).toBe(before - 2750)
+    await expect.poll(() => drawerCash(page, 'single')).toBe(before - 2750)
     await row(page, 'Generator diesel').filter({ hasText: localDayText() }).waitFor()
     await row(page, 'Card machine rent').filter({ hasText: 'CARD' }).waitFor()
 
@@ -86,7 +86,7 @@ describe('expenses in the demo', () => {
     await page.getByRole('button', { name: 'Update Expense' }).click()
     await page.locator('.flash-banner', { hasText: 'Expense updated successfully!' }).waitFor()
     await row(page, 'Generator diesel').filter({ hasText: 'PKR 3,000' }).waitFor()
-    expect(await drawerCash(page, 'single')).toBe(before - 3000)
+    await expect.poll(() => drawerCash(page, 'single')).toBe(before - 3000)
   }, 120_000)
 
   it('single store: a deleted cash expense gives its cash back; the export holds the whole ledger', async () => {
@@ -106,7 +106,7 @@ describe('expenses in the demo', () => {
     await row(page, 'Milk for the staff').getByRole('button', { name: 'Delete Expense' }).click()
     await page.locator('.flash-banner', { hasText: 'Expense deleted successfully.' }).waitFor()
     await row(page, 'Milk for the staff').waitFor({ state: 'detached' })
-    expect(await drawerCash(page, 'single')).toBe(before)
+    await expect.poll(() => drawerCash(page, 'single')).toBe(before)
 
     await page.getByRole('button', { name: /Recurring/ }).click()
     await page.locator('#recurring-dialog').getByText('No recurring expenses scheduled.').waitFor()

@@ -50,7 +50,7 @@ describe('start-up and entry screens', () => {
     await page.goto(suite.server.url + '/index.html')
     await page.getByRole('heading', { name: 'Welcome to Your Marlune' }).waitFor()
     expect(path(page)).toBe('/welcome')
-    expect(await page.evaluate(() => localStorage.getItem('qivo_demo_mode'))).toBeNull()
+    await expect.poll(() => page.evaluate(() => localStorage.getItem('qivo_demo_mode'))).toBeNull()
     await page.getByText('System Connected').waitFor()
     // styles, icons and the font are shipped with the interface: nothing comes from another origin
     expect(fetched.filter((url) => !url.startsWith(suite.server.url + '/'))).toEqual([])
@@ -72,7 +72,7 @@ describe('start-up and entry screens', () => {
     await signIn(page, SEED_EMAILS.Salesperson, SEED_PASSWORD)
     await page.getByText('Sign in successful.').waitFor()
     await page.waitForURL((url) => url.pathname === '/POS')
-    expect(await page.evaluate(() => localStorage.getItem('qivo_business_id'))).toBe('7')
+    await expect.poll(() => page.evaluate(() => localStorage.getItem('qivo_business_id'))).toBe('7')
     const menu = await page.getByTestId('main-menu').innerText()
     expect(menu).toContain('Sales & POS')
     expect(menu).not.toContain('Main Dashboard')
@@ -134,7 +134,7 @@ describe('start-up and entry screens', () => {
     await page.getByRole('button', { name: 'Launch Multi-Store Demo →' }).click()
     await page.waitForURL((url) => url.pathname === '/dashboard')
     await page.getByText('Demo Administrator').waitFor()
-    expect(await page.evaluate(() => localStorage.getItem('qivo_demo_mode'))).toBe('multi')
+    await expect.poll(() => page.evaluate(() => localStorage.getItem('qivo_demo_mode'))).toBe('multi')
     await page.getByTestId('main-menu').getByText('Main Dashboard').waitFor()
     // demo requests stay in the page: the real server hears nothing of them
     await settled(page, suite.server)

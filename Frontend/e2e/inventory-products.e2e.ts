@@ -24,7 +24,7 @@ describe('the product grid', () => {
     // The preset: only the two products at or under their minimum; the figures count the whole catalogue.
     await eventually(() => rowNames(page)).toEqual(['Lemon Dishwash Liquid 500ml', 'Rooh-e-Sharbat Syrup 800ml'])
     await expect(page.getByTestId('shown-count').innerText()).resolves.toBe('2 items shown')
-    expect(await Promise.all(['total', 'on-hand', 'in-stock', 'low-stock', 'out-of-stock', 'assets', 'categories', 'brands'].map((k) => figure(page, k).innerText())))
+    await expect.poll(() => Promise.all(['total', 'on-hand', 'in-stock', 'low-stock', 'out-of-stock', 'assets', 'categories', 'brands'].map((k) => figure(page, k).innerText())))
       .toEqual(['16', '1,065.5', '14', '2', '0', 'PKR 394,105.00', '6', '2'])
     await expect(rowOf(page, 'Rooh-e-Sharbat').locator('.stock-short').innerText()).resolves.toBe('4 pcs')
     await shot(page, 'products-low-stock')

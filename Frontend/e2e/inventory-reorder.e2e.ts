@@ -65,7 +65,7 @@ describe('the reorder page', () => {
     await order.click()
     await page.waitForURL((url) => url.pathname === '/purchase' && url.search === '?new=true')
     // After the click no button of the page keeps the focus for a scanner's Enter.
-    expect(await page.evaluate(() => document.activeElement?.tagName)).not.toBe('BUTTON')
+    await expect.poll(() => page.evaluate(() => document.activeElement?.tagName)).not.toBe('BUTTON')
   })
 
   it('in the single-store demo shows zeros and empty tables, without any server', async () => {

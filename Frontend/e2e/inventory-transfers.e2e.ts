@@ -83,7 +83,7 @@ describe('stock transfers against the server', () => {
     expect(words(await message(page).textContent())).toBe('Transfer received successfully! Stock incremented at destination.')
     expect([stock(2, RICE), stock(2, DAL)]).toEqual([24, 27.5])
     // Final: no action but the challan and the details.
-    expect(await row(page).getByRole('button').allInnerTexts().then((names) => names.map(words))).toEqual(['Print Challan', 'View Details'])
+    await expect.poll(() => row(page).getByRole('button').allInnerTexts().then((names) => names.map(words))).toEqual(['Print Challan', 'View Details'])
     await page.screenshot({ path: '/tmp/inventory-transfers-list-1366.png' })
 
     await row(page).getByRole('button', { name: 'View Details' }).click()
@@ -136,7 +136,7 @@ describe('stock transfers against the server', () => {
     await page.screenshot({ path: '/tmp/inventory-transfers-form-1024.png' })
     await form.getByRole('button', { name: 'Create Draft Transfer' }).click()
     // The destination shows empty: the browser's form check asks for it.
-    expect(await form.locator('#transfer-destination').evaluate((el: HTMLSelectElement) => el.validity.valid)).toBe(false)
+    await expect.poll(() => form.locator('#transfer-destination').evaluate((el: HTMLSelectElement) => el.validity.valid)).toBe(false)
     await form.locator('#transfer-destination').selectOption({ label: 'Gulshan Branch (GUL)' })
     await form.getByRole('button', { name: 'Create Draft Transfer' }).click()
     expect(words(await form.getByRole('alert').textContent())).toBe('Line 1: the quantity must be a number above 0.')

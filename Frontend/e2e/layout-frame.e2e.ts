@@ -34,8 +34,8 @@ describe('sidebar menus', () => {
   ])('user %i sees their role\'s menus', async (userId, main, lower) => {
     const page = await freshPage()
     await openSignedIn(page, suite.server, userId, '/support')
-    expect(await labels(page, 'main-menu')).toEqual(main)
-    expect(await labels(page, 'lower-menu')).toEqual(lower)
+    await expect.poll(() => labels(page, 'main-menu')).toEqual(main)
+    await expect.poll(() => labels(page, 'lower-menu')).toEqual(lower)
   })
 
   it('a multi-branch owner also gets Stock Transfers and the Branches settings entry', async () => {
@@ -45,7 +45,7 @@ describe('sidebar menus', () => {
       const page = await freshPage()
       await openSignedIn(page, suite.server, OWNER, '/settings?tab=branches')
       await page.getByTestId('main-menu').getByText('Stock Transfers').waitFor()
-      expect(await activeChild(page)).toBe('Branches')
+      await expect.poll(() => activeChild(page)).toBe('Branches')
     } finally {
       suite.server.db.branches = original
     }
@@ -55,15 +55,15 @@ describe('sidebar menus', () => {
     const page = await freshPage()
     await openSignedIn(page, suite.server, OWNER, '/inventry')
     await expect.poll(() => page.locator('.menu-group.open .menu-child').allInnerTexts()).toEqual(['All Products & Stock', 'Categories', 'Brands'])
-    expect(await activeChild(page)).toBe('All Products & Stock')
+    await expect.poll(() => activeChild(page)).toBe('All Products & Stock')
 
     await page.locator('.menu-child', { hasText: 'Brands' }).click()
     await page.waitForURL((url) => url.search === '?tab=brands')
-    expect(await activeChild(page)).toBe('Brands')
+    await expect.poll(() => activeChild(page)).toBe('Brands')
 
     await page.goto(suite.server.url + '/settings')
     await page.locator('.topbar').waitFor()
-    expect(await activeChild(page)).toBe('User Management')
+    await expect.poll(() => activeChild(page)).toBe('User Management')
   })
 
   it('choosing a group from the dashboard opens it on its first child; choosing it again closes it', async () => {
@@ -71,7 +71,7 @@ describe('sidebar menus', () => {
     await openSignedIn(page, suite.server, OWNER, '/')
     await page.getByTestId('lower-menu').getByRole('button', { name: 'Settings' }).click()
     await page.waitForURL((url) => url.pathname === '/settings' && url.search === '?tab=profile')
-    expect(await activeChild(page)).toBe('My Profile')
+    await expect.poll(() => activeChild(page)).toBe('My Profile')
     await page.getByTestId('lower-menu').getByRole('button', { name: 'Settings' }).click()
     await expect.poll(() => page.locator('.menu-child').count()).toBe(0)
     expect(new URL(page.url()).search).toBe('?tab=profile')
@@ -111,7 +111,7 @@ describe('sidebar and window width', () => {
     const page = await freshPage(901)
     await openSignedIn(page, suite.server, OWNER, '/sales')
     await expect.poll(() => page.locator('.mobile-header').isVisible()).toBe(false)
-    expect(await box(page, '.sidebar')).toMatchObject({ x: 0, width: 235 })
+    await expect.poll(() => box(page, '.sidebar')).toMatchObject({ x: 0, width: 235 })
     expect((await box(page, '.main')).x).toBe(235)
 
     await page.getByRole('button', { name: 'Toggle navigation menu' }).click()
@@ -160,7 +160,7 @@ describe('sidebar motion, for users who do not ask for reduced motion', () => {
     await page.getByRole('button', { name: 'Toggle navigation menu' }).click()
     await narrowed()
     await moved()
-    expect(await box(page, '.sidebar')).toMatchObject({ x: 0, width: 88 })
+    await expect.poll(() => box(page, '.sidebar')).toMatchObject({ x: 0, width: 88 })
     expect((await box(page, '.main')).x).toBe(88)
   })
 
@@ -204,7 +204,7 @@ describe('what the layout starts', () => {
     const page = await freshPage()
     await page.goto(suite.server.url + '/about')
     await page.locator('.topbar').waitFor()
-    expect(await labels(page, 'main-menu')).toContain('Main Dashboard')
+    await expect.poll(() => labels(page, 'main-menu')).toContain('Main Dashboard')
     await settled(page, suite.server)
     expect(suite.server.requests).toEqual([])
   })

@@ -93,14 +93,14 @@ describe('notifications drop-down', () => {
     await bell(page).click()
     await expect.poll(() => panel(page).getByText('2 New').isVisible()).toBe(true)
     await expect.poll(() => panel(page).getByRole('tab').allInnerTexts()).toEqual(['All (3)', 'Alerts (2)', 'Activity'])
-    expect(await titles(page)).toEqual(['Supplier payment due Alert', 'Low stock: Basmati Rice 5kg', 'Day closed'])
+    await expect.poll(() => titles(page)).toEqual(['Supplier payment due Alert', 'Low stock: Basmati Rice 5kg', 'Day closed'])
     await expect.poll(() => panel(page).locator('.notification.unread').count()).toBe(2)
     await expect.poll(() => panel(page).getByText('Reorder →').isVisible()).toBe(true)
 
     await panel(page).getByRole('tab', { name: 'Alerts (2)' }).click()
-    expect(await titles(page)).toEqual(['Supplier payment due Alert', 'Low stock: Basmati Rice 5kg'])
+    await expect.poll(() => titles(page)).toEqual(['Supplier payment due Alert', 'Low stock: Basmati Rice 5kg'])
     await panel(page).getByRole('tab', { name: 'Activity' }).click()
-    expect(await titles(page)).toEqual(['Day closed'])
+    await expect.poll(() => titles(page)).toEqual(['Day closed'])
 
     // Outside clicks close it; its own button opens it again.
     await page.locator('.page').click()
@@ -143,7 +143,7 @@ describe('notifications drop-down', () => {
     await page.getByTestId('unread-count').getByText('12').waitFor()
     await bell(page).click()
     await expect.poll(() => panel(page).getByRole('tab').allInnerTexts()).toEqual(['All (12)', 'Alerts (0)', 'Activity'])
-    expect(await titles(page)).toEqual(['Note 12', 'Note 11', 'Note 10', 'Note 9', 'Note 8', 'Note 7', 'Note 6', 'Note 5'])
+    await expect.poll(() => titles(page)).toEqual(['Note 12', 'Note 11', 'Note 10', 'Note 9', 'Note 8', 'Note 7', 'Note 6', 'Note 5'])
     await panel(page).getByRole('tab', { name: 'Alerts (0)' }).click()
     await panel(page).getByText('No active alerts requiring attention.').waitFor()
 
@@ -221,6 +221,6 @@ describe('user menu', () => {
     await page.waitForURL((url) => url.pathname === '/login')
     // (the browser itself may send a request again on a cut connection)
     expect(suite.server.requestsTo('POST', '/auth/logout').length).toBeGreaterThan(0)
-    expect(await page.evaluate(() => [localStorage.getItem('qivo_token'), localStorage.getItem('qivo_user')])).toEqual([null, null])
+    await expect.poll(() => page.evaluate(() => [localStorage.getItem('qivo_token'), localStorage.getItem('qivo_user')])).toEqual([null, null])
   })
 })

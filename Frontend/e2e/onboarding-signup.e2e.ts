@@ -79,7 +79,7 @@ describe('sign-up and set-up wizard', () => {
     await page.getByRole('button', { name: 'Sign In' }).click()
     await page.waitForURL((url) => url.pathname !== '/login')
     const business = suite.server.db.users.find((u) => u.email === email)!.business_id
-    expect(await page.evaluate(() => localStorage.getItem('qivo_business_id'))).toBe(String(business))
+    await expect.poll(() => page.evaluate(() => localStorage.getItem('qivo_business_id'))).toBe(String(business))
     expect(path(page)).not.toBe('/login')
     expect(errors).toEqual([])
   })

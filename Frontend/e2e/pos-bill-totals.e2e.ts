@@ -39,7 +39,7 @@ describe('the bill', () => {
     await page.getByTestId('discount-refused').waitFor()
     await expect.poll(() => page.getByTestId('discount-refused').textContent()).toBe('A discount below 0 is not applied.')
     await expect.poll(() => discountField(page).inputValue()).toBe('')
-    expect(await shownTotals(page)).toEqual(before)
+    await expect.poll(() => shownTotals(page)).toEqual(before)
 
     await discountField(page).fill('100')
     await eventually(() => page.getByTestId('total-grand').textContent()).toBe('Rs 25,420')
@@ -49,7 +49,7 @@ describe('the bill', () => {
     const [sale] = posted(server, '/sales') as { discount: number; tax: number; total: number }[]
     expect([sale.discount, sale.tax, sale.total]).toEqual([100, 2320, 25420])
     // 23,200 − 100 + 2,320 = 25,420
-    expect(await receiptRows(page)).toEqual([
+    await expect.poll(() => receiptRows(page)).toEqual([
       ['Subtotal', '23,200'],
       ['Discount', '100'],
       ['VAT (10%)', '2,320'],

@@ -64,14 +64,14 @@ describe('browsing the catalogue', () => {
       'Premium Dal Chana (loose)', 'Mango Nectar Juice 1 Litre', 'Pure Desi Cow Ghee',
     ])
     await page.waitForURL((url) => url.searchParams.get('search') === 'mm-001')
-    expect(await page.evaluate(() => history.length)).toBe(entries)
+    await expect.poll(() => page.evaluate(() => history.length)).toBe(entries)
 
     await search.fill('')
     await search.press('Backspace')
     await page.waitForURL((url) => !url.searchParams.has('search'))
     await page.locator('.category-chip', { hasText: 'Beverages' }).click()
     await page.waitForURL((url) => url.searchParams.get('category') === 'Beverages')
-    expect(await page.evaluate(() => history.length)).toBe(entries + 1)
+    await expect.poll(() => page.evaluate(() => history.length)).toBe(entries + 1)
     await eventually(() => cards(page).allTextContents()).toEqual([
       'Gold Danedar Tea 900g', 'UHT Full Cream Milk 1 Litre', 'Rooh-e-Sharbat Syrup 800ml', 'Mango Nectar Juice 1 Litre',
     ])

@@ -199,7 +199,7 @@ describe('a day at the counter', () => {
     const sales = posts(server, '/sales')
     expect(sales).toHaveLength(3)
     expect(sales.filter((body) => 'override_authorization' in body)).toHaveLength(1)
-    expect(await page.evaluate(() => JSON.stringify({ ...localStorage }))).not.toContain(SEED_PASSWORD)
+    await expect.poll(() => page.evaluate(() => JSON.stringify({ ...localStorage }))).not.toContain(SEED_PASSWORD)
 
     // Day close: a salesperson counts blind; the server asks for a reason when the count differs.
     await page.locator('#btn-day-close').click()

@@ -62,7 +62,7 @@ describe('customer pick and held carts at the counter', () => {
 
     await dialog.getByRole('button', { name: 'Select Customer', exact: true }).click()
     await dialog.waitFor({ state: 'detached' })
-    expect(await text(page, '#customer-selected')).toBe('Zainab Bibi (0300-1234567) Due: Rs 1,500')
+    await expect.poll(() => text(page, '#customer-selected')).toBe('Zainab Bibi (0300-1234567) Due: Rs 1,500')
     await expect.poll(() => page.inputValue('#customer-search-input')).toBe('Zainab Bibi 0300-1234567')
     expect(suite.server.requestsTo('POST', '/customers')).toEqual([])
   })
@@ -82,7 +82,7 @@ describe('customer pick and held carts at the counter', () => {
     expect(dropdown.x).toBeGreaterThanOrEqual(panel.x)
     expect(dropdown.x + dropdown.width).toBeLessThanOrEqual(panel.x + panel.width)
     await rows.first().click()
-    expect(await text(page, '#customer-selected')).toBe('Ali Khan (0321-5556667)')
+    await expect.poll(() => text(page, '#customer-selected')).toBe('Ali Khan (0321-5556667)')
 
     const search = page.getByPlaceholder('Search by product name or scan SKU...')
     await search.fill('8964000111')
@@ -108,7 +108,7 @@ describe('customer pick and held carts at the counter', () => {
     await list.waitFor({ state: 'detached' })
 
     await expect.poll(() => page.inputValue('#customer-type-select')).toBe('regular')
-    expect(await text(page, '#customer-selected')).toBe('Ali Khan (0321-5556667)')
+    await expect.poll(() => text(page, '#customer-selected')).toBe('Ali Khan (0321-5556667)')
     await expect.poll(() => page.inputValue('#customer-search-input')).toBe('Ali Khan 0321-5556667')
     await expect.poll(() => page.getByRole('button', { name: 'Held (0)' }).count()).toBe(1)
 

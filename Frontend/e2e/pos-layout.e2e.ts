@@ -87,7 +87,7 @@ describe.each(SIZES)('the counter at %ix%i', (width, height) => {
     for (const product of shop.products) await wedgeScan(page, String(product.barcode))
     await eventually(() => page.getByTestId('cart-item-count').textContent()).toBe('(10)')
     await summaryActionsInView(page)
-    expect(await page.locator('.cart-scroll').evaluate((el) => el.scrollHeight > el.clientHeight)).toBe(true)
+    await expect.poll(() => page.locator('.cart-scroll').evaluate((el) => el.scrollHeight > el.clientHeight)).toBe(true)
 
     // The categories beyond the row's end are reached by its arrow.
     const last = page.locator('.category-chip', { hasText: 'Stationery' })
@@ -97,12 +97,12 @@ describe.each(SIZES)('the counter at %ix%i', (width, height) => {
         const r = chip.getBoundingClientRect()
         return r.left >= row.left - 1 && r.right <= row.right + 1
       })
-    expect(await inRow()).toBe(false)
+    await expect.poll(() => inRow()).toBe(false)
     for (let i = 0; i < 8 && !(await inRow()); i += 1) {
       // Pages ask for reduced motion: the row moves at once, with no smooth scroll to wait out.
       await page.getByTestId('chips-forward').click()
     }
-    expect(await inRow()).toBe(true)
+    await expect.poll(() => inRow()).toBe(true)
     await page.getByTestId('chips-back').waitFor()
 
     // A scan's toast, and the sale's toast after the next sale has begun, cover no action of the counter.
@@ -113,6 +113,8 @@ describe.each(SIZES)('the counter at %ix%i', (width, height) => {
     await startNewSale(page)
     await card(page, 'Product Number 2').getByRole('button', { name: 'Add to Cart' }).click()
     expect(await actionsUnderToast(page, 'Sale completed successfully!')).toEqual([])
+    // It goes by itself, also for users who ask for reduced motion, as these pages do: its timer is an animation.
+    await toastWith(page, 'Sale completed successfully!').waitFor({ state: 'detached' })
   })
 })
 

@@ -40,7 +40,7 @@ describe('a sale the server committed but could not confirm', () => {
     expect(second.idempotency_key).toBe(first.idempotency_key)
     expect(second.invoice_number).toBe(first.invoice_number)
     expect(serverSales(server.db)).toHaveLength(1)
-    expect(await receiptNumber(page)).toBe(serverSales(server.db)[0].invoice_number)
+    await expect.poll(() => receiptNumber(page)).toBe(serverSales(server.db)[0].invoice_number)
   })
 })
 
@@ -56,7 +56,7 @@ describe('a sale whose post got no reply at all', () => {
 
     const [held] = serverSales(server.db)
     expect(serverSales(server.db)).toHaveLength(1)
-    expect(await receiptNumber(page)).toBe(held.invoice_number)
+    await expect.poll(() => receiptNumber(page)).toBe(held.invoice_number)
     expect(held.invoice_number).not.toMatch(/OFFLINE/)
     await expect(page.getByTestId('receipt-offline').textContent()).resolves.toContain('OFFLINE RECEIPT')
     await page.getByRole('button', { name: 'Start New Sale' }).click()

@@ -152,10 +152,10 @@ async function expectFramePrint(title: string): Promise<void> {
   await page.getByRole('button', { name: 'Print Receipt' }).click()
   const frame = page.locator('iframe')
   await expect.poll(prints).toHaveLength(1)
-  expect(await prints()).toEqual([{ inFrame: true, title, receiptWidth: 290, frameStyle: ['fixed', '0px', '0px', '0px', '0px', '0px'] }])
+  await expect.poll(() => prints()).toEqual([{ inFrame: true, title, receiptWidth: 290, frameStyle: ['fixed', '0px', '0px', '0px', '0px', '0px'] }])
   await frame.waitFor({ state: 'detached' })
   await settled(page)
-  expect(await prints()).toHaveLength(1)
+  await expect.poll(() => prints()).toHaveLength(1)
 }
 
 /**
@@ -205,9 +205,9 @@ describe('printing the receipt', () => {
   it.each([['80mm'], ['58mm']])('on a %s roll: a hidden frame prints it 290 px wide, once, and goes away', async (roll) => {
     await prepareContext()
     await showReceipt(SALE, roll)
-    expect(await receiptWidth()).toBe(roll === '58mm' ? 220 : 290)
+    await expect.poll(() => receiptWidth()).toBe(roll === '58mm' ? 220 : 290)
     // Only the width and the type size follow the roll; the paper's margins stay.
-    expect(await page.locator('#invoiceArea').evaluate((el) => getComputedStyle(el).padding)).toBe('30px 25px')
+    await expect.poll(() => page.locator('#invoiceArea').evaluate((el) => getComputedStyle(el).padding)).toBe('30px 25px')
     await expectFramePrint('Receipt - INV-00004821')
   })
   it('the page printed by the browser shows the receipt alone, top left, at its roll width', async () => {
@@ -249,7 +249,7 @@ describe('sharing the receipt image without a share sheet', () => {
       await nextFrame(page)
       await route.continue()
     })
-    expect(await receiptWidth()).toBe(roll === '58mm' ? 220 : 290)
+    await expect.poll(() => receiptWidth()).toBe(roll === '58mm' ? 220 : 290)
     if (width < 992) expect(await page.locator('#invoiceArea').isVisible()).toBe(true) // laid out, but off screen
     await expectSharedImage('QIVO-Invoice-INV00004821.png', `pos-receipt-image-${roll}-${width}`)
   })

@@ -107,7 +107,7 @@ describe('sales history against the server', () => {
     if (SCREENSHOTS) await page.screenshot({ path: `${SCREENSHOTS}/reprint.png` })
 
     await page.getByRole('button', { name: 'Print Slip' }).click()
-    expect(await page.evaluate(() => (window as Window & { __prints?: number }).__prints)).toBe(1)
+    await expect.poll(() => page.evaluate(() => (window as Window & { __prints?: number }).__prints)).toBe(1)
     // As the printer sees the page: the slip alone, 80 mm wide, at the top left.
     await page.emulateMedia({ media: 'print' })
     const printed = await page.evaluate(() => {
@@ -229,7 +229,7 @@ describe('sales history against the server', () => {
     await search(page).fill('')
     await page.getByRole('button', { name: 'Refresh' }).click()
     await eventually(() => page.getByRole('button', { name: 'Refresh' }).isDisabled()).toBe(false)
-    expect(await page.evaluate(() => document.activeElement === document.body)).toBe(true)
+    await expect.poll(() => page.evaluate(() => document.activeElement === document.body)).toBe(true)
     await page.keyboard.type('INV-00002001', { delay: 5 })
     await page.keyboard.press('Enter')
     await eventually(() => invoices(page)).toEqual(['INV-00002001'])
@@ -239,6 +239,6 @@ describe('sales history against the server', () => {
     await page.getByRole('button', { name: 'Print Slip' }).focus()
     await page.keyboard.type('8964001', { delay: 5 })
     await page.keyboard.press('Enter')
-    expect(await page.evaluate(() => (window as Window & { __prints?: number }).__prints ?? 0)).toBe(0)
+    await expect.poll(() => page.evaluate(() => (window as Window & { __prints?: number }).__prints ?? 0)).toBe(0)
   })
 })

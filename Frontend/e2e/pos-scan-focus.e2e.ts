@@ -26,8 +26,8 @@ async function scanAfter(page: Page, act: () => Promise<void>): Promise<void> {
   const biscuits = await quantityOf(page, 'Sooper Biscuits')
   await wedgeScan(page, String(BISCUITS.barcode))
   await eventually(() => quantityOf(page, 'Sooper Biscuits')).toBe(biscuits + 1)
-  expect(await quantityOf(page, 'Tapal Danedar')).toBe(tea)
-  expect(await focusedId(page)).toBe('pos-search')
+  await expect.poll(() => quantityOf(page, 'Tapal Danedar')).toBe(tea)
+  await expect.poll(() => focusedId(page)).toBe('pos-search')
 }
 
 async function emptyCart(page: Page): Promise<void> {
@@ -39,7 +39,7 @@ describe('a scan right after an action of the counter', () => {
   it('reaches the search field after the catalogue and cart actions', async () => {
     const { page } = await openCounter(suite, [TEA, BISCUITS])
     // The counter opens ready for a scan.
-    expect(await focusedId(page)).toBe('pos-search')
+    await expect.poll(() => focusedId(page)).toBe('pos-search')
     await scanAfter(page, async () => undefined)
 
     const teaCard = card(page, 'Tapal Danedar')
@@ -60,9 +60,9 @@ describe('a scan right after an action of the counter', () => {
     await cartLine(page, 'Tapal Danedar').getByTitle('Override selling price').click()
     const override = page.locator('#price-override-dialog')
     await override.waitFor()
-    expect(await focusedId(page)).toBe('override-new-price')
+    await expect.poll(() => focusedId(page)).toBe('override-new-price')
     for (let i = 0; i < 12; i += 1) await page.keyboard.press('Tab')
-    expect(await page.evaluate(() => !!document.activeElement?.closest('#price-override-dialog'))).toBe(true)
+    await expect.poll(() => page.evaluate(() => !!document.activeElement?.closest('#price-override-dialog'))).toBe(true)
     await scanAfter(page, async () => {
       await page.keyboard.press('Escape')
       await override.waitFor({ state: 'detached' })
@@ -78,7 +78,7 @@ describe('a scan right after an action of the counter', () => {
       await page.locator('#customer-type-select').selectOption('regular')
       await page.locator('#btn-customer-new').click()
       await page.locator('#quick-add-customer-dialog').waitFor()
-      expect(await focusedId(page)).toBe('quick-add-name')
+      await expect.poll(() => focusedId(page)).toBe('quick-add-name')
       await page.locator('#quick-add-customer-dialog').getByRole('button', { name: 'Cancel' }).click()
       await page.locator('#customer-type-select').selectOption('walk_in')
     })
@@ -86,11 +86,11 @@ describe('a scan right after an action of the counter', () => {
     // A sale: the receipt holds the focus itself, so a scan's Enter prints nothing; closing it starts the next sale.
     await confirmOrder(page)
     await page.getByTestId('success-overlay').waitFor()
-    expect(await page.evaluate(() => document.activeElement?.getAttribute('data-testid'))).toBe('success-overlay')
+    await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('data-testid'))).toBe('success-overlay')
     await scanAfter(page, async () => {
       await page.getByRole('button', { name: 'Start New Sale' }).click()
       await page.getByTestId('success-overlay').waitFor({ state: 'detached' })
     })
-    expect(await quantityOf(page, 'Tapal Danedar')).toBe(0)
+    await expect.poll(() => quantityOf(page, 'Tapal Danedar')).toBe(0)
   })
 })

@@ -33,10 +33,10 @@ describe('supplier directory', () => {
   it('adds, finds, edits and deletes suppliers', async () => {
     const { page, said, server } = await openHub()
     await page.getByRole('button', { name: 'Has Payables / Debt (2)' }).click()
-    expect(await names(page)).toEqual(['Granmoor Trading Co.', 'Ovanti FMCG Distributors'])
+    await expect.poll(() => names(page)).toEqual(['Granmoor Trading Co.', 'Ovanti FMCG Distributors'])
     await page.getByRole('button', { name: 'All Suppliers (3)' }).click()
     await page.getByPlaceholder('Search by name, phone, or address...').fill('granmoor.pk')
-    expect(await names(page)).toEqual(['Granmoor Trading Co.'])
+    await expect.poll(() => names(page)).toEqual(['Granmoor Trading Co.'])
     await page.getByPlaceholder('Search by name, phone, or address...').fill('nobody')
     await page.getByText('No Suppliers Found').waitFor()
     await page.getByRole('button', { name: 'Clear search' }).click()

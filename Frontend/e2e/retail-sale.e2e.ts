@@ -102,7 +102,7 @@ describe('offline sale in the browser', () => {
     await context.setOffline(false)
     await page.reload()
     await page.waitForFunction(() => !!window.__retail)
-    expect(await localRecords()).toEqual(before)
+    await expect.poll(() => localRecords()).toEqual(before)
   })
 })
 
@@ -122,7 +122,7 @@ describe('sale post cut off without a reply', () => {
     const { outbox, sales } = await localRecords()
     expect(outbox.map((e) => e.idempotency_key)).toEqual([key])
     expect(sales.map((s) => [s.idempotency_key, s.client_uuid])).toEqual([[key, key]])
-    expect(await page.evaluate(() => window.__retail!.store.cart.length)).toBe(0)
+    await expect.poll(() => page.evaluate(() => window.__retail!.store.cart.length)).toBe(0)
   })
 })
 
@@ -143,7 +143,7 @@ describe('online sale', () => {
     expect(server.requestsTo('GET', '/products')).toHaveLength(1)
     reply.release()
     await page.waitForFunction(() => window.__retail!.store.products.find((p) => p.id === 2)?.stock === 0)
-    expect(await localRecords()).toMatchObject({ outbox: [], sales: [] })
+    await expect.poll(() => localRecords()).toMatchObject({ outbox: [], sales: [] })
   })
 })
 
@@ -173,12 +173,12 @@ describe('offline sale replayed when the connection comes back', () => {
     expect((server.db.sales as { idempotency_key?: string }[]).filter((s) => s.idempotency_key === queued.idempotency_key)).toHaveLength(1)
 
     await expect.poll(async () => (await syncState()).status).toBe('synced')
-    expect(await syncState()).toMatchObject({ pendingCount: 0, isOnline: true, lastError: null })
+    await expect.poll(() => syncState()).toMatchObject({ pendingCount: 0, isOnline: true, lastError: null })
     const after = await localRecords()
     expect(after.outbox[0]).toMatchObject({ status: 'SYNCED', synced_at: expect.any(String) })
     expect(after.sales[0]).toMatchObject({ sync_status: 'SYNCED' })
     expect(after.pending).toBe(0)
     // The counter reads the same state through the retail store.
-    expect(await page.evaluate(() => ({ ...window.__retail!.store.syncState }))).toMatchObject({ status: 'synced', pendingCount: 0 })
+    await expect.poll(() => page.evaluate(() => ({ ...window.__retail!.store.syncState }))).toMatchObject({ status: 'synced', pendingCount: 0 })
   })
 })

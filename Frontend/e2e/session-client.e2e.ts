@@ -29,7 +29,7 @@ describe('shared client in the browser', () => {
     const rejected = suite.server.requests.filter((r) => r.status === 401)
     expect(rejected.length).toBeGreaterThan(0)
     expect(rejected[0].headers.authorization).toBe(`Bearer ${token}`)
-    expect(await storedSessionKeys(page)).toEqual(['qivoRememberedEmail'])
+    await expect.poll(() => storedSessionKeys(page)).toEqual(['qivoRememberedEmail'])
   })
 
   it('an update header on a reply is announced to the page', async () => {

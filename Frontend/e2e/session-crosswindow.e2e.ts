@@ -32,13 +32,13 @@ describe('logout in another window', () => {
     await first.evaluate(() => new BroadcastChannel('qivo_auth_channel').postMessage({ type: 'LOGOUT' }))
     await second.waitForURL((url) => url.pathname === '/login')
     // the window that received it ended the session it held, keeping what outlives a session
-    expect(await storedSessionKeys(second)).toEqual(['qivoRememberedEmail', 'qivo_business_name'])
+    await expect.poll(() => storedSessionKeys(second)).toEqual(['qivoRememberedEmail', 'qivo_business_name'])
   })
 
   it('the token vanishing from storage does the same', async () => {
     await first.evaluate(() => localStorage.removeItem('qivo_token'))
     await second.waitForURL((url) => url.pathname === '/login')
-    expect(await storedSessionKeys(second)).toEqual(['qivoRememberedEmail', 'qivo_business_name'])
+    await expect.poll(() => storedSessionKeys(second)).toEqual(['qivoRememberedEmail', 'qivo_business_name'])
   })
 
   it('another stored key changing leaves the other window signed in', async () => {
@@ -53,6 +53,6 @@ describe('logout in another window', () => {
     await second.evaluate(() => (window as unknown as { businessNameSeen: Promise<void> }).businessNameSeen)
     await settled(second, suite.server)
     expect(new URL(second.url()).pathname).toBe('/dashboard')
-    expect(await storedSessionKeys(second)).toContain('qivo_token')
+    await expect.poll(() => storedSessionKeys(second)).toContain('qivo_token')
   })
 })

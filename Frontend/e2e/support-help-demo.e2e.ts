@@ -30,7 +30,7 @@ describe.each([
     await startDemoOffline(page, suite.server.url, type)
     await page.goto(`${suite.server.url}/support`)
     await page.getByRole('heading', { name: 'Help & Support Center' }).waitFor()
-    expect(await questionIds(page)).toEqual([1, 2, 3, 4, 5, 6, 7, 8, 9, 10])
+    await expect.poll(() => questionIds(page)).toEqual([1, 2, 3, 4, 5, 6, 7, 8, 9, 10])
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/support-${type}-${width}.png` })
 
     await page.getByRole('searchbox', { name: 'Search questions' }).fill('khata')
@@ -48,7 +48,7 @@ describe.each([
     await page.locator('[data-question="12"] .help-question-head').click()
     await page.keyboard.type('8964000000017', { delay: 5 })
     await page.keyboard.press('Enter')
-    expect(await page.locator('.help-question.open').evaluateAll((items) => items.map((li) => li.getAttribute('data-question')))).toEqual(['11', '12'])
+    await expect.poll(() => page.locator('.help-question.open').evaluateAll((items) => items.map((li) => li.getAttribute('data-question')))).toEqual(['11', '12'])
     await expect.poll(() => page.getByTestId('help-toggle-all').textContent()).toContain('Collapse All')
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/support-${type}-${width}-pos.png` })
 
@@ -60,7 +60,7 @@ describe.each([
     await page.getByRole('button', { name: 'Contact Support' }).click()
     const contact = page.getByRole('dialog', { name: 'Contact Technical Support' })
     await contact.getByRole('button', { name: 'Submit Ticket' }).click()
-    expect(await contact.locator('#support-store').evaluate((field: HTMLInputElement) => field.validity.valueMissing)).toBe(true)
+    await expect.poll(() => contact.locator('#support-store').evaluate((field: HTMLInputElement) => field.validity.valueMissing)).toBe(true)
     await expect.poll(() => contact.getByText('Message ready to send').count()).toBe(0)
     await contact.getByLabel('Store / Branch Name').fill('Main Market Superstore')
     await contact.getByLabel('Contact Person & Phone').fill('Ahmed – 0300 1234567')
