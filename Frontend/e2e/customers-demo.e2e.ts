@@ -3,6 +3,7 @@ import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
 import { cutOffServer, startMultiBranchDemo, startSingleStoreDemo } from './support/demoStart'
 import { figure, holdPrinting, lastLedgerEntry, openedWindows, printedView, recordOpenedWindows, textOf } from './support/customerPages'
+import { recordShown, shownTexts } from './support/shownTexts'
 
 /**
  * The customer screens in both demos, started from the welcome screen with
@@ -52,10 +53,11 @@ describe.each(['single', 'multi'] as const)('customers in the %s demo', (mode) =
     const pay = page.locator('#recordPaymentModal')
     await expect.poll(() => pay.locator('#payment-amount').inputValue()).toBe('3500')
     await pay.locator('#payment-amount').fill('500.25')
+    await recordShown(page, '.flash-banner')
     await pay.getByRole('button', { name: 'Record Payment' }).click()
     await pay.waitFor({ state: 'detached' })
 
-    await expect.poll(() => textOf(page, '.flash-banner')).toBe('Payment of PKR 500.25 recorded successfully!')
+    await expect.poll(() => shownTexts(page, '.flash-banner')).toEqual(['Payment of PKR 500.25 recorded successfully!'])
     await expect.poll(() => figure(page, 'figure-balance')).toBe('PKR 2,999.75')
     expect(paisa(await figure(page, 'figure-settled')) - settledBefore).toBe(50025)
     const payment = await lastLedgerEntry(page)

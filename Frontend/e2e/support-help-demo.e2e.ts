@@ -2,6 +2,7 @@ import type { Page } from 'playwright-core'
 import { describe, expect, it } from 'vitest'
 import { browserSuite } from './support/browserSuite'
 import { startDemoOffline } from './support/demoStart'
+import { recordShown, shownTexts } from './support/shownTexts'
 
 /**
  * The help centre in both demos, started from the welcome screen with every
@@ -66,9 +67,11 @@ describe.each([
     await contact.getByLabel('Contact Person & Phone').fill('Ahmed – 0300 1234567')
     await contact.getByLabel('Describe what you need help with').fill('The printer cuts the receipt short.')
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/support-${type}-${width}-contact.png` })
+    // The note shows until the dialog closes by itself, which a loaded machine may see first.
+    await recordShown(page, '[role="dialog"]')
     await contact.getByRole('button', { name: 'Submit Ticket' }).click()
-    await contact.getByText('Message ready to send').waitFor()
     await contact.waitFor({ state: 'detached' })
+    await expect.poll(async () => (await shownTexts(page, '[role="dialog"]')).some((text) => text.includes('Message ready to send'))).toBe(true)
     expect(new URL(page.url()).pathname).toBe('/support')
 
     await page.getByRole('link', { name: 'Sales History' }).last().click()
