@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest'
-import { at, MemoryStorage, testSandbox } from './sandbox.testkit'
+import { at, MemoryStorage, testSandbox, type TestSandbox } from './sandbox.testkit'
 import type { customer_ledger } from './customerHandlers'
-import type { customer_payment, sale } from './records'
+import type { customer, customer_payment, sale } from './records'
+import { sumMoney } from '@/common/money'
 
 const NOW = at(2026, 11, 15, 12, 30)
 
@@ -10,12 +11,67 @@ async function drawer(s: ReturnType<typeof testSandbox>): Promise<number> {
 }
 
 describe('customers', () => {
-  it('are listed with every balance synonym filled in', async () => {
+  it('are listed with every balance synonym filled in, and the purchases and payments of their records', async () => {
     const s = testSandbox('single', NOW)
     const [first] = (await s.request('get', '/customers')).data
+    const bought = s.state().sales.filter((x) => x.customer_id === 1)
+    const instalments = s.state().customer_payments.filter((p) => p.customer_id === 1)
+    expect([bought.length > 0, instalments.length > 0]).toEqual([true, true])
+    const purchases = sumMoney(bought.map((x) => x.total_amount))
+    const received = sumMoney([...bought.map((x) => x.paid_amount), ...instalments.map((p) => p.amount)])
     expect(first).toMatchObject({
       id: 1, current_balance: 3500, balance: 3500, outstanding: 3500, credit_limit: 25000, creditLimit: 25000,
-      sales: 48500, total_purchases: 48500, received: 45000, status: 'active',
+      sales: purchases, total_purchases: purchases, received, total_paid: received, status: 'active',
+    })
+  })
+
+  describe('the purchases and payments of one customer read alike on the list, the ledger and the customers report', () => {
+    type views = { list: number[]; ledger: number[]; report: number[] }
+    async function figures(s: TestSandbox, id: number): Promise<views> {
+      const listed = ((await s.request('get', '/customers')).data as customer[]).find((c) => c.id === id)!
+      const ledger = ((await s.request('get', `/customers/${id}/ledger`)).data as customer_ledger).customer!
+      const row = ((await s.request('get', '/reports/customers')).data.customers as { id: number; sales_volume: number; payments_collected: number }[]).find((r) => r.id === id)!
+      return {
+        list: [Number(listed.total_purchases), Number(listed.sales), Number(listed.received)],
+        ledger: [Number(ledger.total_purchases), Number(ledger.sales), Number(ledger.received)],
+        report: [row.sales_volume, row.sales_volume, row.payments_collected],
+      }
+    }
+    const rice = { product_id: 1, quantity: 2, unit_price: 412.5 }
+
+    it.each<[string, (s: TestSandbox) => Promise<number>, number, number]>([
+      ['a khata sale to a seeded customer', async (s) => {
+        await s.request('post', '/sales', { payment_method: 'Khata', customer_id: 1, items: [rice] })
+        return 1
+      }, 825, 0],
+      ['a cash sale to a seeded customer', async (s) => {
+        await s.request('post', '/sales', { payment_method: 'Cash', customer_id: 2, items: [rice] })
+        return 2
+      }, 825, 825],
+      ['a khata sale to a customer added in the demo', async (s) => {
+        const id = (await s.request('post', '/customers', { name: 'Zara Khan', phone: '03001234567' })).data.id as number
+        await s.request('post', '/sales', { payment_method: 'Khata', customer_id: id, items: [rice] })
+        return id
+      }, 825, 0],
+      ['an instalment received', async (s) => {
+        await s.request('post', '/customers/3/payments', { amount: 300, payment_method: 'Online' })
+        return 3
+      }, 0, 300],
+      ['an instalment received and reversed', async (s) => {
+        const paid = (await s.request('post', '/customers/4/payments', { amount: 300, payment_method: 'Cash' })).data.data
+        await s.request('post', `/customer-payments/${paid.id}/reverse`, { reason: 'Bounced' })
+        return 4
+      }, 0, 0],
+    ])('%s', async (_, act, bought, paid) => {
+      const s = testSandbox('single', NOW)
+      const before = new Map<number, views>()
+      for (const id of [1, 2, 3, 4]) before.set(id, await figures(s, id))
+      const id = await act(s)
+      const after = await figures(s, id)
+      expect(after.ledger).toEqual(after.list)
+      expect(after.report).toEqual(after.list)
+      const [purchases, , received] = before.get(id)?.list ?? [0, 0, 0]
+      expect(after.list).toEqual([purchases + bought, purchases + bought, received + paid])
     })
   })
 

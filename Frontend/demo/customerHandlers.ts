@@ -3,6 +3,7 @@ import type { SandboxContext } from './sandboxContext'
 import { addFirst, bodyFields, stampId } from './sandboxContext'
 import { formatLocalDate, localDateText } from './localTime'
 import { DemoRequestError } from './requestError'
+import { customerTrade, isVoidPayment, NO_TRADE, type customer_trade } from './customerTrade'
 import { firstGiven, flagValue, isGiven, numberOr, sameId, textOr } from './values'
 import { roundMoney } from '@/common/money'
 
@@ -54,11 +55,12 @@ function findCustomer(ctx: SandboxContext, id: unknown): customer | undefined {
   return ctx.state.customers.find((c) => sameId(c.id, id))
 }
 
-export function normaliseCustomer(c: customer): customer {
+/** The customer as answered: every balance synonym filled in, purchases and payments as the records add them up. */
+export function normaliseCustomer(c: customer, trade: customer_trade = NO_TRADE): customer {
   const balance = balanceOf(c)
   const creditLimit = numberOr(firstGiven(c.credit_limit, c.creditLimit), 10000)
-  const sales = numberOr(firstGiven(c.sales, c.total_purchases), balance > 0 ? 1.5 * balance : 4500)
-  const received = numberOr(firstGiven(c.received, c.total_paid), sales > balance ? sales - balance : 0)
+  const sales = trade.purchases
+  const received = trade.paid
   return {
     ...c,
     current_balance: balance,
@@ -69,12 +71,18 @@ export function normaliseCustomer(c: customer): customer {
     sales,
     total_purchases: sales,
     received,
+    total_paid: received,
     status: balance > 0 ? textOr(c.status, 'outstanding') : 'active',
   }
 }
 
 export function getCustomers(ctx: SandboxContext): customer[] {
-  return ctx.state.customers.map(normaliseCustomer)
+  const trade = customerTrade(ctx.state)
+  return ctx.state.customers.map((c) => normaliseCustomer(c, trade.get(String(c.id))))
+}
+
+function normalisedWithTrade(ctx: SandboxContext, c: customer): customer {
+  return normaliseCustomer(c, customerTrade(ctx.state).get(String(c.id)))
 }
 
 const NAME_REQUIRED = { name: ['The name field is required.'] }
@@ -136,7 +144,7 @@ export function updateCustomer(ctx: SandboxContext, id: string, body: unknown): 
   c.name = name
   detailsOf(f, c)
   ctx.save()
-  return normaliseCustomer(c)
+  return normalisedWithTrade(ctx, c)
 }
 
 export function deleteCustomer(ctx: SandboxContext, id: string): void {
@@ -182,8 +190,6 @@ export function recordCustomerPayment(ctx: SandboxContext, customerId: string, a
   return addFirst(ctx, payments, payment)
 }
 
-const isVoid = (p: customer_payment) => p.status === 'voided' || p.status === 'reversed'
-
 /**
  * Voids a payment and puts back on the customer's balance exactly what the
  * payment took off it. A payment already voided is answered as it stands.
@@ -193,7 +199,7 @@ export function reverseCustomerPayment(ctx: SandboxContext, paymentId: string, r
   const index = state.customer_payments.findIndex((p) => sameId(p.id, paymentId))
   if (index < 0) return null
   const payment = state.customer_payments[index] as recorded_payment
-  if (isVoid(payment)) return payment
+  if (isVoidPayment(payment)) return payment
   const amount = numberOr(payment.amount, 0)
   const voided: recorded_payment = { ...payment, status: 'voided', reversal_reason: textOr(reason, 'Payment reversed by user') }
   state.customer_payments[index] = voided
@@ -267,7 +273,7 @@ export function getCustomerLedger(ctx: SandboxContext, customerId: string): cust
 
   for (const p of state.customer_payments) {
     if (!sameId(p.customer_id, c.id)) continue
-    const voided = isVoid(p)
+    const voided = isVoidPayment(p)
     const method = textOr(p.payment_method, 'Cash')
     entries.push({
       id: p.id,
@@ -296,5 +302,6 @@ export function getCustomerLedger(ctx: SandboxContext, customerId: string): cust
     sum += entry.debit - entry.credit
     entry.running_balance = roundMoney(sum, 2)
   }
-  return { customer: c, outstanding: Math.max(0, roundMoney(sum, 2)), credit: Math.max(0, roundMoney(-sum, 2)), ledger: entries }
+  // The customer as the list answers it, so the profile and the statement show the same purchases.
+  return { customer: normalisedWithTrade(ctx, c), outstanding: Math.max(0, roundMoney(sum, 2)), credit: Math.max(0, roundMoney(-sum, 2)), ledger: entries }
 }

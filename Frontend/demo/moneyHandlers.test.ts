@@ -117,6 +117,36 @@ describe('listing sales and expenses', () => {
   })
 })
 
+describe('the chain\'s cash drawers', () => {
+  const cashByBranch = async (s: TestSandbox): Promise<number[]> =>
+    ((await s.request('get', '/dashboard', undefined, { params: { branch_id: 'all' } })).data.branch_comparison as { cash_balance: number }[]).map((b) => b.cash_balance)
+  const at = (branch: number) => ({ headers: { 'X-Branch-ID': String(branch) } })
+  const rice = { product_id: 1, quantity: 2, unit_price: 400 }
+
+  it.each<[string, (s: TestSandbox) => Promise<unknown>, number[]]>([
+    ['a cash sale at Tarsel Express', (s) => s.request('post', '/sales', { payment_method: 'Cash', items: [rice] }, at(2)), [0, 800, 0]],
+    ['a cash sale at the main store', (s) => s.request('post', '/sales', { payment_method: 'Cash', items: [rice] }, at(1)), [800, 0, 0]],
+    ['a split sale\'s cash leg at Quennet Outlet', (s) => s.request('post', '/sales', {
+      payment_method: 'Split', paid_amount: 800, items: [rice], payments: [{ payment_method: 'Online', amount: 300 }, { payment_method: 'Cash', amount: 500 }],
+    }, at(3)), [0, 0, 500]],
+    ['a khata sale at Tarsel Express', (s) => s.request('post', '/sales', { payment_method: 'Khata', customer_id: 1, items: [rice] }, at(2)), [0, 0, 0]],
+    ['a cash expense of Tarsel Express', (s) => s.request('post', '/expenses', { amount: 700, method: 'Cash', branch: 'Tarsel Express' }), [0, -700, 0]],
+    ['a cash expense moved from Tarsel Express to Quennet Outlet', async (s) => {
+      const id = (await s.request('post', '/expenses', { amount: 700, method: 'Cash', branch_id: 2 })).data.data.id
+      await s.request('put', `/expenses/${id}`, { amount: 900, branch_id: 3 })
+    }, [0, 0, -900]],
+    ['a cash expense of Quennet Outlet deleted', async (s) => {
+      const id = (await s.request('post', '/expenses', { amount: 700, method: 'Cash', branch_id: 3 })).data.data.id
+      await s.request('delete', `/expenses/${id}`)
+    }, [0, 0, 0]],
+  ])('%s moves only that branch\'s drawer', async (_, act, change) => {
+    const s = testSandbox('multi', NOW)
+    const before = await cashByBranch(s)
+    await act(s)
+    expect((await cashByBranch(s)).map((cash, i) => cash - before[i])).toEqual(change)
+  })
+})
+
 describe('expenses', () => {
   it.each([
     [{ method: 'Cash' }, -700],

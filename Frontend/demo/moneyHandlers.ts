@@ -5,6 +5,7 @@ import { DemoRequestError } from './requestError'
 import { applyPaymentToPurchase, restorePurchasePayment } from './purchaseHandlers'
 import { findStockRow, setRowQuantity } from './branchStock'
 import { setCustomerBalance } from './customerHandlers'
+import { moveDrawerCash } from './drawers'
 import { formatLocalDate, localDateText, pad2, utcDateText } from './localTime'
 import { inRange, resolvePeriodRange } from './periods'
 import { firstGiven, isGiven, nonZeroOr, numberOr, sameId, textOr } from './values'
@@ -131,12 +132,13 @@ export function recordSale(ctx: SandboxContext, body: unknown): sale {
   const customerName = buyer ? buyer.name : textOr(f.customer_name, 'Walk-in Customer')
   if (buyer && due > 0) setCustomerBalance(buyer, roundMoney(numberOr(buyer.current_balance, 0) + due, 2))
 
+  // The cash goes into the drawer of the branch that sold.
   if (method === 'cash') {
-    state.drawer_cash = roundMoney(numberOr(state.drawer_cash, 0) + paid, 2)
+    moveDrawerCash(state, branchId, paid)
   } else if (method === 'split' && Array.isArray(f.payments)) {
     const cashLeg = (f.payments as tender_leg[]).find((leg) => String(leg?.payment_method ?? '').toLowerCase() === 'cash')
     const cash = numberOr(cashLeg?.amount, 0)
-    if (cash > 0) state.drawer_cash = roundMoney(numberOr(state.drawer_cash, 0) + cash, 2)
+    if (cash > 0) moveDrawerCash(state, branchId, cash)
   }
 
   // Id and invoice number come from the moment; the moment moves on until neither is taken. The first
@@ -227,12 +229,11 @@ export function recordExpense(ctx: SandboxContext, body: unknown): expense {
   const amount = numberOr(f.amount, 0)
   // The expense form sends `method` ("Cash"); other callers send `payment_method`.
   const method = firstGiven(f.payment_method, f.method)
-  if (String(method ?? '').toLowerCase() === 'cash') {
-    state.drawer_cash = roundMoney(Math.max(0, numberOr(state.drawer_cash, 0) - amount), 2)
-  }
+  const branchId = expenseBranchId(ctx, f)
+  if (String(method ?? '').toLowerCase() === 'cash') moveDrawerCash(state, branchId, -amount, true)
   const record: expense = {
     id: stampId(ctx.now, state.expenses.map((e) => e.id), (ms) => `demo_exp_${ms}`),
-    branch_id: expenseBranchId(ctx, f),
+    branch_id: branchId,
     amount,
     category: textOr(f.category, 'General Expense'),
     description: textOr(f.description, ''),
@@ -301,7 +302,9 @@ export function updateExpense(ctx: SandboxContext, id: string, body: unknown): e
   if (f.branch_id !== undefined || f.branch !== undefined) record.branch_id = expenseBranchId(ctx, f)
   for (const key of ['reference', 'notes'] as const) if (f[key] !== undefined) record[key] = textOr(f[key], '')
   delete record.method
-  ctx.state.drawer_cash = roundMoney(Math.max(0, numberOr(ctx.state.drawer_cash, 0) + before - cashPart(record)), 2)
+  // The old cash goes back to the drawer it came from; the new is taken from the (perhaps other) branch's drawer.
+  moveDrawerCash(ctx.state, stored.branch_id, before)
+  moveDrawerCash(ctx.state, record.branch_id, -cashPart(record), true)
   ctx.save()
   return expenseAnswer(record, ctx.state.branches)
 }
@@ -309,7 +312,7 @@ export function updateExpense(ctx: SandboxContext, id: string, body: unknown): e
 /** Removes the expense; cash it took goes back to the drawer. */
 export function deleteExpense(ctx: SandboxContext, id: string): void {
   const record = findExpense(ctx, id)
-  ctx.state.drawer_cash = roundMoney(numberOr(ctx.state.drawer_cash, 0) + cashPart(record), 2)
+  moveDrawerCash(ctx.state, record.branch_id, cashPart(record))
   ctx.state.expenses = ctx.state.expenses.filter((e) => e !== record)
   ctx.save()
 }

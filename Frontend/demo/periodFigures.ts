@@ -2,6 +2,7 @@ import type { branch, expense, sale } from './records'
 import type { SandboxContext } from './sandboxContext'
 import { inRange, resolvePeriodRange, type PeriodRange } from './periods'
 import { isGiven, numberOr } from './values'
+import { drawerCash } from './drawers'
 import { ExactTotal, subtract, toNumber } from '@/common/decimal'
 
 /**
@@ -59,9 +60,9 @@ export function branchName(ctx: SandboxContext, id: number): string {
   return ctx.state.branches.find((b) => Number(b.id) === id)?.name ?? `Branch #${id}`
 }
 
-/** A branch's cash: the drawer the counter keeps for branch 1, the branch's own drawer balance for the others. */
+/** A branch's cash: what its drawer holds. */
 export function branchCash(ctx: SandboxContext, record: branch): number {
-  return Number(record.id) === 1 ? numberOr(ctx.state.drawer_cash, 0) : numberOr(record.cash_drawer_balance, 10000)
+  return drawerCash(ctx.state, record.id)
 }
 
 function onBranch<T extends { branch_id?: unknown }>(records: T[], branchId: number | null): T[] {

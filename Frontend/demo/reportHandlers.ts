@@ -15,6 +15,7 @@ import {
   type figures_query,
 } from './periodFigures'
 import { getFinancialAccounts } from './moneyHandlers'
+import { customerTrade, NO_TRADE } from './customerTrade'
 import { inRange } from './periods'
 import { formatLocalDate } from './localTime'
 import { isGiven, numberOr, sameId, textOr } from './values'
@@ -163,19 +164,9 @@ function customerBalance(c: customer): number {
 
 export function getCustomersReport(ctx: SandboxContext) {
   const state = ctx.state
-  const bought = new Map<string, sale[]>()
-  for (const s of state.sales) {
-    if (s.customer_id === null || s.customer_id === undefined || s.status === 'cancelled') continue
-    const key = String(s.customer_id)
-    const list = bought.get(key)
-    if (list) list.push(s)
-    else bought.set(key, [s])
-  }
+  const trade = customerTrade(state)
   const rows = state.customers.map((c) => {
-    const sales = bought.get(String(c.id)) ?? []
-    const instalments = state.customer_payments.filter((p) => sameId(p.customer_id, c.id) && !isVoid(p))
-    const volume = total(sales, saleTotal)
-    const collected = total([...sales.map((s) => numberOr(s.paid_amount, 0)), ...instalments.map((p) => numberOr(p.amount, 0))], (v) => v)
+    const { purchases: volume, count, paid: collected } = trade.get(String(c.id)) ?? NO_TRADE
     const balance = customerBalance(c)
     const outstanding = Math.max(0, balance)
     const credit = Math.max(0, -balance)
@@ -185,8 +176,8 @@ export function getCustomersReport(ctx: SandboxContext) {
       phone: c.phone,
       sales_volume: volume,
       total_purchased: volume,
-      transaction_count: sales.length,
-      sales_count: sales.length,
+      transaction_count: count,
+      sales_count: count,
       payments_collected: collected,
       total_paid: collected,
       outstanding_balance: outstanding,
