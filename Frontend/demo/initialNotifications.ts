@@ -8,7 +8,8 @@ import { numberOr } from './values'
  * come from the business's own document (what it owes its suppliers, what
  * its customers owe, the transfer on its way), so they never contradict the
  * screens they lead to; the transfer note is left out when nothing is in
- * transit.
+ * transit. The same texts are made again whenever the list is read
+ * (`currentMessages`), so the figures follow the business as it changes.
  */
 
 const HOUR = 3_600_000
@@ -49,13 +50,27 @@ function messages(doc: notification_source): { payables: string; receivables: st
   }
 }
 
+const PAYABLES = 'demo_notif_1'
+const RECEIVABLES = 'demo_notif_2'
+const TRANSFER = 'demo_notif_3'
+
+/** The texts of the notes that state the business's figures, by id, as the document stands; null for a transfer note with nothing in transit. */
+export function currentMessages(doc: notification_source): Map<string, string | null> {
+  const text = messages(doc)
+  return new Map([
+    [PAYABLES, text.payables],
+    [RECEIVABLES, text.receivables],
+    [TRANSFER, text.transfer],
+  ])
+}
+
 export function generateInitialNotifications(mode: DemoMode, now: Date, doc: notification_source): notification[] {
   const text = messages(doc)
   const rows: Row[] = [
-    ['demo_notif_1', 2, 'Pending Supplier Invoices', text.payables, ALERTS, 'warning', '/supplierpayable', 'Review Invoices', 'bi-truck', 'text-warning', 'bg-warning-subtle', false],
-    ['demo_notif_2', 5, 'Customer Khata Receivables', text.receivables, ALERTS, 'warning', '/khata', 'Open Khata Ledger', 'bi-person-exclamation', 'text-warning', 'bg-warning-subtle', false],
+    [PAYABLES, 2, 'Pending Supplier Invoices', text.payables, ALERTS, 'warning', '/supplierpayable', 'Review Invoices', 'bi-truck', 'text-warning', 'bg-warning-subtle', false],
+    [RECEIVABLES, 5, 'Customer Khata Receivables', text.receivables, ALERTS, 'warning', '/khata', 'Open Khata Ledger', 'bi-person-exclamation', 'text-warning', 'bg-warning-subtle', false],
     ...(mode === 'multi' && text.transfer
-      ? [['demo_notif_3', 8, 'Inter-Branch Stock Transfer In Transit', text.transfer, ALERTS, 'info', '/transfers', 'View Transfers', 'bi-arrow-left-right', 'text-info', 'bg-info-subtle', false] as Row]
+      ? [[TRANSFER, 8, 'Inter-Branch Stock Transfer In Transit', text.transfer, ALERTS, 'info', '/transfers', 'View Transfers', 'bi-arrow-left-right', 'text-info', 'bg-info-subtle', false] as Row]
       : []),
     ['demo_notif_4', 24, 'Daily Register Session Reconciled', "Yesterday's cash drawer shift closed and reconciled with PKR 0 discrepancy.", ACTIVITY, 'info', '/POS?tab=closing', 'View Closing', 'bi-cash-coin', 'text-success', 'bg-success-subtle', false],
     ['demo_notif_5', 48, 'Offline Database Synchronized', 'Local encrypted database snapshot verified for network-resilient offline POS checkout.', ACTIVITY, 'info', '/preferences', 'View Settings', 'bi-shield-check', 'text-primary', 'bg-primary-subtle', true],

@@ -47,6 +47,33 @@ describe('the figures the first notifications state', () => {
   })
 })
 
+describe('the figures a listed notification states are the business\'s as it stands when listed', () => {
+  const messageOf = async (s: ReturnType<typeof testSandbox>, id: string) =>
+    (await list(s)).find((n: { id: string }) => n.id === id)?.message as string | undefined
+
+  it.each<[string, (s: ReturnType<typeof testSandbox>) => Promise<unknown>, string, string | undefined]>([
+    ['a customer added owing an opening balance', (s) => s.request('post', '/customers', { name: 'Zara Khan', phone: '03001234567', opening_balance: 1014 }),
+      'demo_notif_2', 'PKR 13,414 outstanding across 5 registered accounts (Nadia Farooq, Imran Siddiqui).'],
+    ['a khata sale', (s) => s.request('post', '/sales', { payment_method: 'Khata', customer_id: 3, items: [{ product_id: 1, quantity: 10, unit_price: 500 }] }),
+      'demo_notif_2', 'PKR 17,400 outstanding across 4 registered accounts (Bilal Chaudhry, Nadia Farooq).'],
+    ['a supplier paid', (s) => s.request('post', '/suppliers/1/payments', { amount: 40000, payment_method: 'bank_transfer' }),
+      'demo_notif_1', 'PKR 65,000 in reconciled wholesale payables due this month (Pelaro Tea & Commodity Importers, Ovanti & Brixel FMCG Distributors).'],
+    ['the transfer in transit received', (s) => s.request('post', '/transfers/TRF-2026-001/receive'), 'demo_notif_3', undefined],
+    ['the transfer in transit received and another sent', async (s) => {
+      await s.request('post', '/transfers/TRF-2026-001/receive')
+      await s.request('post', '/transfers', { source_branch_id: 3, destination_branch_id: 1, items: [{ product_id: 31, quantity: 2 }] })
+    }, 'demo_notif_3', 'Stock Transfer TRF-2026-002 dispatched from Quennet Outlet to Velmora Main Store awaiting receipt confirmation.'],
+  ])('after %s', async (_, act, id, message) => {
+    const s = testSandbox('multi', NOW)
+    await s.request('put', `/notifications/${id}/mark-read`)
+    await act(s)
+    expect(await messageOf(s, id)).toBe(message)
+    // The note keeps being read, and what is stored is only its state.
+    if (message) expect((await list(s)).find((n: { id: string }) => n.id === id).read_at).toBe(NOW.toISOString())
+    expect(s.state().notifications.some((n) => n.id === id)).toBe(true)
+  })
+})
+
 describe('reading and dismissing', () => {
   it('marks one read, then every unread one with the same moment, keeping earlier read times', async () => {
     const s = testSandbox('multi', NOW)

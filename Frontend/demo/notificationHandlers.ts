@@ -1,18 +1,32 @@
 import type { notification } from './records'
 import type { SandboxContext } from './sandboxContext'
-import { generateInitialNotifications } from './initialNotifications'
+import { currentMessages, generateInitialNotifications } from './initialNotifications'
 
 /**
- * The demo business's notifications: listed (the first ones built again,
- * from the document as it is then, whenever the list is missing or empty),
- * marked read one by one or all at once, and dismissed.
+ * The demo business's notifications: listed, marked read one by one or all
+ * at once, and dismissed. The stored list keeps which notes are read and
+ * which dismissed; a note that states the business's figures is listed with
+ * them as they are now, and the transfer note only while a transfer is in
+ * transit. When nothing is left to list, the first notes are built again.
  */
 
-export function getNotifications(ctx: SandboxContext): notification[] {
-  if (!Array.isArray(ctx.state.notifications) || ctx.state.notifications.length === 0) {
-    ctx.state.notifications = generateInitialNotifications(ctx.mode, ctx.now, ctx.state)
-    ctx.save()
+/** The stored notes as they are listed now: figures of the moment, a transfer note only while one is in transit. */
+function listedNotes(notes: readonly notification[], current: Map<string, string | null>): notification[] {
+  const listed: notification[] = []
+  for (const note of notes) {
+    const message = current.get(String(note.id))
+    if (message === undefined || message === note.message) listed.push(note)
+    else if (message !== null) listed.push({ ...note, message })
   }
+  return listed
+}
+
+export function getNotifications(ctx: SandboxContext): notification[] {
+  const stored = ctx.state.notifications
+  const listed = Array.isArray(stored) ? listedNotes(stored, currentMessages(ctx.state)) : []
+  if (listed.length > 0) return listed
+  ctx.state.notifications = generateInitialNotifications(ctx.mode, ctx.now, ctx.state)
+  ctx.save()
   return ctx.state.notifications
 }
 
