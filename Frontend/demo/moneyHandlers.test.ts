@@ -286,7 +286,7 @@ describe('suppliers', () => {
     expect([added.status, added.data]).toEqual([
       201,
       { id: 4, code: 'SUP-0004', name: 'Kohinoor Oil Mills', contact_person: '', phone: '03215556677', email: 'orders@kohinoor.pk', address: '',
-        opening_balance: 0, current_balance: 0, total_purchases: 0, is_active: 1, status: 'active' },
+        opening_balance: 0, current_balance: 0, total_purchases: 0, is_active: 1, status: 'active', purchases_count: 0 },
     ])
     const changed = await s.request('put', '/suppliers/4', { code: 'SUP-0004', name: 'Kohinoor Oils', phone: '03215556677', email: '', address: 'Sundar' })
     expect(changed.data).toMatchObject({ id: 4, name: 'Kohinoor Oils', email: '', address: 'Sundar', current_balance: 0 })

@@ -2,7 +2,7 @@ import type { branch, expense, register_session, sale, sale_item, supplier, supp
 import type { SandboxContext } from './sandboxContext'
 import { addFirst, bodyFields, stampId } from './sandboxContext'
 import { DemoRequestError } from './requestError'
-import { applyPaymentToPurchase, restorePurchasePayment } from './purchaseHandlers'
+import { applyPaymentToPurchase, purchasesBySupplier, restorePurchasePayment, type supplier_purchases } from './purchaseHandlers'
 import { findStockRow, setRowQuantity } from './branchStock'
 import { setCustomerBalance } from './customerHandlers'
 import { moveDrawerCash } from './drawers'
@@ -360,8 +360,18 @@ export function closeRegisterSession(ctx: SandboxContext, countedCash: unknown, 
   return closed
 }
 
+/** A supplier as answered: what was bought from it, and how many times, as its purchase records add up. */
+function supplierAnswer(record: supplier, bought: supplier_purchases | undefined): supplier {
+  return { ...record, total_purchases: bought?.total ?? 0, purchases_count: bought?.count ?? 0 }
+}
+
+function answered(ctx: SandboxContext, record: supplier): supplier {
+  return supplierAnswer(record, purchasesBySupplier(ctx.state.purchases).get(String(record.id)))
+}
+
 export function getSuppliers(ctx: SandboxContext): supplier[] {
-  return ctx.state.suppliers
+  const bought = purchasesBySupplier(ctx.state.purchases)
+  return ctx.state.suppliers.map((s) => supplierAnswer(s, bought.get(String(s.id))))
 }
 
 /** A field a supplier cannot be without; a missing or blank one is refused like a server's field error. */
@@ -408,7 +418,7 @@ export function addSupplier(ctx: SandboxContext, body: unknown): supplier {
   supplierDetails(f, record)
   list.push(record)
   ctx.save()
-  return record
+  return answered(ctx, record)
 }
 
 export function updateSupplier(ctx: SandboxContext, id: string, body: unknown): supplier {
@@ -419,7 +429,7 @@ export function updateSupplier(ctx: SandboxContext, id: string, body: unknown): 
   if (f.phone !== undefined) record.phone = requiredField(f, 'phone')
   supplierDetails(f, record)
   ctx.save()
-  return record
+  return answered(ctx, record)
 }
 
 /** A supplier with payments on record stays, so that no payment is left without its payee. */

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { at, testSandbox, type TestSandbox } from './sandbox.testkit'
-import type { demo_purchase } from './records'
+import type { demo_purchase, supplier } from './records'
 
 // 00:30 in Karachi: the UTC date is still the day before.
 const NOW = at(2026, 11, 15, 0, 30)
@@ -28,7 +28,8 @@ describe('purchases in the demo', () => {
       items: [{ product_id: 11, quantity: 10, unit_cost: 140, total: 1400, line_total: 1400 }],
     })
     expect(Number(product(s, 11).stock)).toBe(stock + 10)
-    expect([pelaro(s).current_balance, pelaro(s).total_purchases, pelaro(s).purchases_count]).toEqual([33000, 381500, 1])
+    const listed = ((await s.request('get', '/suppliers')).data as supplier[]).find((x) => x.id === 2)!
+    expect([pelaro(s).current_balance, listed.total_purchases, listed.purchases_count]).toEqual([33000, 1500, 1])
     expect(await drawer(s)).toBe(cash - 500)
 
     // The hub's invoice: wholly unpaid, nothing leaves the drawer.
@@ -40,6 +41,22 @@ describe('purchases in the demo', () => {
     const byPath = (await s.request('get', '/purchases?supplier_id=2')).data as demo_purchase[]
     const byParams = (await s.request('get', '/purchases', undefined, { params: { supplier_id: 3 } })).data as demo_purchase[]
     expect([byPath.map((p) => p.id), byParams.map((p) => p.invoice_number)]).toEqual([[recorded.id], ['INV-600123']])
+  })
+
+  it.each<[string, [number, number][], number[], number[]]>([
+    ['none recorded', [], [0, 0, 0], [0, 0, 0]],
+    ['one of 9,500', [[2, 9500]], [0, 9500, 0], [0, 1, 0]],
+    ['three from two suppliers', [[2, 9500], [3, 1200], [2, 500.5]], [0, 10000.5, 1200], [0, 2, 1]],
+  ])('%s: each supplier\'s total and count of purchases are its purchase records, on the list and in the report', async (_, bought, totals, counts) => {
+    const s = testSandbox('single', NOW)
+    for (const [supplierId, total] of bought) {
+      await s.request('post', '/purchases', { supplier_id: supplierId, total, items: [sugar(1, total)] })
+    }
+    const listed = (await s.request('get', '/suppliers')).data as supplier[]
+    expect([listed.map((x) => x.total_purchases), listed.map((x) => x.purchases_count)]).toEqual([totals, counts])
+    const report = (await s.request('get', '/reports/suppliers')).data.suppliers as { purchase_volume: number; purchase_count: number }[]
+    expect([report.map((r) => r.purchase_volume), report.map((r) => r.purchase_count)]).toEqual([totals, counts])
+    for (const x of listed) expect(((await s.request('get', '/purchases', undefined, { params: { supplier_id: x.id } })).data as unknown[]).length).toBe(x.purchases_count)
   })
 
   it('answer a supplier\'s last price for a product and how it moved', async () => {

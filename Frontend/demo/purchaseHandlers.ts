@@ -6,6 +6,7 @@ import { localDateText } from './localTime'
 import { DemoRequestError } from './requestError'
 import { firstGiven, isGiven, numberOr, sameId, textOr } from './values'
 import { roundMoney } from '@/common/money'
+import { ExactTotal } from '@/common/decimal'
 
 /**
  * Purchases from suppliers in the demo business: the goods go into stock
@@ -47,6 +48,30 @@ function lastPrice(ctx: SandboxContext, supplierId: unknown, productId: unknown)
     po_number: last.purchase.po_number ?? last.purchase.invoice_number,
     trend_percentage: trend,
   }
+}
+
+export interface supplier_purchases {
+  total: number
+  count: number
+}
+
+/**
+ * Each supplier's purchases as the purchase records add them up, by supplier
+ * id (as text): the hub's totals, order counts and averages and the
+ * suppliers report read these, so they agree with the purchases listed.
+ */
+export function purchasesBySupplier(purchases: readonly demo_purchase[]): Map<string, supplier_purchases> {
+  const tallies = new Map<string, { total: ExactTotal; count: number }>()
+  for (const p of purchases) {
+    const key = String(p.supplier_id)
+    let tally = tallies.get(key)
+    if (!tally) tallies.set(key, (tally = { total: new ExactTotal(), count: 0 }))
+    tally.total.add(numberOr(p.total_amount, 0))
+    tally.count++
+  }
+  const out = new Map<string, supplier_purchases>()
+  for (const [key, t] of tallies) out.set(key, { total: t.total.value(), count: t.count })
+  return out
 }
 
 export function getPurchases(ctx: SandboxContext, path: string, params: Record<string, unknown>): demo_purchase[] | Record<string, unknown> {
@@ -108,8 +133,6 @@ export function recordPurchase(ctx: SandboxContext, body: unknown): demo_purchas
   }
   const due = roundMoney(total - paid, 2)
   supplier.current_balance = roundMoney(numberOr(supplier.current_balance, 0) + due, 2)
-  supplier.total_purchases = roundMoney(numberOr(supplier.total_purchases, 0) + total, 2)
-  supplier.purchases_count = numberOr(supplier.purchases_count, 0) + 1
   const method = isGiven(f.payment_method) ? String(f.payment_method) : null
   if (paid > 0 && (method ?? 'cash').toLowerCase() === 'cash') state.drawer_cash = roundMoney(numberOr(state.drawer_cash, 0) - paid, 2)
 

@@ -128,8 +128,8 @@ describe('each report kind', () => {
     const supplierRow = async () => ((await report(s, '/reports/suppliers')).suppliers as Row[]).find((r) => r.id === 2)!
     const drawerOut = async () => ((await report(s, '/reports/financial-accounts', { preset: 'today' })).accounts as Row[])[0].period_outflows
     const [before, outBefore] = [await supplierRow(), await drawerOut()]
-    // The opening accounts carry no count of purchases: none is made up.
-    expect(before).not.toHaveProperty('purchase_count')
+    // The seed's opening accounts have no purchase records: nothing is counted as bought from them.
+    expect([before.purchase_volume, before.purchase_count]).toEqual([0, 0])
     await s.request('post', '/purchases', {
       supplier_id: 2, po_number: 'PO-77', total: 1500, paid_amount: 500, payment_method: 'Cash', items: [{ product_id: 11, quantity: 10, unit_cost: 150 }],
     })

@@ -16,9 +16,10 @@ import {
 } from './periodFigures'
 import { getFinancialAccounts } from './moneyHandlers'
 import { customerTrade, NO_TRADE } from './customerTrade'
+import { purchasesBySupplier } from './purchaseHandlers'
 import { inRange } from './periods'
 import { formatLocalDate } from './localTime'
-import { isGiven, numberOr, sameId, textOr } from './values'
+import { numberOr, sameId, textOr } from './values'
 import { add, decimalText, multiply, subtract, toNumber } from '@/common/decimal'
 import { percentage } from '@/common/money'
 
@@ -202,8 +203,8 @@ export function getCustomersReport(ctx: SandboxContext) {
 
 export function getSuppliersReport(ctx: SandboxContext) {
   const state = ctx.state
-  // A supplier's volume and count are its account's (the seed's opening purchases have no records); the
-  // count is left out where the account has none. Money paid when goods came in is paid to the supplier too.
+  const bought = purchasesBySupplier(state.purchases)
+  // Volume and count are the supplier's purchase records'. Money paid when goods came in is paid to the supplier too.
   const rows = state.suppliers.map((s) => {
     const paid = total(
       [
@@ -212,9 +213,8 @@ export function getSuppliersReport(ctx: SandboxContext) {
       ],
       (amount) => amount,
     )
-    const volume = numberOr(s.total_purchases, 0)
+    const { total: volume, count } = bought.get(String(s.id)) ?? { total: 0, count: 0 }
     const payable = numberOr(s.current_balance, 0)
-    const count = isGiven(s.purchases_count) ? { purchase_count: Number(s.purchases_count), purchases_count: Number(s.purchases_count) } : {}
     return {
       id: s.id,
       name: s.name,
@@ -222,7 +222,8 @@ export function getSuppliersReport(ctx: SandboxContext) {
       phone: s.phone,
       purchase_volume: volume,
       total_purchased: volume,
-      ...count,
+      purchase_count: count,
+      purchases_count: count,
       payments_made: paid,
       total_paid: paid,
       reconciled_payable: payable,
