@@ -156,6 +156,20 @@ describe('customer payments', () => {
     expect(ledger.ledger[0]).toMatchObject({ type: 'Opening Balance', date: '2026-11-16', debit: 800, running_balance: 800 })
   })
 
+  it('are referenced in the ledger by a receipt number, never by the sandbox\'s id', async () => {
+    const s = testSandbox('single', NOW)
+    const paid = (await s.request('post', '/customers/1/payments', { amount: 200, payment_method: 'Cash' })).data.data
+    const entries = ((await s.request('get', '/customers/1/ledger')).data as customer_ledger).ledger.filter((e) => e.is_payment)
+    expect(entries.length).toBeGreaterThan(1)
+    expect(entries.filter((e) => !/^RCV-\d{6}-\d{4}$/.test(e.reference))).toEqual([])
+    expect(entries.find((e) => e.payment_id === paid.id)!.reference).toBe(`RCV-202611-${String(NOW.getTime()).slice(-4)}`)
+    expect(entries.find((e) => e.payment_id === 'demo_cust_pay_300')!.reference).toBe('RCV-202605-0300')
+    // The reversal still finds the payment by its id.
+    await s.request('post', `/customer-payments/${paid.id}/reverse`, { reason: 'Wrong account' })
+    const voided = ((await s.request('get', '/customers/1/ledger')).data as customer_ledger).ledger.find((e) => e.payment_id === paid.id)!
+    expect([voided.type, voided.reference]).toEqual(['Payment Voided', `RCV-202611-${String(NOW.getTime()).slice(-4)}`])
+  })
+
   it('larger than the balance leave it at 0 and the account active', async () => {
     const s = testSandbox('single', NOW)
     await s.request('post', '/customers/1/payments', { amount: 5000, payment_method: 'Cash' })

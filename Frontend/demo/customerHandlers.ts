@@ -3,6 +3,7 @@ import type { SandboxContext } from './sandboxContext'
 import { addFirst, bodyFields, stampId } from './sandboxContext'
 import { formatLocalDate, localDateText } from './localTime'
 import { DemoRequestError } from './requestError'
+import { paymentReference } from './references'
 import { customerTrade, isVoidPayment, NO_TRADE, type customer_trade } from './customerTrade'
 import { firstGiven, flagValue, isGiven, numberOr, sameId, textOr } from './values'
 import { roundMoney } from '@/common/money'
@@ -281,7 +282,7 @@ export function getCustomerLedger(ctx: SandboxContext, customerId: string): cust
       date: dayOf(p),
       created_at: textOr(p.created_at, textOr(p.date, '2026-01-01T00:00:00Z')),
       type: voided ? 'Payment Voided' : 'Payment Received',
-      reference: p.id,
+      reference: paymentReference(p),
       payment_method: method,
       debit: 0,
       credit: voided ? 0 : numberOr(p.amount, 0),

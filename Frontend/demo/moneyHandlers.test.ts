@@ -161,6 +161,25 @@ describe('expenses', () => {
     expect(await drawer(s)).toBe(cash + change)
   })
 
+  it.each<[string, Record<string, unknown>, string]>([
+    ['the reference the form proposed', { reference: 'EXP-78725' }, 'EXP-78725'],
+    ['a receipt number typed, with spaces around it', { reference: '  REC-8821 ' }, 'REC-8821'],
+    // None typed: a number of the form's kind, from the moment it was recorded.
+    ['no reference', { reference: '' }, `EXP-${String(NOW.getTime()).slice(-5)}`],
+  ])('recorded with %s keep it as their reference, never the sandbox\'s id', async (_, fields, reference) => {
+    const s = testSandbox('single', NOW)
+    const { data } = await s.request('post', '/expenses', { id: null, description: 'Tea', amount: 120, method: 'Cash', notes: 'For the staff', ...fields })
+    const listed = ((await s.request('get', '/expenses')).data as { id: string }[]).find((e) => e.id === data.data.id)
+    expect([data.data, listed].map((shown) => [shown?.reference, shown?.notes])).toEqual([[reference, 'For the staff'], [reference, 'For the staff']])
+  })
+
+  it('of the generated history and of today are listed with a reference of the shop\'s kind', async () => {
+    const s = testSandbox('multi', NOW)
+    const references = ((await s.request('get', '/expenses')).data as { reference: string }[]).map((e) => e.reference)
+    expect(references.length).toBeGreaterThan(20)
+    expect(references.filter((r) => !/^EXP-\d{1,5}$/.test(r))).toEqual([])
+  })
+
   it('paid in cash never take the drawer below 0', async () => {
     const s = testSandbox('single', NOW)
     await s.request('post', '/cash-register-sessions/open', { opening_float: 500 })

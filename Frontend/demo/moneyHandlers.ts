@@ -6,6 +6,7 @@ import { applyPaymentToPurchase, purchasesBySupplier, restorePurchasePayment, ty
 import { findStockRow, setRowQuantity } from './branchStock'
 import { setCustomerBalance } from './customerHandlers'
 import { moveDrawerCash } from './drawers'
+import { expenseReference } from './references'
 import { formatLocalDate, localDateText, pad2, utcDateText } from './localTime'
 import { inRange, resolvePeriodRange } from './periods'
 import { firstGiven, isGiven, nonZeroOr, numberOr, sameId, textOr } from './values'
@@ -195,7 +196,8 @@ function todaysFixedExpenses(ctx: SandboxContext): expense[] {
 
 /**
  * An expense as the server answers it: the sandbox keeps `payment_method`
- * and `branch_id`, the expense screens read `method` and the branch's name.
+ * and `branch_id`, the expense screens read `method`, the branch's name and
+ * the reference.
  */
 function expenseAnswer(record: expense, branches: readonly branch[]): expense {
   const method = textOr(record.method, '') || textOr(record.payment_method, 'cash')
@@ -204,6 +206,7 @@ function expenseAnswer(record: expense, branches: readonly branch[]): expense {
     ...record,
     method: method.charAt(0).toUpperCase() + method.slice(1),
     ...(branchName ? { branch: branchName } : {}),
+    reference: expenseReference(record),
   }
 }
 
@@ -241,6 +244,10 @@ export function recordExpense(ctx: SandboxContext, body: unknown): expense {
     payment_method: textOr(method, 'cash'),
     created_at: ctx.now.toISOString(),
   }
+  // What the form showed or the user typed is the expense's reference; the notes stay with it.
+  const reference = textOr(f.reference, '').trim()
+  if (reference) record.reference = reference
+  if (textOr(f.notes, '') !== '') record.notes = String(f.notes)
   return expenseAnswer(addFirst(ctx, state.expenses, record), state.branches)
 }
 

@@ -17,6 +17,7 @@ import {
 import { getFinancialAccounts } from './moneyHandlers'
 import { customerTrade, NO_TRADE } from './customerTrade'
 import { purchasesBySupplier } from './purchaseHandlers'
+import { idNumber } from './references'
 import { inRange } from './periods'
 import { formatLocalDate } from './localTime'
 import { numberOr, sameId, textOr } from './values'
@@ -37,13 +38,6 @@ const NO_BRANCH = 'All Branches'
 
 function branchLabel(ctx: SandboxContext, id: unknown): string {
   return hasBranches(ctx) ? branchName(ctx, Number(id)) : (ctx.state.branches[0]?.name ?? MAIN_STORE_LABEL)
-}
-
-/** The readable number of a sandbox id ("demo_exp_512" -> "512"). */
-function shortId(id: unknown): string {
-  const text = String(id ?? '')
-  const cut = text.lastIndexOf('_')
-  return cut >= 0 ? text.slice(cut + 1) : text
 }
 
 /** A percentage as text with its decimals ("23.2"), "0.0" style when there are no sales to measure against. */
@@ -251,7 +245,7 @@ function accountOf(ctx: SandboxContext, e: expense): string {
 export function getExpensesReport(ctx: SandboxContext, query: figures_query) {
   const selection = selectPeriod(ctx, query)
   const rows = selection.expenses.map((e) => ({
-    id: shortId(e.id),
+    id: idNumber(e.id),
     date: formatLocalDate(e.created_at || e.date),
     category: textOr(e.category, 'General Expense'),
     description: textOr(e.description, ''),
