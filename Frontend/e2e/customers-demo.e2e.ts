@@ -42,6 +42,8 @@ describe.each(['single', 'multi'] as const)('customers in the %s demo', (mode) =
     await expect.poll(() => page.locator('.customer-row .who-name').first().textContent()).toBe('Sana Iqbal')
     await expect.poll(() => textOf(page, '[data-testid="card-total"] .stat-card-value')).toBe('5')
 
+    // The statement says what the list says the customer bought (the sandbox's sale records add it up).
+    const purchases = await page.locator('.customer-row', { hasText: 'Imran Siddiqui' }).locator('td.amount').first().textContent()
     await page.locator('.customer-row', { hasText: 'Imran Siddiqui' }).click()
     await page.getByRole('button', { name: 'All', exact: true }).waitFor()
     await page.locator('.ledger-table tbody tr', { hasText: 'Opening Balance' }).waitFor()
@@ -82,7 +84,7 @@ describe.each(['single', 'multi'] as const)('customers in the %s demo', (mode) =
     const link = new URL((await openedWindows(page))[0].url)
     expect(link.searchParams.get('phone')).toBe('923214567890')
     expect(link.searchParams.get('text')!.split('\n').slice(5, 9)).toEqual([
-      'Total Purchases: PKR 48,500',
+      `Total Purchases: ${purchases}`,
       'Khata Balance (Due): PKR 3,500',
       'Credit Limit: PKR 25,000',
       'Status: Payment Outstanding',

@@ -98,7 +98,7 @@ describe('expenses in the demo', () => {
     const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Export Report' }).click()])
     const rows = parse(await readFile((await download.path())!, 'utf8')) as string[][]
     expect(rows[0]).toEqual(['Date', 'Ref', 'Category', 'Description', 'Amount', 'Method'])
-    expect(rows[1]).toEqual([localDayText(), expect.stringMatching(/^EXP-demo_exp_\d+$/), 'General Expense', 'Milk for the staff', '480', 'Cash'])
+    expect(rows[1]).toEqual([localDayText(), expect.stringMatching(/^EXP-\d{5}$/), 'General Expense', 'Milk for the staff', '480', 'Cash'])
     const total = await page.getByTestId('ledger-total').textContent()
     expect(`(${rows.length - 1})`).toBe(total!.slice(total!.indexOf('(')))
 
@@ -112,7 +112,7 @@ describe('expenses in the demo', () => {
     await page.locator('#recurring-dialog').getByText('No recurring expenses scheduled.').waitFor()
   }, 120_000)
 
-  it('multi-branch: a cash expense is booked to the chosen branch, shown in the branch column, and takes from the drawer', async () => {
+  it('multi-branch: a cash expense is booked to the chosen branch, shown in the branch column, and takes from that branch\'s drawer', async () => {
     const page = await suite.freshPage(1024, { height: 600 })
     await startDemo(page, 'Multi-Store')
     await page.getByRole('columnheader', { name: 'Branch' }).waitFor()
@@ -122,7 +122,8 @@ describe('expenses in the demo', () => {
     await expect.poll(() => page.getByTestId('ledger-total').textContent()).toBe('PKR 4,200.50 (1)')
     await row(page, 'Shutter repair').filter({ hasText: 'Tarsel Express' }).waitFor()
     const after = await sandboxState(page, 'multi')
-    expect(Math.round((before.drawer_cash - after.drawer_cash) * 100)).toBe(420050)
+    expect(Math.round((before.drawers[2] - after.drawers[2]) * 100)).toBe(420050)
+    expect([after.drawers[1], after.drawers[3]]).toEqual([before.drawers[1], before.drawers[3]])
     expect(after.expenses[0]).toMatchObject({ description: 'Shutter repair', branch_id: 2, payment_method: 'Cash', date: localDayText() })
   }, 120_000)
 })
