@@ -43,24 +43,27 @@ describe('a khata sale to a customer in the demo', () => {
 
     await page.locator('.customer-row', { hasText: 'Imran Siddiqui' }).click()
     await page.locator('.ledger-table tbody tr', { hasText: 'Opening Balance' }).waitFor()
-    expect(paisa(await figure(page, 'figure-purchases'))).toBe(bought)
+    await expect.poll(async () => paisa(await figure(page, 'figure-purchases'))).toBe(bought)
     await recordOpenedWindows(page)
     await page.getByRole('button', { name: 'WhatsApp' }).click()
+    await expect.poll(async () => (await openedWindows(page)).length).toBe(1)
     const statement = new URL((await openedWindows(page))[0].url).searchParams.get('text')!.split('\n')
     expect(paisa(statement.find((line) => line.startsWith('Total Purchases: '))!)).toBe(bought)
 
     await routeTo(page, '/profilecustomer?id=1')
     await page.locator('.profile-ledger tfoot').waitFor()
     const profileCard = page.locator('.profile-figures .stat-card', { has: page.locator('.stat-card-label', { hasText: 'Total Purchases' }) })
-    expect(paisa(await profileCard.locator('.stat-card-value').textContent())).toBe(bought)
+    await expect.poll(async () => paisa(await profileCard.locator('.stat-card-value').textContent())).toBe(bought)
 
     await page.getByRole('link', { name: 'Reports' }).first().click()
     await page.getByRole('tab', { name: 'Customer Khata' }).click()
     const table = page.locator('section.dash-card[aria-label*="Registered Customer Account Ledger"]')
     const row = table.locator('tbody tr', { hasText: 'Imran Siddiqui' })
-    await row.waitFor()
-    const headings = (await table.locator('thead th').allTextContents()).map(squeeze)
-    const cells = (await row.locator('td').allTextContents()).map(squeeze)
-    expect(paisa(cells[headings.indexOf('Sales Volume')])).toBe(bought)
+    const salesVolume = async () => {
+      const headings = (await table.locator('thead th').allTextContents()).map(squeeze)
+      const cells = (await row.locator('td').allTextContents()).map(squeeze)
+      return paisa(cells[headings.indexOf('Sales Volume')])
+    }
+    await expect.poll(salesVolume).toBe(bought)
   })
 })
