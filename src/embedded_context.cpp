@@ -8,7 +8,7 @@ extern const std::uint8_t qivo_window_icon_png_end[];
 namespace qivo {
 
 const AppContext& embedded_context() {
-    static const ExternalAddressPolicy external_addresses(security.external_address_pattern);
+    static const ExternalAddressPolicy external_addresses(security);
     static const AppContext context{
         .package = package_info,
         .window = main_window,

@@ -2,6 +2,10 @@
 // The configuration compiled into the executable: package information, the
 // main window, the page origin and the security choices of the shell.
 
+#include "content_security_policy.hpp"  // generated from content_security_policy.txt
+
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -47,10 +51,18 @@ struct OriginConfig {
 };
 
 struct SecurityConfig {
-    std::string_view content_security_policy;  // empty: no policy header is added
+    std::string_view content_security_policy;  // sent with every asset; empty: none
     bool freeze_prototypes;
-    // Addresses the page may hand to the system's default handler.
-    std::string_view external_address_pattern;
+    // Addresses the page may hand to the system's default handler: one of
+    // these beginnings, a word character and at least one more character
+    // (as "^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+" would match them).
+    std::array<std::string_view, 4> external_address_prefixes;
+    // Longer addresses are refused: far beyond any link the interface makes,
+    // well within what a launched program can be given.
+    std::size_t external_address_max_length;
+    // Command messages of the page: longer or more deeply nested ones are refused unread.
+    std::size_t command_message_max_length;
+    int command_message_max_depth;
 };
 
 inline constexpr PackageInfo package_info{
@@ -88,9 +100,12 @@ inline constexpr WindowConfig main_window{
 inline constexpr OriginConfig page_origin{.scheme = "qivo", .host = "qivo-app"};
 
 inline constexpr SecurityConfig security{
-    .content_security_policy = "",
+    .content_security_policy = generated::content_security_policy,
     .freeze_prototypes = false,
-    .external_address_pattern = R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)",
+    .external_address_prefixes = {"mailto:", "tel:", "http://", "https://"},
+    .external_address_max_length = 64 * 1024,
+    .command_message_max_length = 64 * 1024,
+    .command_message_max_depth = 32,
 };
 
 // Word answered as `environment` by get_desktop_environment.

@@ -1,28 +1,80 @@
 #include "core/external_address.hpp"
 
+#include "core/request_path.hpp"
 #include "core/text.hpp"
 
-#include <array>
 #include <string>
 
 namespace qivo {
+namespace {
 
-ExternalAddressPolicy::ExternalAddressPolicy(std::string_view pattern)
-    : pattern_(std::string(pattern), std::regex::ECMAScript | std::regex::optimize) {}
+constexpr std::string_view mailto = "mailto:";
 
-bool ExternalAddressPolicy::allows(std::string_view address) const {
-    return std::regex_search(address.begin(), address.end(), pattern_);
+constexpr bool is_word_char(char c) noexcept {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-bool shown_in_web_view(std::string_view address, std::string_view page_scheme) {
+constexpr bool ends_line(char c) noexcept { return c == '\n' || c == '\r'; }
+
+bool equals_ignoring_case(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (ascii_lower(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(lower[i])) return false;
+    return true;
+}
+
+// "mailto:to?subject=..&attach=..&body=.." -> "mailto:to?subject=..&body=..".
+std::string subject_and_body_only(std::string_view address) {
+    const auto query = address.find('?');
+    if (query == std::string_view::npos) return std::string(address.substr(0, address.find('#')));
+    std::string result(address.substr(0, query));
+    std::string_view fields = address.substr(query + 1);
+    fields = fields.substr(0, fields.find('#'));
+    char separator = '?';
+    while (!fields.empty()) {
+        const auto end = fields.find('&');
+        const std::string_view field = fields.substr(0, end);
+        const std::string_view name = field.substr(0, field.find('='));
+        if (equals_ignoring_case(name, "subject") || equals_ignoring_case(name, "body")) {
+            result += separator;
+            result += field;
+            separator = '&';
+        }
+        fields = end == std::string_view::npos ? std::string_view{} : fields.substr(end + 1);
+    }
+    return result;
+}
+
+}  // namespace
+
+ExternalAddressPolicy::ExternalAddressPolicy(std::span<const std::string_view> prefixes, std::size_t max_length)
+    : prefixes_(prefixes.begin(), prefixes.end()), max_length_(max_length) {}
+
+bool ExternalAddressPolicy::allows(std::string_view address) const {
+    if (address.size() > max_length_) return false;
+    for (const auto prefix : prefixes_) {
+        if (!address.starts_with(prefix)) continue;
+        const std::string_view rest = address.substr(prefix.size());
+        if (rest.size() >= 2 && is_word_char(rest[0]) && !ends_line(rest[1])) return true;
+    }
+    return false;
+}
+
+std::optional<std::string> ExternalAddressPolicy::handed_over(std::string_view address) const {
+    if (!allows(address)) return std::nullopt;
+    if (address.starts_with(mailto)) return subject_and_body_only(address);
+    return std::string(address);
+}
+
+bool shown_in_web_view(std::string_view address, const OriginConfig& origin) {
+    const std::string own = origin_address(origin);
+    if (path_on_origin(address, own)) return true;
+    constexpr std::string_view blob = "blob:";
+    if (address.starts_with(blob) && path_on_origin(address.substr(blob.size()), own)) return true;
     const auto colon = address.find(':');
     if (colon == std::string_view::npos) return false;
-    std::string scheme;
-    for (const char c : address.substr(0, colon)) scheme.push_back(static_cast<char>(ascii_lower(static_cast<unsigned char>(c))));
-    constexpr std::array<std::string_view, 5> in_place{"http", "https", "about", "blob", "data"};
-    for (const auto known : in_place)
-        if (scheme == known) return true;
-    return scheme == page_scheme;
+    const std::string_view scheme = address.substr(0, colon);
+    return equals_ignoring_case(scheme, "about") || equals_ignoring_case(scheme, "data");
 }
 
 }  // namespace qivo

@@ -1,24 +1,44 @@
 #pragma once
-// Addresses the web view does not show itself (tel:, mailto:, new windows)
-// and which of them the page may hand to the system's default handler.
+// Addresses the web view does not show itself (web pages, tel:, mailto:, new
+// windows) and which of them the page may hand to the system's default
+// handler. Addresses come from the page, so from server data: every check is
+// a plain scan whose cost grows with the length and uses no stack for it.
 
-#include <regex>
+#include "core/app_config.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace qivo {
 
 class ExternalAddressPolicy {
 public:
-    explicit ExternalAddressPolicy(std::string_view pattern);
+    // An address is allowed when it starts with one of `prefixes`, then a word
+    // character (A-Z, a-z, 0-9, _) and at least one more character that ends
+    // no line, and is at most `max_length` bytes long.
+    ExternalAddressPolicy(std::span<const std::string_view> prefixes, std::size_t max_length);
+    explicit ExternalAddressPolicy(const SecurityConfig& security)
+        : ExternalAddressPolicy(security.external_address_prefixes, security.external_address_max_length) {}
+
     [[nodiscard]] bool allows(std::string_view address) const;
 
+    // What the default handler is given: nothing for a refused address; a
+    // mailto: address keeps only its subject and body fields (no attachment,
+    // no further recipients); anything else unchanged.
+    [[nodiscard]] std::optional<std::string> handed_over(std::string_view address) const;
+
 private:
-    std::regex pattern_;
+    std::vector<std::string_view> prefixes_;
+    std::size_t max_length_;
 };
 
-// True for the schemes the web view loads in place: the page origin's own,
-// http(s), about:, blob: and data:. Anything else (tel:, mailto:, file:, ...)
-// never replaces the interface.
-[[nodiscard]] bool shown_in_web_view(std::string_view address, std::string_view page_scheme);
+// True for what the web view loads in place: addresses on the page origin,
+// object addresses made by it, about: and data: (the engine keeps data: out of
+// the top frame). Web pages and every other scheme never replace the interface.
+[[nodiscard]] bool shown_in_web_view(std::string_view address, const OriginConfig& origin);
 
 }  // namespace qivo

@@ -11,33 +11,12 @@
 namespace qivo::test {
 namespace {
 
-// A script body that clicks the first button whose text contains `label`.
-std::string click_button(const std::string& label) {
-    return "const button = [...document.querySelectorAll('button')].find((b) => b.textContent.includes('" + label +
-           "'));"
-           "if (!button) throw new Error('no button " + label + "');"
-           "button.click(); return null;";
-}
-
-std::string has_button(const std::string& label) {
-    return "return [...document.querySelectorAll('button')].some((b) => b.textContent.includes('" + label + "'));";
-}
-
 TEST(CounterInShell, DemoSaleBySearchShowsTheReceipt) {
     RunningShell running;
     WebKitWebView* view = running.view();
     wait_until_mounted(view);
 
-    // Nothing may leave this machine: the server address points at a closed port.
-    run_js(view, "localStorage.clear(); sessionStorage.clear();"
-                 "localStorage.setItem('qivo_custom_api_endpoint', 'http://127.0.0.1:" +
-                     std::to_string(closed_loopback_port()) + "/api/v1');"
-                 "return null;");
-    load_interface(view, "/welcome", "document.body.textContent.includes('Try Demo')");
-    run_js(view, click_button("Try Demo"));
-    wait_for(view, has_button("Launch Single-Store Demo"));
-    run_js(view, click_button("Launch Single-Store Demo"));
-    wait_for(view, "return location.pathname === '/dashboard';");
+    start_single_store_demo(view);
 
     load_interface(view, "/POS", "document.querySelectorAll('.product-card').length > 0");
     EXPECT_EQ(run_js(view, "return location.pathname + location.search;"), "\"/POS?tab=sales\"");

@@ -95,6 +95,30 @@ void load_interface(WebKitWebView* view, const std::string& path, const std::str
     wait_for(view, "return window.__left_behind === undefined && (" + ready + ");");
 }
 
+std::string click_button(const std::string& label) {
+    return "const button = [...document.querySelectorAll('button')].find((b) => b.textContent.includes('" + label +
+           "') && !b.disabled);"
+           "if (!button) throw new Error('no button " + label + "');"
+           "button.click(); return null;";
+}
+
+std::string has_button(const std::string& label) {
+    return "return [...document.querySelectorAll('button')].some((b) => b.textContent.includes('" + label +
+           "') && !b.disabled);";
+}
+
+void start_single_store_demo(WebKitWebView* view) {
+    run_js(view, "localStorage.clear(); sessionStorage.clear();"
+                 "localStorage.setItem('qivo_custom_api_endpoint', 'http://127.0.0.1:" +
+                     std::to_string(closed_loopback_port()) + "/api/v1');"
+                 "return null;");
+    load_interface(view, "/welcome", "document.body.textContent.includes('Try Demo')");
+    run_js(view, click_button("Try Demo"));
+    wait_for(view, has_button("Launch Single-Store Demo"));
+    run_js(view, click_button("Launch Single-Store Demo"));
+    wait_for(view, "return location.pathname === '/dashboard';");
+}
+
 int closed_loopback_port() {
     GSocket* socket = g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr);
     GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);

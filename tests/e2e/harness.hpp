@@ -33,6 +33,14 @@ void wait_for(WebKitWebView* view, const std::string& condition, std::chrono::mi
 // Opens `path` as a fresh page load of the interface and waits until it shows `ready` (an expression).
 void load_interface(WebKitWebView* view, const std::string& path, const std::string& ready);
 
+// Script bodies: click the first enabled button whose text contains `label`; whether there is one.
+std::string click_button(const std::string& label);
+std::string has_button(const std::string& label);
+
+// From any page of the interface to the single-store demo's dashboard, with
+// the server address pointing at a closed port so that nothing leaves this machine.
+void start_single_store_demo(WebKitWebView* view);
+
 // A loopback port with nobody listening: the interface's server requests are
 // refused at once instead of leaving this machine.
 int closed_loopback_port();

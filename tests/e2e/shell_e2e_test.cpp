@@ -32,6 +32,22 @@ std::string read_text(const fs::path& path) {
     return text.str();
 }
 
+// Launches may finish in any order: the default application's log as a set of lines.
+std::multiset<std::string> lines(const std::string& text) {
+    std::multiset<std::string> set;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) set.insert(line);
+    return set;
+}
+
+// What the default application was given once `sentinel` (opened last) has arrived.
+std::string opened_after(const std::string& sentinel) {
+    const fs::path log = e2e_home() / "opened.log";
+    const bool arrived = spin_until([&] { return read_text(log).find(sentinel) != std::string::npos; });
+    spin_for(300ms);  // a launch started before the sentinel's would show here
+    return arrived ? read_text(log) : "no " + sentinel + " in: " + read_text(log);
+}
+
 // One shell for the tests that leave the window as they found it.
 class ShellTest : public testing::Test {
 protected:
@@ -315,53 +331,135 @@ TEST_F(ShellTest, NewWindowsAndPhoneLinksGoToTheDefaultApplication) {
         follow('https://example.com/report.csv?export=csv', '_blank');
         follow('tel:03001234567');
         follow('mailto:owner@shop.pk');
+        follow('mailto:orders@supplier.pk?attach=/home/owner/.ssh/id_rsa&subject=PO&body=x');
         results.push(window.open('https://wa.me/send?text=Receipt'));
         return results;)JS");
     EXPECT_EQ(opened, "[null,null,null]") << "the shell opens no second window";
     const std::string expected =
-        "https://example.com/report.csv?export=csv\ntel:03001234567\nmailto:owner@shop.pk\nhttps://wa.me/send?text=Receipt\n";
+        "https://example.com/report.csv?export=csv\ntel:03001234567\nmailto:owner@shop.pk\n"
+        "mailto:orders@supplier.pk?subject=PO&body=x\nhttps://wa.me/send?text=Receipt\n";
     const bool all = spin_until([&] {
         const std::string text = read_text(log);
-        return text.find("wa.me") != std::string::npos && std::count(text.begin(), text.end(), '\n') >= 4;
+        return text.find("wa.me") != std::string::npos && std::count(text.begin(), text.end(), '\n') >= 5;
     });
     spin_for(300ms);
     std::string text = read_text(log);
     EXPECT_TRUE(all) << text;
-    // Launches may finish in any order; compare as sets of lines.
-    auto lines = [](const std::string& s) {
-        std::multiset<std::string> set;
-        std::istringstream in(s);
-        for (std::string line; std::getline(in, line);) set.insert(line);
-        return set;
-    };
     EXPECT_EQ(lines(text), lines(expected));
     EXPECT_EQ(js("return [location.href, performance.getEntriesByType('navigation').length];"), page)
         << "the interface stays in place";
 }
 
+TEST_F(ShellTest, RemotePagesOpenInTheDefaultBrowserNotInTheWindow) {
+    fs::remove(e2e_home() / "opened.log");
+    const std::string page = js("return [location.href, performance.getEntriesByType('navigation').length];");
+    js("location.href = 'https://remote.example/login?next=pos'; return null;");
+    // A form sent to another origin: the page's policy stops it before it leaves.
+    js(R"JS(
+        const form = document.createElement('form');
+        form.method = 'post';
+        form.action = 'https://remote.example/collect';
+        document.body.appendChild(form);
+        form.submit();
+        form.remove();
+        return null;)JS");
+    js("window.open('https://top.example/after'); return null;");
+    EXPECT_EQ(lines(opened_after("https://top.example/after")),
+              lines("https://remote.example/login?next=pos\nhttps://top.example/after\n"));
+    EXPECT_EQ(js("return [location.href, performance.getEntriesByType('navigation').length];"), page)
+        << "the interface stays in place";
+}
+
+TEST_F(ShellTest, LongAddressesAndDeepMessagesLeaveTheShellAnswering) {
+    fs::remove(e2e_home() / "opened.log");
+    // Both took the shell down once: a 40,000-character address, and 200,000 levels of command arguments.
+    js(R"JS(
+        window.open('https://x.example/?text=' + 'a'.repeat(60000));
+        window.open('https://x.example/?text=' + 'b'.repeat(1 << 20));
+        const link = document.createElement('a');
+        link.href = 'tel:' + '1'.repeat(1 << 20);
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        return null;)JS");
+    // The engine's JSON.stringify gives up long before such depths: the page swaps in its own, as a probe did.
+    const std::string deep_call = R"JS(
+        const stringify = JSON.stringify;
+        JSON.stringify = (value) => {
+          JSON.stringify = stringify;
+          return stringify(value).replace('"args":null', '"args":' + '['.repeat(LEVELS) + ']'.repeat(LEVELS));
+        };
+        try {
+          await __QIVO_SHELL__.invoke('get_desktop_environment');
+          return 'resolved';
+        } catch (e) {
+          return String(e);
+        }
+    )JS";
+    for (const char* levels : {"200000", "30000"}) {  // over the size limit; within it, over the depth limit
+        std::string body = deep_call;
+        for (auto at = body.find("LEVELS"); at != std::string::npos; at = body.find("LEVELS")) body.replace(at, 6, levels);
+        EXPECT_EQ(js(body), "\"malformed command message\"") << levels << " levels";
+    }
+    js("window.open('https://top.example/still-here'); return null;");
+    EXPECT_EQ(lines(opened_after("https://top.example/still-here")),
+              lines("https://x.example/?text=" + std::string(60000, 'a') + "\nhttps://top.example/still-here\n"));
+    EXPECT_TRUE(shell_->shell.is_open());
+    EXPECT_EQ(js("return (await __QIVO_SHELL__.invoke('get_desktop_environment')).environment;"), "\"qivo_desktop\"");
+}
+
+std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+// The shipped shell (its configuration and policy) on a table of fixture files.
+struct FixtureShell {
+    explicit FixtureShell(std::vector<SourceFile> files)
+        : table(std::move(files), 1),
+          context{embedded_context().package, embedded_context().window, embedded_context().origin,
+                  embedded_context().security, embedded_context().external_addresses,
+                  embedded_context().window_icon_png, view},
+          running(context) {
+        wait_until_loaded(running.view());
+    }
+    BuiltAssetTable table;
+    AssetTable view = table.view();
+    AppContext context;
+    RunningShell running;
+};
+
 TEST(ShellFixture, GlobalsExistBeforeThePagesOwnScripts) {
-    // A page whose first inline script records what it finds.
-    const BuiltAssetTable fixture(std::vector<SourceFile>{
-        {"/index.html",
-         [] {
-             const std::string page =
-                 "<!DOCTYPE html><html><head><script>window.seen = [typeof window.__QIVO_SHELL__, "
-                 "typeof window.__QIVO_IPC__, typeof window.__QIVO_WINDOW__];</script></head><body>"
-                 "<iframe src=\"/frame.html\"></iframe></body></html>";
-             return std::vector<std::uint8_t>(page.begin(), page.end());
-         }()},
-        {"/frame.html", {'<', 'p', '>'}},
-    }, 1);
-    const AppContext& real = embedded_context();
-    const AssetTable table = fixture.view();
-    const AppContext context{real.package, real.window, real.origin, real.security, real.external_addresses,
-                             real.window_icon_png, table};
-    RunningShell running(context);
-    wait_until_loaded(running.view());
+    // A page whose first script records what it finds (a file: the policy runs no inline script).
+    FixtureShell fixture({
+        {"/index.html", bytes("<!DOCTYPE html><html><head><script src=\"/seen.js\"></script></head><body>"
+                              "<iframe src=\"/frame.html\"></iframe></body></html>")},
+        {"/seen.js", bytes("window.seen = [typeof window.__QIVO_SHELL__, typeof window.__QIVO_IPC__, "
+                           "typeof window.__QIVO_WINDOW__];")},
+        {"/frame.html", bytes("<p>")},
+    });
+    RunningShell& running = fixture.running;
     EXPECT_EQ(run_js(running.view(), "return window.seen;"), R"(["object","function","object"])");
     // Injected into the top page only.
     EXPECT_EQ(run_js(running.view(), "return typeof document.querySelector('iframe').contentWindow.__QIVO_SHELL__;"),
               "\"undefined\"");
+}
+
+TEST(ShellFixture, OnlyTheInterfacesTopFrameOpensWindows) {
+    fs::remove(e2e_home() / "opened.log");
+    // A frame that, as it loads, opens a window and follows a link into a new one: no click.
+    FixtureShell fixture({
+        {"/index.html", bytes("<!DOCTYPE html><html><body><iframe src=\"/frame.html\"></iframe></body></html>")},
+        {"/frame.html", bytes("<!DOCTYPE html><html><body><a id=\"away\" target=\"_blank\" "
+                              "href=\"https://frame.example/link\">away</a><script src=\"/frame.js\"></script>"
+                              "</body></html>")},
+        {"/frame.js", bytes("window.open('https://frame.example/opened');"
+                            "document.getElementById('away').click();"
+                            "window.ran = true;")},
+    });
+    WebKitWebView* view = fixture.running.view();
+    wait_for(view, "return document.querySelector('iframe').contentWindow.ran === true;");
+    // Called on the frame's own window from the top one: still the frame's window.open.
+    run_js(view, "document.querySelector('iframe').contentWindow.open('https://frame.example/called'); return null;");
+    run_js(view, "window.open('https://top.example/sentinel'); return null;");
+    EXPECT_EQ(opened_after("https://top.example/sentinel"), "https://top.example/sentinel\n");
 }
 
 TEST(ShellExit, ExitApplicationClosesTheWindowAndEndsTheLoop) {

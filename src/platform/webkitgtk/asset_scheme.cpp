@@ -44,6 +44,14 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_replace(headers, "Content-Type", mime.c_str());
     soup_message_headers_set_content_length(headers, asset.size);
+    // Scripts and style sheets run only as the type they are served as, and
+    // every document of the origin (pages, pictures opened alone) carries the
+    // interface's policy.
+    soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
+    if (!context.security.content_security_policy.empty()) {
+        const std::string policy(context.security.content_security_policy);
+        soup_message_headers_replace(headers, "Content-Security-Policy", policy.c_str());
+    }
     webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
     webkit_uri_scheme_request_finish_with_response(request, response.get());
     if (traced) trace_startup("asset served " + std::string(asset.path) + " " + std::to_string(asset.size) + " bytes");

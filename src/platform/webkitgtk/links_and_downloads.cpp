@@ -9,12 +9,12 @@
 #include <stdexcept>
 
 namespace qivo::webkitgtk {
-namespace {
 
-void open_externally(const AppContext& context, const char* address) {
-    if (!address || !context.external_addresses.allows(address)) return;
+void open_externally(const AppContext& context, std::string_view address) {
+    const auto handed = context.external_addresses.handed_over(address);
+    if (!handed) return;
     g_app_info_launch_default_for_uri_async(
-        address, nullptr, nullptr,
+        handed->c_str(), nullptr, nullptr,
         [](GObject*, GAsyncResult* result, gpointer) {
             GError* error = nullptr;
             if (!g_app_info_launch_default_for_uri_finish(result, &error)) {
@@ -24,6 +24,8 @@ void open_externally(const AppContext& context, const char* address) {
         },
         nullptr);
 }
+
+namespace {
 
 const char* address_of(WebKitNavigationAction* action) {
     return webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
@@ -35,18 +37,21 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     const auto& context = *static_cast<const AppContext*>(data);
     auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* address = address_of(action);
+    if (!address) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
     const bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
-    if (!new_window && address && shown_in_web_view(address, context.origin.scheme)) return FALSE;
+    if (!new_window && shown_in_web_view(address, context.origin)) return FALSE;
     open_externally(context, address);
     webkit_policy_decision_ignore(decision);
     return TRUE;
 }
 
-// window.open(): the shell opens no second window.
-GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
-    open_externally(*static_cast<const AppContext*>(data), address_of(action));
-    return nullptr;
-}
+// The engine's window.open, which only frames other than the interface's own
+// top frame still call (the shell's page script replaces it there): refused.
+// The shell opens no second window.
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
 gboolean on_decide_destination(WebKitDownload* download, const gchar* suggested, gpointer) {
     try {
@@ -88,7 +93,7 @@ std::string download_folder() {
 void route_links(WebKitWebView* view, const AppContext& context) {
     auto* data = const_cast<AppContext*>(&context);
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), data);
-    g_signal_connect(view, "create", G_CALLBACK(on_create), data);
+    g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
 }
 
 void route_downloads(WebKitWebContext* web_context) {

@@ -1,5 +1,8 @@
 #include "platform/webkitgtk/script_bridge.hpp"
 
+#include "core/channel_message.hpp"
+#include "platform/webkitgtk/links_and_downloads.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -13,7 +16,9 @@ constexpr const char* handler_name = "qivoIpc";
 
 // __QIVO_IPC__(cmd, args) posts to the message handler and resolves with the
 // shell's reply record; __QIVO_SHELL__.invoke turns a refusal into a rejection
-// with its text.
+// with its text. window.open hands its address to the shell the same way, so
+// only this frame's windows reach the default handler, and also after an await
+// (the engine's own window.open is refused in every frame).
 constexpr const char* bridge_script = R"JS((() => {
   const channel = window.webkit.messageHandlers.qivoIpc;
   const token = %TOKEN%;
@@ -23,9 +28,18 @@ constexpr const char* bridge_script = R"JS((() => {
     new Promise((resolve) => resolve(channel.postMessage(JSON.stringify({ token, cmd: String(cmd), args: args === undefined ? null : args }))))
       .then((text) => JSON.parse(text));
   const invoke = (cmd, args) => ipc(cmd, args).then((reply) => (reply.refused ? Promise.reject(reply.error) : reply.value));
+  const open = (address) => {
+    try {
+      if (address !== undefined && address !== '') channel.postMessage(JSON.stringify({ token, open: new URL(String(address), location.href).href })).catch(() => null);
+    } catch {
+      // not an address: nothing opens, as in a browser that refuses it
+    }
+    return null;
+  };
   define('__QIVO_IPC__', ipc);
   define('__QIVO_SHELL__', { invoke });
   define('__QIVO_WINDOW__', { label: %LABEL% });
+  define('open', open);
 })();)JS";
 
 std::string random_token() {
@@ -63,7 +77,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 
 ScriptBridge::ScriptBridge(WebKitUserContentManager* content, const AppContext& context, CommandHandler handler,
                            WindowControl& window)
-    : content_(content), handler_(std::move(handler)), window_(window), token_(random_token()) {
+    : content_(content), context_(context), handler_(std::move(handler)), window_(window), token_(random_token()) {
     const std::string source = replace(replace(bridge_script, "%TOKEN%", nlohmann::json(token_).dump()), "%LABEL%",
                                        nlohmann::json(context.window.label).dump());
     const std::string origin_pattern = origin_address(context.origin) + "/*";
@@ -84,12 +98,15 @@ ScriptBridge::~ScriptBridge() {
 }
 
 std::string ScriptBridge::answer(const std::string& message) {
-    const auto call = nlohmann::json::parse(message, nullptr, false);
-    if (!call.is_object() || !call.contains("cmd") || !call["cmd"].is_string())
-        return refusal("malformed command message");
-    if (!call.contains("token") || call["token"] != token_) return refusal("commands are refused to this page");
-    const auto name = call["cmd"].get<std::string>();
-    const CommandReply reply = handler_(window_, name, call.value("args", nlohmann::json()));
+    const auto call = read_channel_message(message, {context_.security.command_message_max_length,
+                                                      context_.security.command_message_max_depth});
+    if (!call) return refusal("malformed command message");
+    if (call->token != token_) return refusal("commands are refused to this page");
+    if (call->open) {
+        open_externally(context_, *call->open);
+        return R"({"refused":false,"value":null})";
+    }
+    const CommandReply reply = handler_(window_, *call->command, call->args);
     if (reply.refused) return refusal(reply.text);
     return R"({"refused":false,"value":)" + reply.text + "}";
 }

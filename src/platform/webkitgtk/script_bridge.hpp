@@ -26,6 +26,7 @@ public:
 
 private:
     WebKitUserContentManager* content_;
+    const AppContext& context_;
     CommandHandler handler_;
     WindowControl& window_;
     std::string token_;  // only the injected script knows it: frames of other origins cannot call

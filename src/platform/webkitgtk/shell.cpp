@@ -143,9 +143,10 @@ Shell::Shell(const AppContext& context, CommandHandler handler) : parts_(std::ma
     p.bridge = std::make_unique<ScriptBridge>(p.content.get(), context, std::move(handler), *p.control);
 
     WebKitSettings* settings = webkit_settings_new();
-    // Links to chat, shared receipts and report exports open through the
-    // address policy even when the page opens them after an await.
-    webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+    // No frame opens a window without a click: the interface's own top frame
+    // opens its links through the shell's page script instead (also after an
+    // await), and the engine's window.open is refused.
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     // The interface is forms and lists: painted without GPU compositing it
     // shows sooner (no GL driver loaded or set up in the web process before
