@@ -1,5 +1,6 @@
 import { amountOf } from '@/common/money'
 import { plainCopy } from '@/common/plainCopy'
+import { demoType } from '@/session/demoMode'
 import { decimalPlaces } from './quantity'
 import { getTenantContext, readStoredUser } from './tenant'
 import type { cart_item, held_cart } from './types'
@@ -8,9 +9,17 @@ import type { cart_item, held_cart } from './types'
 
 export const HELD_CARTS_PREFIX = 'qivo_held_carts_'
 
+/**
+ * A demo has no business id: its carts are its own ("demo_single",
+ * "demo_multi"), so that the demo never shows a real business's parked carts
+ * nor leaves its own in one. Business 1 stands in only for a real session
+ * whose business id is missing.
+ */
 export function heldCartsKey(): string {
   const { businessId, branchId } = getTenantContext()
-  return `${HELD_CARTS_PREFIX}${businessId ?? 1}_${branchId}`
+  const demo = demoType()
+  const owner = demo ? `demo_${demo}` : String(businessId ?? 1)
+  return `${HELD_CARTS_PREFIX}${owner}_${branchId}`
 }
 
 /** The stored list; entries without `held_id` or an `items` list are left out. */

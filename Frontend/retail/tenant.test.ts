@@ -24,9 +24,25 @@ describe('the tenant branch', () => {
   })
 
   it('keeps the held carts of each branch chosen in a demo apart', () => {
+    localStorage.setItem('qivo_demo_mode', 'multi')
     headers['X-Branch-ID'] = '2'
     const second = heldCartsKey()
     headers['X-Branch-ID'] = '3'
-    expect([second, heldCartsKey()]).toEqual(['qivo_held_carts_1_2', 'qivo_held_carts_1_3'])
+    expect([second, heldCartsKey()]).toEqual(['qivo_held_carts_demo_multi_2', 'qivo_held_carts_demo_multi_3'])
+  })
+})
+
+describe('the held carts key', () => {
+  it.each([
+    ['a business and branch', { qivo_business_id: '7', qivo_user: { id: 4, business_id: 7, branch_id: 2 } }, 'qivo_held_carts_7_2'],
+    ["the user's business when none is stored apart", { qivo_user: { id: 4, business_id: 9, branch_id: 1 } }, 'qivo_held_carts_9_1'],
+    ['business 1 for a session without a business id', { qivo_token: 't', qivo_user: { id: 4 } }, 'qivo_held_carts_1_1'],
+    ['the single-store demo its own', { qivo_demo_mode: 'single' }, 'qivo_held_carts_demo_single_1'],
+    ['the multi-branch demo its own', { qivo_demo_mode: 'multi' }, 'qivo_held_carts_demo_multi_1'],
+    ['a demo its own even beside a stale business id', { qivo_demo_mode: 'single', qivo_business_id: '1' }, 'qivo_held_carts_demo_single_1'],
+    ['no demo for a flag of another kind', { qivo_demo_mode: 'other', qivo_user: { id: 4, business_id: 5 } }, 'qivo_held_carts_5_1'],
+  ])('gives %s', (_case, stored, key) => {
+    for (const [name, value] of Object.entries(stored)) localStorage.setItem(name, typeof value === 'string' ? value : JSON.stringify(value))
+    expect(heldCartsKey()).toBe(key)
   })
 })
