@@ -1,3 +1,5 @@
+import { mailtoLink } from '@/common/contactLinks'
+
 /**
  * The help centre's way to reach support. There is no support endpoint, so a
  * contact request or an issue report becomes an e-mail in the user's own mail
@@ -50,7 +52,7 @@ function labelOf(options: readonly { value: string; label: string }[], value: st
 
 /** A mailto: address; subject and body are encoded so no typed text changes the address. */
 export function mailtoAddress(to: string, subject: string, body: string): string {
-  return `mailto:${to}?subject=${encodeURIComponent(subject)}&body=${encodeURIComponent(body)}`
+  return mailtoLink(to, { subject, body }) ?? ''
 }
 
 export function contactMail(form: contact_form, to: string = SUPPORT_CONTACT.email): string {
