@@ -1,6 +1,7 @@
 import { ref } from 'vue'
 import { useRouter } from 'vue-router'
 import { serverMessage } from '@/common/errorMessage'
+import { logFailure, warnFailure } from '@/session/failureLog'
 import { useToast } from '@/common/toast'
 import { getOnboardingStatus, saveOnboardingStep } from './onboardingService'
 import type { onboarding_progress, onboarding_step } from './onboardingForms'
@@ -19,7 +20,7 @@ export function useWizardPage() {
     try {
       return await getOnboardingStatus()
     } catch (error) {
-      console.warn('Failed to load onboarding status', error)
+      warnFailure('Failed to load onboarding status', error)
       return {}
     }
   }
@@ -37,7 +38,7 @@ export function useWizardPage() {
       if (next) await router.push(next)
       return { ok: true, reply }
     } catch (error) {
-      console.error(failure.log, error)
+      logFailure(failure.log, error)
       toast.error(serverMessage(error, 'M', failure.fallback))
       return { ok: false }
     } finally {

@@ -2,6 +2,7 @@ import { randomUuid } from '@/common/uuid'
 import { errorBody } from '@/common/errorMessage'
 import { apiClient } from '@/session/apiClient'
 import { isDemoMode } from '@/session/demoMode'
+import { logFailure } from '@/session/failureLog'
 import { captureSession } from '@/session/sessionGeneration'
 import { getDeviceId } from './deviceId'
 import { getOutboxCounts, migrateLegacyPendingRows } from './localDb'
@@ -454,7 +455,7 @@ export class SyncCoordinator {
       // Entries may remain (refused ones, or a batch left to the next tick): the badge shows them as pending.
       this.state.status = this.state.pendingCount === 0 || this.state.isOnline ? 'synced' : 'offline'
     } catch (error) {
-      console.error(`${LOG} Sync cycle failed:`, error)
+      logFailure(`${LOG} Sync cycle failed:`, error)
       await this.handleReplayError(error)
     } finally {
       this.releaseLock()

@@ -27,3 +27,8 @@ export function describeFailure(error: unknown): string {
 export function logFailure(prefix: string, error: unknown): void {
   console.error(prefix, describeFailure(error))
 }
+
+/** The same as a warning, for a failure the screen goes on without. */
+export function warnFailure(prefix: string, error: unknown): void {
+  console.warn(prefix, describeFailure(error))
+}

@@ -18,10 +18,10 @@ export const layoutSuite = browserSuite
 const SYNC_LOCK_KEY = 'qivo_sync_lock'
 
 /**
- * Opens `path` signed in as the seeded user and waits until the frame shows.
- * With `holdSync`, another window of the application holds the replay lock,
- * so that this page replays nothing until `releaseSync` (what the test queues
- * meanwhile stays where it is).
+ * Opens `path` signed in as the seeded user and waits until the frame shows;
+ * returns the session's token. With `holdSync`, another window of the
+ * application holds the replay lock, so that this page replays nothing until
+ * `releaseSync` (what the test queues meanwhile stays where it is).
  */
 export async function openSignedIn(
   page: Page,
@@ -29,14 +29,15 @@ export async function openSignedIn(
   userId: number,
   path: string,
   options: { holdSync?: boolean } = {},
-): Promise<void> {
+): Promise<string> {
   await openOrigin(page, server)
-  await writeSessionOnce(page, server, userId)
+  const token = await writeSessionOnce(page, server, userId)
   if (options.holdSync) {
     await page.evaluate((key) => localStorage.setItem(key, `${Date.now()}|another-window`), SYNC_LOCK_KEY)
   }
   await page.goto(server.url + path)
   await page.locator('.topbar').waitFor()
+  return token
 }
 
 /** The other window lets go of the replay lock. */

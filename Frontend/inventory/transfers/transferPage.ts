@@ -1,5 +1,6 @@
 import { ref } from 'vue'
 import { useNavigationStore } from '@/frame/navigation'
+import { logFailure } from '@/session/failureLog'
 import type { challan, record_id, stock_transfer, transfer_product } from './transferRecords'
 import { listTransferProducts, transferService } from './transferService'
 import { createBody, failureText, formProblem, newLine, newTransferForm, type transfer_action, type transfer_form } from './transferRules'
@@ -94,7 +95,7 @@ export function useTransferPage(deps: transfer_page_deps = browserDeps) {
     try {
       products.value = await deps.loadProducts()
     } catch (error) {
-      console.error('Could not load products:', error)
+      logFailure('Could not load products:', error)
       products.value = []
       productsFailed.value = true
     }
