@@ -61,6 +61,17 @@ describe('profile section', () => {
     expect(localStorage.getItem('qivo_business_name')).toBe('Marlune Mart Clifton')
   })
 
+  it("never starts from the business name an earlier session left behind, so a save cannot write it", async () => {
+    localStorage.setItem('qivo_business_name', 'Marlune Mart Clifton')
+    api.signIn({ business_id: 12, name: 'Bilal Ahmed', email: 'bilal@example.test', role: 'Business Owner' })
+    await open('/settings?tab=profile')
+    expect(view().find<HTMLInputElement>('#pf-name').element.value).toBe('Bilal Ahmed')
+    expect(view().find<HTMLInputElement>('#pf-business').element.value).not.toContain('Marlune')
+    await view().find('[data-form="profile"]').trigger('submit')
+    await waitForMessage('success')
+    expect(api.server.requestsTo('PUT', '/profile')[0].body.business_name).not.toContain('Marlune')
+  })
+
   it('leaves the user and the stored keys as they were after a refused save, with the server\'s message', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined)
     await open('/settings?tab=profile')

@@ -35,7 +35,7 @@ describe('password strength', () => {
 
 describe('profile form', () => {
   it('keeps a missing phone, e-mail and note empty instead of a sample', () => {
-    expect(profileFormFrom({ id: 3, name: 'Sana' }, false, null)).toEqual({ name: 'Sana', email: '', phone: '', business_name: 'QIVO Retail Management', notes: '' })
+    expect(profileFormFrom({ id: 3, name: 'Sana' }, false)).toEqual({ name: 'Sana', email: '', phone: '', business_name: 'QIVO Retail Management', notes: '' })
   })
 
   it.each([
@@ -44,13 +44,16 @@ describe('profile form', () => {
     [{ id: 1, roles: [{ name: 'Accountant' }] }, false, 'Administrator', 'Business Owner'],
     [{ id: 1, name: 'Bilal', role: 'Branch Manager' }, true, 'Bilal', 'Branch Manager'],
   ])('user %j (demo %s) starts as %s, shown as %s', (person, demo, name, role) => {
-    expect(profileFormFrom(person, demo, null).name).toBe(name)
+    expect(profileFormFrom(person, demo).name).toBe(name)
     expect(roleShown(person, demo)).toBe(role)
   })
 
-  it('takes the business name from the user, else the stored one', () => {
-    expect(profileFormFrom({ id: 1, business_name: 'Noor Mart' }, false, 'Other').business_name).toBe('Noor Mart')
-    expect(profileFormFrom({ id: 1 }, false, 'Stored Mart').business_name).toBe('Stored Mart')
+  it.each([
+    ["the user's business name", { id: 1, business_name: 'Noor Mart', business: { name: 'Other' } }, 'Noor Mart'],
+    ["the name of the user's business record", { id: 1, business: { name: 'Noor Mart' } }, 'Noor Mart'],
+    ['the default without either', { id: 1 }, 'QIVO Retail Management'],
+  ])('takes %s', (_case, person, shown) => {
+    expect(profileFormFrom(person, false).business_name).toBe(shown)
   })
 
   it.each([
