@@ -5,6 +5,7 @@
 // module (which starts listening to logouts in other windows) and the
 // navigation store.
 import { setSandboxTransport } from '@/session/apiClient'
+import { restrictConnections } from '@/session/connectionPolicy'
 import { createApp } from 'vue'
 import { createPinia } from 'pinia'
 import '@/frame/notifications'
@@ -42,6 +43,8 @@ import { createAppRouter } from './router'
 import { installToastDrag } from './toastDrag'
 import { lazyTransport } from './lazyTransport'
 
+// Requests go to this origin and the server's only, from the first one on.
+restrictConnections()
 // The demo sandbox answers demo requests before anything can send one. Its
 // code and seed catalogue load with the first demo request: a start outside
 // the demo does not parse or run them before the first screen.

@@ -247,14 +247,24 @@ struct CorsServer {
     std::vector<std::string> origins;
 };
 
-TEST_F(ShellTest, PageReachesAServerOfAnotherOrigin) {
-    CorsServer server;
-    EXPECT_EQ(js("const reply = await fetch('http://127.0.0.1:" + std::to_string(server.port) +
-                 "/api/v1/health', { headers: { Authorization: 'Bearer t', 'X-QIVO-Client': 'desktop' } });"
+TEST_F(ShellTest, PageReachesTheServerItIsConfiguredForAndNoOther) {
+    CorsServer configured;
+    CorsServer other;
+    const std::string api = "http://127.0.0.1:" + std::to_string(configured.port) + "/api/v1";
+    js("localStorage.setItem('qivo_custom_api_endpoint', '" + api + "'); return null;");
+    load_interface(view(), "/welcome", "document.getElementById('app')?.childElementCount > 0");
+    EXPECT_EQ(js("const reply = await fetch('" + api + "/health', { headers: { Authorization: 'Bearer t', 'X-QIVO-Client': 'desktop' } });"
                  "return [reply.status, await reply.json()];"),
               R"([200,{"status":"ok"}])");
-    ASSERT_FALSE(server.origins.empty());
-    for (const auto& origin : server.origins) EXPECT_EQ(origin, "qivo://qivo-app");
+    ASSERT_FALSE(configured.origins.empty());
+    for (const auto& origin : configured.origins) EXPECT_EQ(origin, "qivo://qivo-app");
+    EXPECT_EQ(js("try { await fetch('http://127.0.0.1:" + std::to_string(other.port) + "/collect'); return 'reached'; }"
+                 "catch (e) { return e.name; }"),
+              "\"TypeError\"");
+    EXPECT_TRUE(other.origins.empty());
+
+    js("localStorage.removeItem('qivo_custom_api_endpoint'); return null;");
+    load_interface(view(), "/welcome", "document.getElementById('app')?.childElementCount > 0");
 }
 
 TEST_F(ShellTest, ConfirmAnswersBeforeTheScriptGoesOn) {

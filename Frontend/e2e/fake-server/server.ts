@@ -1,5 +1,7 @@
 import { createServer, type IncomingMessage, type ServerResponse, type Server } from 'node:http'
+import { readFileSync } from 'node:fs'
 import { readFile, stat } from 'node:fs/promises'
+import { fileURLToPath } from 'node:url'
 import { extname, join, normalize, resolve } from 'node:path'
 import type { AddressInfo } from 'node:net'
 import type { FakeDb, FakeFault, FakeHandler, FakeReply, FakeRequest, FakeRoute, LoggedRequest } from './types'
@@ -78,6 +80,20 @@ export interface FakeServerOptions {
 }
 
 const ISOLATION_HEADERS = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' }
+
+/**
+ * The interface's content security policy, from the file the desktop shell
+ * compiles in (one directive a line), so that every page here runs under the
+ * policy the shell serves it with.
+ */
+export const CONTENT_SECURITY_POLICY = readFileSync(fileURLToPath(new URL('../../../src/core/content_security_policy.txt', import.meta.url)), 'utf8')
+  .split('\n')
+  .map((line) => line.trim())
+  .filter((line) => line !== '')
+  .join('; ')
+
+/** As the shell serves every asset. */
+const ASSET_HEADERS = { 'Content-Security-Policy': CONTENT_SECURITY_POLICY, 'X-Content-Type-Options': 'nosniff' }
 
 export class FakeServer {
   readonly db: FakeDb = seedDb()
@@ -327,7 +343,7 @@ export class FakeServer {
       file = join(this.distDir, rel)
     }
     const body = await readFile(file)
-    const type = { 'Content-Type': CONTENT_TYPES[extname(file)] ?? 'application/octet-stream' }
+    const type = { 'Content-Type': CONTENT_TYPES[extname(file)] ?? 'application/octet-stream', ...ASSET_HEADERS }
     // As in the shell, whose engine keeps every asset but the page itself in memory for the whole run:
     // without a lifetime WebKit would load a product's picture again each time a card showed it.
     const headers = extname(file) === '.html' ? type : { ...type, 'Cache-Control': 'max-age=31536000, immutable' }
