@@ -1,0 +1,131 @@
+import { AxiosError, AxiosHeaders, type InternalAxiosRequestConfig } from 'axios'
+import { describe, expect, it, vi } from 'vitest'
+import { CHECK_FAILED_TEXT, CHECKING_TEXT, NOT_RECORDED_TEXT, useOnceOnly, type once_attempt, type reread_result } from './onceOnly'
+
+const config = { headers: new AxiosHeaders() } as InternalAxiosRequestConfig
+const noReply = () => new AxiosError('Network Error', 'ERR_NETWORK', config, {})
+const answered = (status: number, message = 'Refused') =>
+  new AxiosError(message, 'ERR_BAD_REQUEST', config, {}, { status, statusText: '', data: { message }, headers: {}, config })
+
+/**
+ * A server as the operation sees it: each send answers the next scripted
+ * outcome ('ok', or an error to throw), and records it when told to; the
+ * re-read finds what was recorded (unless it lags behind).
+ */
+function fakeServer(script: (Error | 'ok' | 'commit-then-cut')[], reads: (Error | 'look' | 'lagging')[] = []) {
+  const sent: once_attempt[] = []
+  const recorded: string[] = []
+  return {
+    sent,
+    recorded,
+    send: vi.fn(async (attempt: once_attempt) => {
+      sent.push(attempt)
+      const next = script.shift() ?? 'ok'
+      if (next instanceof Error) throw next
+      recorded.push(attempt.key)
+      if (next === 'commit-then-cut') throw noReply()
+      return `receipt-${recorded.length}`
+    }),
+    reread: vi.fn(async (attempt: once_attempt): Promise<reread_result<string>> => {
+      const next = reads.shift() ?? 'look'
+      if (next instanceof Error) throw next
+      if (next === 'lagging') return { absent: true }
+      return recorded.includes(attempt.key) ? { found: 'found-on-server' } : { absent: true }
+    }),
+  }
+}
+
+describe('one operation sent once whatever the network does', () => {
+  it('takes a write found on the server after a lost reply as recorded, without sending it again', async () => {
+    const once = useOnceOnly()
+    const server = fakeServer(['commit-then-cut'])
+    expect(await once.run({ fingerprint: { amount: 111 }, ...server })).toEqual({ kind: 'recorded', value: 'found-on-server', reread: true })
+    expect(server.sent).toHaveLength(1)
+    expect(once.notice.value).toBeNull()
+  })
+
+  it('says a lost write was not recorded, and sends it again under the same key and press time', async () => {
+    const once = useOnceOnly()
+    const server = fakeServer([noReply()])
+    expect(await once.run({ fingerprint: { amount: 111 }, ...server })).toEqual({ kind: 'unsettled' })
+    expect(once.notice.value?.text).toBe(NOT_RECORDED_TEXT)
+    expect(await once.run({ fingerprint: { amount: 111 }, ...server })).toMatchObject({ kind: 'recorded', reread: false })
+    // Looked for once more before the second send.
+    expect(server.reread).toHaveBeenCalledTimes(2)
+    expect(server.sent.map((a) => a.key)).toEqual([server.sent[0].key, server.sent[0].key])
+    expect(server.sent[1].pressedAt).toBe(server.sent[0].pressedAt)
+  })
+
+  it('shows that it is checking while the re-read runs', async () => {
+    const once = useOnceOnly()
+    let release!: (value: reread_result<string>) => void
+    const running = once.run({
+      fingerprint: 1,
+      send: async () => Promise.reject(noReply()),
+      reread: () => new Promise((resolve) => (release = resolve)),
+    })
+    await vi.waitFor(() => expect(once.notice.value).toEqual({ tone: 'info', text: CHECKING_TEXT, busy: true }))
+    expect(once.busy.value).toBe(true)
+    // A second press while it checks sends nothing.
+    expect(await once.run({ fingerprint: 1, send: async () => 'twice', reread: async () => ({ absent: true }) })).toEqual({ kind: 'busy' })
+    release({ absent: true })
+    await running
+    expect(once.busy.value).toBe(false)
+  })
+
+  it('sends nothing again while what the server holds cannot be read', async () => {
+    const once = useOnceOnly()
+    const server = fakeServer([noReply()], [noReply(), noReply(), 'look'])
+    await once.run({ fingerprint: 'x', ...server })
+    expect(once.notice.value?.text).toBe(CHECK_FAILED_TEXT)
+    expect(await once.run({ fingerprint: 'x', ...server })).toEqual({ kind: 'unsettled' })
+    expect(server.sent).toHaveLength(1)
+    // Readable again: not there, so it is sent, under the same key.
+    expect(await once.run({ fingerprint: 'x', ...server })).toMatchObject({ kind: 'recorded', reread: false })
+    expect(new Set(server.sent.map((a) => a.key)).size).toBe(1)
+  })
+
+  it('reads a refusal that follows a lost reply instead of believing it', async () => {
+    const once = useOnceOnly()
+    // Recorded but the reply was cut, and the first look came too early to see it; the retry is refused as already done.
+    const server = fakeServer(['commit-then-cut', answered(422, 'This payment has already been reversed.')], ['lagging', 'lagging'])
+    expect(await once.run({ fingerprint: 'reverse 42', ...server })).toEqual({ kind: 'unsettled' })
+    expect(await once.run({ fingerprint: 'reverse 42', ...server })).toEqual({ kind: 'recorded', value: 'found-on-server', reread: true })
+  })
+
+  it.each<[string, Error, boolean]>([
+    ['a refusal starts a new operation (new key) on the next press', answered(422), false],
+    ['a server fault keeps the key for the retry', answered(500, 'Server Error'), true],
+  ])('%s', async (_case, failure, sameKey) => {
+    const once = useOnceOnly()
+    const server = fakeServer([failure])
+    const first = await once.run({ fingerprint: 'same', ...server })
+    expect(first).toEqual({ kind: 'failed', error: failure })
+    expect(once.notice.value).toBeNull()
+    await once.run({ fingerprint: 'same', ...server })
+    expect(server.sent[1].key === server.sent[0].key).toBe(sameKey)
+    expect(server.reread).not.toHaveBeenCalled()
+  })
+
+  it('makes a new key when anything in the operation changed, and after it was recorded', async () => {
+    const once = useOnceOnly()
+    const server = fakeServer([answered(500), 'ok', 'ok'])
+    await once.run({ fingerprint: { amount: 111 }, ...server })
+    await once.run({ fingerprint: { amount: 112 }, ...server })
+    await once.run({ fingerprint: { amount: 112 }, ...server })
+    expect(new Set(server.sent.map((a) => a.key)).size).toBe(3)
+  })
+
+  it('passes on what the re-read cannot decide', async () => {
+    const once = useOnceOnly()
+    const result = await once.run({
+      fingerprint: 1,
+      send: async () => Promise.reject(noReply()),
+      reread: async () => ({ undecided: 'The stock changed meanwhile.' }),
+    })
+    expect(result).toEqual({ kind: 'unsettled' })
+    expect(once.notice.value).toEqual({ tone: 'danger', text: 'The stock changed meanwhile.', busy: false })
+    once.reset()
+    expect(once.notice.value).toBeNull()
+  })
+})

@@ -1,0 +1,162 @@
+import { computed, ref, shallowRef } from 'vue'
+import { outcomeUnknown, refusedByServer } from './requestOutcome'
+import { randomUuid } from './uuid'
+
+/**
+ * One money or stock operation of a screen, recorded once whatever the
+ * network does.
+ *
+ * Confirming starts an attempt with a new key and the time of the press;
+ * every retry of the same unchanged operation (the same fingerprint) is sent
+ * under that key. When a send gets no reply the outcome is unknown: the
+ * screen's re-read looks for the operation among what the server holds, and
+ * a find is a success like any other. Only when it is not found may the
+ * operation be sent again, and a later press re-reads once more before it
+ * sends. A refusal that follows a lost reply (already reversed, nothing left
+ * to refund) is read the same way before it is believed.
+ */
+
+export interface once_attempt {
+  /** sent as the request's Idempotency-Key */
+  key: string
+  /** the first press: whatever the server made of the operation was made after it */
+  pressedAt: Date
+}
+
+/** What a re-read found: the operation on record, nothing of it, or a state that cannot tell (with the reason). */
+export type reread_result<R> = { found: R } | { absent: true } | { undecided: string }
+
+export interface once_operation<R> {
+  /** what the user chose and typed; any change makes a new operation with a new key */
+  fingerprint: unknown
+  send(attempt: once_attempt): Promise<R>
+  /** reads what the server holds now and looks for this operation; throws when the server cannot be read */
+  reread(attempt: once_attempt): Promise<reread_result<R>>
+}
+
+export type once_result<R> =
+  /** recorded: by the reply (`reread` false) or found on the server */
+  | { kind: 'recorded'; value: R; reread: boolean }
+  /** an error the server answered; nothing of it may be on record (a 4xx refusal starts a new operation next time) */
+  | { kind: 'failed'; error: unknown }
+  /** no reply: the notice says what the re-read found */
+  | { kind: 'unsettled' }
+  /** another send of this operation is under way */
+  | { kind: 'busy' }
+
+export type once_state = 'idle' | 'sending' | 'checking' | 'not-recorded' | 'check-failed' | 'undecided'
+
+export interface once_notice {
+  tone: 'info' | 'warning' | 'danger'
+  text: string
+  /** a check is running */
+  busy: boolean
+}
+
+export const CHECKING_TEXT = 'No reply from the server. Checking whether it was recorded…'
+export const NOT_RECORDED_TEXT = 'It was not recorded. You can send it again.'
+export const CHECK_FAILED_TEXT =
+  'No reply from the server, and what it holds could not be read, so it is not known whether this was recorded. Everything you entered is kept: try again when the connection is back; it is checked again before anything is sent.'
+
+interface live_attempt extends once_attempt {
+  fingerprint: string
+  /** a send of it got no reply: look before sending again */
+  uncertain: boolean
+}
+
+export function useOnceOnly(now: () => Date = () => new Date()) {
+  const state = ref<once_state>('idle')
+  const undecidedText = ref('')
+  const attempt = shallowRef<live_attempt | null>(null)
+
+  const busy = computed(() => state.value === 'sending' || state.value === 'checking')
+  const notice = computed<once_notice | null>(() => {
+    switch (state.value) {
+      case 'checking':
+        return { tone: 'info', text: CHECKING_TEXT, busy: true }
+      case 'not-recorded':
+        return { tone: 'warning', text: NOT_RECORDED_TEXT, busy: false }
+      case 'check-failed':
+        return { tone: 'danger', text: CHECK_FAILED_TEXT, busy: false }
+      case 'undecided':
+        return { tone: 'danger', text: undecidedText.value, busy: false }
+      default:
+        return null
+    }
+  })
+
+  function attemptFor(fingerprint: unknown): live_attempt {
+    const text = JSON.stringify(fingerprint) ?? ''
+    const current = attempt.value
+    if (current && current.fingerprint === text) return current
+    const fresh: live_attempt = { fingerprint: text, key: randomUuid(), pressedAt: now(), uncertain: false }
+    attempt.value = fresh
+    return fresh
+  }
+
+  /** Looks for the attempt on the server: a result to return, or null when it is not there. */
+  async function look<R>(operation: once_operation<R>, current: live_attempt): Promise<once_result<R> | null> {
+    state.value = 'checking'
+    let seen: reread_result<R>
+    try {
+      seen = await operation.reread(current)
+    } catch {
+      state.value = 'check-failed'
+      return { kind: 'unsettled' }
+    }
+    if ('found' in seen) {
+      if (attempt.value === current) attempt.value = null
+      state.value = 'idle'
+      return { kind: 'recorded', value: seen.found, reread: true }
+    }
+    if ('undecided' in seen) {
+      undecidedText.value = seen.undecided
+      state.value = 'undecided'
+      return { kind: 'unsettled' }
+    }
+    return null
+  }
+
+  async function run<R>(operation: once_operation<R>): Promise<once_result<R>> {
+    if (busy.value) return { kind: 'busy' }
+    const current = attemptFor(operation.fingerprint)
+    if (current.uncertain) {
+      const seen = await look(operation, current)
+      if (seen) return seen
+    }
+    state.value = 'sending'
+    try {
+      const value = await operation.send(current)
+      if (attempt.value === current) attempt.value = null
+      state.value = 'idle'
+      return { kind: 'recorded', value, reread: false }
+    } catch (error) {
+      if (outcomeUnknown(error)) {
+        current.uncertain = true
+        const seen = await look(operation, current)
+        if (seen) return seen
+        state.value = 'not-recorded'
+        return { kind: 'unsettled' }
+      }
+      if (current.uncertain) {
+        const seen = await look(operation, current)
+        if (seen) return seen
+      }
+      // Refused: nothing was recorded, so the next press is a new operation. A server fault keeps the key.
+      if (refusedByServer(error) && attempt.value === current) attempt.value = null
+      state.value = 'idle'
+      return { kind: 'failed', error }
+    }
+  }
+
+  /** Forgets the operation (the dialog closed, or it is done): the next press starts anew. */
+  function reset(): void {
+    attempt.value = null
+    state.value = 'idle'
+    undecidedText.value = ''
+  }
+
+  return { state, busy, notice, attempt, run, reset }
+}
+
+export type OnceOnly = ReturnType<typeof useOnceOnly>

@@ -1,0 +1,92 @@
+/**
+ * Finding a write whose reply was lost among the records the server holds
+ * now: a record of the same party, amount, method, account and reference,
+ * made at or after the user confirmed. A record this device has already
+ * seen recorded (claimed) or that the screen listed before the press is
+ * never taken for it, so a second equal payment made on purpose right after
+ * the first is looked for as the new one it is.
+ */
+
+/** A record as the screen reads it from the server, in the fields the rule compares. */
+export interface recorded_record {
+  id: string | number
+  /** the customer, supplier, product, branch or category it belongs to */
+  party?: unknown
+  amount?: unknown
+  method?: unknown
+  account?: unknown
+  reference?: unknown
+  /** when the server made it (ISO 8601) */
+  createdAt?: unknown
+}
+
+/** What is looked for; a field left undefined is not compared. */
+export type wanted_record = Omit<recorded_record, 'id' | 'createdAt'>
+
+export interface match_window {
+  /** when the user confirmed the operation (its first press) */
+  pressedAt: Date
+  /** ids of records the screen already held before the press */
+  known?: Iterable<string | number>
+  /** how far the server's clock may lag this device's, in ms */
+  allowanceMs?: number
+}
+
+/** The server's and the device's clocks are rarely a minute apart; a record older than that is never a lost reply's. */
+export const CLOCK_ALLOWANCE_MS = 60_000
+
+const claimed = new Set<string>()
+
+const claimKey = (kind: string, id: string | number) => `${kind}:${String(id)}`
+
+/** Marks a record as seen recorded: it is never matched to another operation of this kind. */
+export function claimRecord(kind: string, id: unknown): void {
+  if (typeof id === 'string' || typeof id === 'number') claimed.add(claimKey(kind, id))
+}
+
+export function isClaimed(kind: string, id: string | number): boolean {
+  return claimed.has(claimKey(kind, id))
+}
+
+const isMissing = (value: unknown) => value === undefined || value === null || value === ''
+const plainText = (value: unknown) => String(value).trim().toLowerCase()
+
+function sameAmount(a: unknown, b: unknown): boolean {
+  const x = Number(a)
+  const y = Number(b)
+  return Number.isFinite(x) && Number.isFinite(y) && Math.round(x * 100) === Math.round(y * 100)
+}
+
+/** Equal when both are given; a value the server leaves out does not count against the record. */
+function agrees(field: keyof wanted_record, wanted: unknown, held: unknown): boolean {
+  if (wanted === undefined) return true
+  if (isMissing(wanted) && isMissing(held)) return true
+  if (isMissing(held)) return field !== 'amount' && field !== 'party'
+  if (isMissing(wanted)) return false
+  return field === 'amount' ? sameAmount(wanted, held) : plainText(wanted) === plainText(held)
+}
+
+const FIELDS: (keyof wanted_record)[] = ['party', 'amount', 'method', 'account', 'reference']
+
+/**
+ * The earliest record that is this operation, or null. The record found is
+ * claimed, so the next operation of the kind does not take it again.
+ */
+export function matchRecorded(
+  kind: string,
+  records: readonly recorded_record[],
+  wanted: wanted_record,
+  window: match_window,
+): recorded_record | null {
+  const from = window.pressedAt.getTime() - (window.allowanceMs ?? CLOCK_ALLOWANCE_MS)
+  const known = new Set([...(window.known ?? [])].map(String))
+  const candidates = records
+    .filter((record) => !known.has(String(record.id)) && !isClaimed(kind, record.id))
+    .map((record) => ({ record, at: Date.parse(String(record.createdAt ?? '')) }))
+    .filter(({ at }) => Number.isFinite(at) && at >= from)
+    .filter(({ record }) => FIELDS.every((field) => agrees(field, wanted[field], record[field])))
+    .sort((a, b) => a.at - b.at)
+  const found = candidates[0]?.record ?? null
+  if (found) claimRecord(kind, found.id)
+  return found
+}
