@@ -59,7 +59,7 @@ describe('one operation sent once whatever the network does', () => {
   it('shows that it is checking while the re-read runs', async () => {
     const once = useOnceOnly()
     let release!: (value: reread_result<string>) => void
-    const running = once.run({
+    const running = once.run<string>({
       fingerprint: 1,
       send: async () => Promise.reject(noReply()),
       reread: () => new Promise((resolve) => (release = resolve)),

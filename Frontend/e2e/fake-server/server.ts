@@ -107,6 +107,14 @@ export class FakeServer {
   private answering = 0
   private server: Server | null = null
   private distDir: string | undefined
+  /** the first successful reply to each Idempotency-Key, with the body it answered */
+  private keyedReplies = new Map<string, { body: string; reply: FakeReply }>()
+  /**
+   * Whether a write carrying an `Idempotency-Key` is answered once per key, a
+   * repeat getting the first reply (as the real server does), or the key is
+   * ignored and every request is applied. Back to honouring after each test.
+   */
+  honoursIdempotencyKeys = true
   url = ''
 
   constructor(private readonly options: FakeServerOptions = {}) {
@@ -150,6 +158,8 @@ export class FakeServer {
     this.overrides = []
     this.faults = []
     this.peaks.clear()
+    this.keyedReplies.clear()
+    this.honoursIdempotencyKeys = true
   }
 
   requestsTo(method: string, path: string): LoggedRequest[] {
@@ -232,10 +242,14 @@ export class FakeServer {
       query: url.search,
       headers: req.headers,
       body: request.body,
-      status: reply.drop ? 0 : reply.status ?? 200,
+      status: reply.drop || reply.cut ? 0 : reply.status ?? 200,
     })
     if (reply.drop) {
       req.socket.destroy()
+      return
+    }
+    if (reply.cut) {
+      this.cut(res, req, reply)
       return
     }
     this.send(res, req, reply)
@@ -257,6 +271,8 @@ export class FakeServer {
       case 'commit-then-drop':
         await this.dispatch(req)
         return { drop: true }
+      case 'commit-then-cut':
+        return { ...(await this.dispatch(req)), cut: true }
       case 'commit-then-fail':
         await this.dispatch(req)
         return { status: fault.status ?? 500, body: fault.body ?? SERVER_ERROR }
@@ -270,7 +286,29 @@ export class FakeServer {
       const denied = this.authenticate(req)
       if (denied) return denied
     }
-    return route.handler(req, this.db)
+    return this.answerOnce(req, () => route.handler(req, this.db))
+  }
+
+  /**
+   * A write with an `Idempotency-Key` the business already used on this route
+   * gets the first reply again, without being applied; the same key with
+   * another body is refused. Only successful replies are kept: a refused or
+   * failed request leaves its key free for the retry.
+   */
+  private async answerOnce(req: FakeRequest, handle: () => FakeReply | Promise<FakeReply>): Promise<FakeReply> {
+    const key = req.method === 'GET' ? '' : String(req.headers['idempotency-key'] ?? '')
+    if (!key || !this.honoursIdempotencyKeys) return handle()
+    const id = `${req.user?.business_id ?? ''} ${req.method} ${req.path} ${key}`
+    const body = JSON.stringify(req.body ?? null)
+    const earlier = this.keyedReplies.get(id)
+    if (earlier) {
+      if (earlier.body !== body) return { status: 422, body: { message: 'This Idempotency-Key was already used for another request.' } }
+      return earlier.reply
+    }
+    const reply = await handle()
+    // A copy: the records it names may change later, the first answer does not.
+    if ((reply.status ?? 200) < 300) this.keyedReplies.set(id, { body, reply: JSON.parse(JSON.stringify(reply)) as FakeReply })
+    return reply
   }
 
   private match(routes: CompiledRoute[], req: FakeRequest): CompiledRoute | undefined {
@@ -300,18 +338,28 @@ export class FakeServer {
     return null
   }
 
-  private send(res: ServerResponse, req: IncomingMessage, reply: FakeReply): void {
+  /** The reply's headers and half its body, then the connection cut: the client got no reply, and cannot resend. */
+  private cut(res: ServerResponse, req: IncomingMessage, reply: FakeReply): void {
+    const body = JSON.stringify(reply.body ?? {})
+    res.writeHead(reply.status ?? 200, { ...this.corsHeaders(req), 'Content-Type': 'application/json', 'Content-Length': String(Buffer.byteLength(body)) })
+    res.write(body.slice(0, Math.max(1, Math.floor(body.length / 2))), () => req.socket.destroy())
+  }
+
+  private corsHeaders(req: IncomingMessage): Record<string, string> {
     const origin = req.headers.origin
-    const headers: Record<string, string> = {
+    return {
       'Access-Control-Allow-Origin': origin ? String(origin) : '*',
       'Access-Control-Allow-Methods': 'GET, POST, PUT, PATCH, DELETE, OPTIONS',
       'Access-Control-Allow-Headers':
         String(req.headers['access-control-request-headers'] ?? '') ||
-        'Authorization, Accept, Content-Type, X-Business-ID, X-Branch-ID, X-View-As-Role, X-View-As-Active, X-QIVO-App-Version, X-QIVO-Sync-Schema-Version, X-QIVO-Device-ID, X-Unsynced-Branch-Count',
+        'Authorization, Accept, Content-Type, X-Business-ID, X-Branch-ID, X-View-As-Role, X-View-As-Active, X-QIVO-App-Version, X-QIVO-Sync-Schema-Version, X-QIVO-Device-ID, X-Unsynced-Branch-Count, Idempotency-Key',
       'Access-Control-Expose-Headers': EXPOSED,
       Vary: 'Origin',
-      ...reply.headers,
     }
+  }
+
+  private send(res: ServerResponse, req: IncomingMessage, reply: FakeReply): void {
+    const headers: Record<string, string> = { ...this.corsHeaders(req), ...reply.headers }
     const status = reply.status ?? 200
     if (reply.body === undefined || status === 204) {
       res.writeHead(status, headers).end()

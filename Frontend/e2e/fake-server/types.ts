@@ -47,6 +47,8 @@ export interface FakeReply {
   headers?: Record<string, string>
   /** close the connection without any reply (a request that "gets no reply") */
   drop?: boolean
+  /** send the status line, the headers and the start of the body, then cut the connection */
+  cut?: boolean
 }
 
 export type FakeHandler = (req: FakeRequest, db: FakeDb) => FakeReply | Promise<FakeReply>
@@ -73,7 +75,10 @@ export interface LoggedRequest {
  * How the fake server misbehaves for a request, as a real one sometimes does:
  * - `delay`: answers as usual, `ms` later;
  * - `fail-before`: answers an error without doing anything (default 500);
- * - `commit-then-drop`: does the work, then closes the connection without a reply;
+ * - `commit-then-drop`: does the work, then closes the connection without a reply (a browser may send
+ *   such a request again by itself, on a fresh connection);
+ * - `commit-then-cut`: does the work, sends the reply's headers, then cuts the connection in the
+ *   middle of the body: the browser cannot resend it, and the page gets no reply;
  * - `commit-then-fail`: does the work, then answers an error (default 500), which is what the
  *   page sees when its reply was lost and its own resend was refused.
  */
@@ -81,4 +86,5 @@ export type FakeFault =
   | { kind: 'delay'; ms: number }
   | { kind: 'fail-before'; status?: number; body?: unknown }
   | { kind: 'commit-then-drop' }
+  | { kind: 'commit-then-cut' }
   | { kind: 'commit-then-fail'; status?: number; body?: unknown }

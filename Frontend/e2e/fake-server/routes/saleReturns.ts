@@ -149,7 +149,16 @@ function settleRefund(req: FakeRequest, db: FakeDb): FakeReply {
   return { body: { message: 'Refund settled successfully.', data: record } }
 }
 
+/** The returns of one sale, oldest first, each with what was refunded of it so far. */
+function listReturns(req: FakeRequest, db: FakeDb): FakeReply {
+  const business = businessOf(req)
+  const sale = list<Row>(db, 'sales').find((s) => String(s.id) === req.params.id && s.business_id === business)
+  if (!sale) return { status: 404, body: { message: 'Sale not found.' } }
+  return { body: list<FakeSaleReturn>(db, 'sale_returns').filter((r) => r.sale_id === sale.id && r.business_id === business) }
+}
+
 export const saleReturnRoutes: FakeRoute[] = [
+  { method: 'GET', path: '/sales/:id/returns', handler: listReturns },
   { method: 'POST', path: '/sales/:id/returns', handler: postReturn },
   { method: 'POST', path: '/sale-returns/:id/settle-refund', handler: settleRefund },
 ]
