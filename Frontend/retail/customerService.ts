@@ -1,5 +1,6 @@
 import { apiClient } from '@/session/apiClient'
 import { pathSegment } from '@/common/pathSegment'
+import { keyedRequest } from '@/common/requestOutcome'
 import type { customer, customer_ledger, customer_payment, customer_payment_body } from './customerRecords'
 
 /** Requests of customers' accounts and their payments; each returns the reply body. */
@@ -22,12 +23,13 @@ export async function deleteCustomer(id: string | number): Promise<unknown> {
   return (await apiClient.delete(customerPath(id))).data
 }
 
-/** Also the khata store's payment with a customer: the body is sent as given. */
+/** Also the khata store's payment with a customer: the body is sent as given, with the operation's key when there is one. */
 export async function recordCustomerPayment(
   id: string | number,
   body: customer_payment_body | Record<string, unknown>,
+  key?: string,
 ): Promise<customer_payment> {
-  return (await apiClient.post<customer_payment>(`${customerPath(id)}/payments`, body)).data
+  return (await apiClient.post<customer_payment>(`${customerPath(id)}/payments`, body, keyedRequest(key))).data
 }
 
 export async function getCustomerLedger(id: string | number): Promise<customer_ledger> {
@@ -48,6 +50,6 @@ export async function addKhataTransaction(transaction: Record<string, unknown>):
   return (await apiClient.post<customer_payment>('/khata', transaction)).data
 }
 
-export async function reverseCustomerPayment(id: string | number, reason: string): Promise<customer_payment> {
-  return (await apiClient.post<customer_payment>(`/customer-payments/${pathSegment(id)}/reverse`, { reason })).data
+export async function reverseCustomerPayment(id: string | number, reason: string, key?: string): Promise<customer_payment> {
+  return (await apiClient.post<customer_payment>(`/customer-payments/${pathSegment(id)}/reverse`, { reason }, keyedRequest(key))).data
 }

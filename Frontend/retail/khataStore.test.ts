@@ -52,6 +52,17 @@ describe('khata store: recording a payment', () => {
     expect(store.transactions[0]).toEqual(result.data)
   })
 
+  it('sends the operation\'s key, so that a repeat of the same payment is answered without paying twice', async () => {
+    const store = useKhataStore()
+    const first = await store.addTransaction({ customer_id: customerId, amount: 111 }, 'pay-111')
+    const repeat = await store.addTransaction({ customer_id: customerId, amount: 111 }, 'pay-111')
+    expect(api.server.requestsTo('POST', `/customers/${customerId}/payments`).map((r) => r.headers['idempotency-key'])).toEqual(['pay-111', 'pay-111'])
+    expect(repeat.data).toEqual(first.data)
+    expect(api.server.db.customer_payments).toHaveLength(1)
+    await store.deleteTransaction((first.data as { id: number }).id, 'Wrong entry', 'undo-111')
+    expect(lastBody().headers['idempotency-key']).toBe('undo-111')
+  })
+
   it.each([
     ['201 without a body', { status: 201 }],
     ['204', { status: 204 }],
@@ -76,7 +87,7 @@ describe('khata store: recording a payment', () => {
   ])('a refused payment leaves the list as it was (%#)', async (reply, message) => {
     const store = useKhataStore()
     api.server.override('POST', '/customers/:id/payments', () => reply)
-    await expect(store.addTransaction({ customer_id: customerId, amount: 0 })).resolves.toEqual({ success: false, message })
+    await expect(store.addTransaction({ customer_id: customerId, amount: 0 })).resolves.toEqual({ success: false, message, error: expect.anything() })
     expect(store.transactions).toEqual([])
   })
 })
@@ -130,7 +141,7 @@ describe('khata store: list and reversal', () => {
   ])('a refused reversal reports the %s', async (_case, reply, message) => {
     const store = await twoPayments()
     api.server.override('POST', '/customer-payments/:id/reverse', () => reply)
-    await expect(store.deleteTransaction(store.transactions[0].id)).resolves.toEqual({ success: false, message })
+    await expect(store.deleteTransaction(store.transactions[0].id)).resolves.toEqual({ success: false, message, error: expect.anything() })
     expect(store.transactions.every((t) => t.status === 'posted')).toBe(true)
   })
 

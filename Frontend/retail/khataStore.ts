@@ -70,30 +70,31 @@ export const useKhataStore = defineStore('khata', () => {
     if (stillCurrent()) transactions.value = replyList<customer_payment>(body)
   }
 
-  async function addTransaction(transaction: khata_transaction): Promise<action_result> {
+  /** `key`: the operation's Idempotency-Key, the same for every retry of the same payment. */
+  async function addTransaction(transaction: khata_transaction, key?: string): Promise<action_result> {
     const stillCurrent = captureSession()
     try {
       const reply = isSet(transaction.customer_id)
-        ? await service.recordCustomerPayment(transaction.customer_id as number | string, paymentBody(transaction))
+        ? await service.recordCustomerPayment(transaction.customer_id as number | string, paymentBody(transaction), key)
         : await service.addKhataTransaction(transaction)
       // A success without a body (204, or an empty 201) still recorded the payment; only records join the list.
       if (stillCurrent() && isRecord(reply)) transactions.value = [reply, ...transactions.value]
       return { success: true, data: reply }
     } catch (error) {
       logFailure('Error adding khata transaction:', error)
-      return { success: false, message: serverMessage(error, 'EEM', 'Failed to add khata transaction') }
+      return { success: false, message: serverMessage(error, 'EEM', 'Failed to add khata transaction'), error }
     }
   }
 
-  async function deleteTransaction(id: customer_payment['id'], reason = DEFAULT_REVERSAL_REASON): Promise<action_result> {
+  async function deleteTransaction(id: customer_payment['id'], reason = DEFAULT_REVERSAL_REASON, key?: string): Promise<action_result> {
     const stillCurrent = captureSession()
     try {
-      const reply = await service.reverseCustomerPayment(id, reason || DEFAULT_REVERSAL_REASON)
+      const reply = await service.reverseCustomerPayment(id, reason || DEFAULT_REVERSAL_REASON, key)
       if (stillCurrent() && isRecord(reply)) transactions.value = transactions.value.map((t) => (t.id === id ? reply : t))
       return { success: true, data: reply }
     } catch (error) {
       logFailure('Error reversing khata transaction:', error)
-      return { success: false, message: serverMessage(error, 'E2', 'Failed to reverse transaction') }
+      return { success: false, message: serverMessage(error, 'E2', 'Failed to reverse transaction'), error }
     }
   }
 

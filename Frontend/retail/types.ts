@@ -5,6 +5,8 @@ export interface action_result {
   success: boolean
   message?: string
   data?: unknown
+  /** the failed request's error, so a screen can tell a refusal from a lost reply */
+  error?: unknown
   [key: string]: unknown
 }
 

@@ -1,5 +1,6 @@
 import type { customer, ledger_entry } from '@/retail/customerRecords'
 import { localDayOf } from '@/common/localDay'
+import type { recorded_record } from '@/common/recordMatch'
 import { amountOf, sumMoney } from '@/common/money'
 import { pkr } from '../customerReading'
 
@@ -129,4 +130,16 @@ export function ledgerRow(entry: ledger_entry, index: number): ledger_row {
     owed: amountOf(entry.running_balance) > 0,
     action: entryAction(entry),
   }
+}
+
+/** Payments received, in the fields a payment whose reply was lost is looked for by (the ledger is one customer's). */
+export function ledgerPayments(entries: readonly ledger_entry[], customerId: unknown): recorded_record[] {
+  return entries
+    .filter((e) => e.is_payment === true || e.type === 'Payment Received')
+    .map((e) => ({ id: reversalPaymentId(e), party: customerId, amount: e.credit, method: e.payment_method, reference: e.notes, createdAt: e.created_at }))
+}
+
+/** The ledger entry of a payment, found by the payment's id. */
+export function paymentEntry(entries: readonly ledger_entry[], paymentId: string | number): ledger_entry | undefined {
+  return entries.find((e) => String(reversalPaymentId(e)) === String(paymentId))
 }
