@@ -72,12 +72,7 @@ const FIELDS: (keyof wanted_record)[] = ['party', 'amount', 'method', 'account',
  * The earliest record that is this operation, or null. The record found is
  * claimed, so the next operation of the kind does not take it again.
  */
-export function matchRecorded(
-  kind: string,
-  records: readonly recorded_record[],
-  wanted: wanted_record,
-  window: match_window,
-): recorded_record | null {
+export function matchRecorded<T extends recorded_record>(kind: string, records: readonly T[], wanted: wanted_record, window: match_window): T | null {
   const from = window.pressedAt.getTime() - (window.allowanceMs ?? CLOCK_ALLOWANCE_MS)
   const known = new Set([...(window.known ?? [])].map(String))
   const candidates = records

@@ -307,7 +307,7 @@ export class FakeServer {
     }
     const reply = await handle()
     // A copy: the records it names may change later, the first answer does not.
-    if ((reply.status ?? 200) < 300) this.keyedReplies.set(id, { body, reply: JSON.parse(JSON.stringify(reply)) as FakeReply })
+    if (!reply.drop && (reply.status ?? 200) < 300) this.keyedReplies.set(id, { body, reply: JSON.parse(JSON.stringify(reply)) as FakeReply })
     return reply
   }
 

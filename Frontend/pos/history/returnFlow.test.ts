@@ -3,6 +3,7 @@ import { effectScope, type EffectScope } from 'vue'
 import { setUpApiServer } from '@/e2e/support/apiServer'
 import type { FakeFinancialAccount } from '@/e2e/fake-server/routes/register'
 import type { sale } from '@/retail/types'
+import { NOT_RECORDED_TEXT } from '@/common/onceOnly'
 import { NO_QUANTITY, RETURN_DONE, useSaleReturn, type sale_return_options } from './returnFlow'
 
 /** A sale return against the fake REST server: what is sent, in which order, and what the screen is told. */
@@ -171,7 +172,7 @@ describe('a refund that fails after the return was accepted', () => {
     expect(api.server.db.sale_returns).toHaveLength(1)
   })
 
-  it('is retried by itself when the server could not be reached', async () => {
+  it('is retried by itself when the server could not be reached, each time after the return was read again', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined)
     let attempts = 0
     api.server.override('POST', '/sale-returns/:id/settle-refund', () => {
@@ -184,13 +185,33 @@ describe('a refund that fails after the return was accepted', () => {
     await f.submit()
     expect(f.unsettled.value).not.toBeNull()
     await vi.waitFor(() => expect(attempts).toBe(3), { timeout: 10_000 })
-    // Both automatic retries spent and refused: the dialog waits for the user.
+    // Both automatic retries spent, none recorded: the dialog waits for the user and says so.
     await vi.waitFor(() => expect(f.processing.value).toBe(false), { timeout: 10_000 })
-    expect(f.refundError.value).toBe('Busy')
+    expect(f.notice.value?.text).toBe(NOT_RECORDED_TEXT)
+    const calls = api.server.requests.filter((r) => r.path.includes('/returns') || r.path.includes('settle-refund')).map((r) => `${r.method} ${r.path}`)
+    expect(calls).toEqual([
+      'POST /sales/31/returns',
+      ...Array.from({ length: 3 }, (_, i) => [...(i ? ['GET /sales/31/returns'] : []), 'POST /sale-returns/1/settle-refund', 'GET /sales/31/returns']).flat(),
+    ])
+    const keys = new Set(api.server.requestsTo('POST', '/sale-returns/1/settle-refund').map((r) => r.headers['idempotency-key']))
+    expect(keys.size).toBe(1)
     api.server.clearOverrides()
     await f.retryRefund()
     expect(told).toEqual([RETURN_DONE])
     expect(posts().filter(([path]) => path === '/sales/31/returns')).toHaveLength(1)
+  })
+
+  it('finds a payout whose reply was cut after it was paid, and pays it only once', async () => {
+    api.server.honoursIdempotencyKeys = false
+    api.server.fault('POST', '/sale-returns/:id/settle-refund', { kind: 'commit-then-cut' })
+    const { f, told } = flow()
+    await f.open(seed())
+    f.lines.value[0].quantity = 2
+    await f.submit()
+    expect(told).toEqual([RETURN_DONE])
+    expect(f.target.value).toBeNull()
+    expect(account(1).balance).toBe(-400)
+    expect(api.server.requestsTo('POST', '/sale-returns/1/settle-refund')).toHaveLength(1)
   })
 
   it('asks before closing with the payout still open', async () => {

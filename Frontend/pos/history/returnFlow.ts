@@ -1,19 +1,23 @@
 import { computed, onScopeDispose, ref, shallowRef } from 'vue'
 import { rupees } from '@/common/amountText'
 import { serverMessage } from '@/common/errorMessage'
+import { useOnceOnly } from '@/common/onceOnly'
+import { claimRecord } from '@/common/recordMatch'
 import { getFinancialAccounts } from '@/retail/financialAccountService'
 import type { financial_account } from '@/retail/registerRecords'
 import type { sale } from '@/retail/types'
 import { logFailure } from '@/session/failureLog'
-import { defaultRefundAccount, returnAmounts, returnBody, returnIdOf, returnLinesOf, type return_line } from './saleReturn'
-import { postSaleReturn, settleRefund } from './saleReturnService'
+import { defaultRefundAccount, refundOnRecord, returnAmounts, returnBody, returnIdOf, returnLinesOf, returnOnRecord, type return_line } from './saleReturn'
+import { getSaleReturns, postSaleReturn, settleRefund } from './saleReturnService'
 
 /**
  * One sale return at a time, from the history page: the lines, the refund
  * account, and the two requests. Once the server has accepted a return the
  * flow keeps its id: a payout that fails is retried alone (by itself when the
  * server could not be reached, on request otherwise), so the goods are never
- * booked back twice.
+ * booked back twice. Each request carries its own key; when one gets no
+ * reply, the sale's returns are read to see whether the return, or its
+ * payout, was recorded before anything is sent again.
  */
 
 export const NO_QUANTITY = 'Please specify return quantity for at least one item.'
@@ -69,6 +73,12 @@ export function useSaleReturn(options: sale_return_options) {
   const processing = ref(false)
   const unsettled = ref<unsettled_refund | null>(null)
   const refundError = ref('')
+  const returnOnce = useOnceOnly()
+  const refundOnce = useOnceOnly()
+  /** what is known of a return or payout whose reply was lost */
+  const notice = computed(() => returnOnce.notice.value ?? refundOnce.notice.value)
+  /** the payout's reply was lost and it is not known yet whether it was recorded */
+  const refundInDoubt = computed(() => refundOnce.state.value === 'check-failed' || refundOnce.state.value === 'checking')
 
   const amounts = computed(() => returnAmounts(lines.value, target.value ?? {}))
   const chosenAccount = computed(() => accounts.value.find((a) => String(a.id) === String(accountId.value)) ?? null)
@@ -104,6 +114,8 @@ export function useSaleReturn(options: sale_return_options) {
     lines.value = []
     unsettled.value = null
     refundError.value = ''
+    returnOnce.reset()
+    refundOnce.reset()
   }
 
   async function open(sale: sale): Promise<void> {
@@ -118,7 +130,8 @@ export function useSaleReturn(options: sale_return_options) {
   function close(): boolean {
     if (processing.value) return false
     const open = unsettled.value
-    if (open && open.returnId !== null && !confirm(`The refund of Rs. ${rupees(open.amount)} for this return is not recorded yet. Close anyway?`)) {
+    const state = refundInDoubt.value ? 'not confirmed' : 'not recorded'
+    if (open && open.returnId !== null && !confirm(`The refund of Rs. ${rupees(open.amount)} for this return is ${state} yet. Close anyway?`)) {
       return false
     }
     forget()
@@ -139,26 +152,37 @@ export function useSaleReturn(options: sale_return_options) {
     }, retriesLeft.shift())
   }
 
-  /** Records the payout of the accepted return; true when it is recorded. */
+  /** Records the payout of the accepted return; true when it is recorded (or found recorded). */
   async function payOut(): Promise<boolean> {
     const open = unsettled.value
-    if (!open || open.returnId === null) return false
+    const sale = target.value
+    if (!open || open.returnId === null || !sale) return false
     cancelRetry()
     if (accountId.value === null || !chosenAccount.value) {
       alert(noAccountMessage(open.amount, accounts.value.length > 0))
       return false
     }
-    try {
-      await settleRefund(open.returnId, { financial_account_id: accountId.value, amount: open.amount })
+    const returnId = open.returnId
+    const refund = { financial_account_id: accountId.value, amount: open.amount }
+    const result = await refundOnce.run({
+      fingerprint: { returnId, refund },
+      send: (attempt) => settleRefund(returnId, refund, attempt.key),
+      reread: async (attempt) => (refundOnRecord(await getSaleReturns(sale.id as string | number), returnId, refund, attempt) ? { found: null } : { absent: true }),
+    })
+    if (result.kind === 'recorded') {
       unsettled.value = null
       refundError.value = ''
       return true
-    } catch (error) {
-      logFailure('Failed to process return:', error)
-      refundError.value = failureText(error, REFUND_FAILED)
-      if (transient(error)) scheduleRetry()
-      return false
     }
+    if (result.kind === 'failed') {
+      logFailure('Failed to process return:', result.error)
+      refundError.value = failureText(result.error, REFUND_FAILED)
+      if (transient(result.error)) scheduleRetry()
+    } else if (result.kind === 'unsettled') {
+      refundError.value = ''
+      scheduleRetry()
+    }
+    return false
   }
 
   /** Sends only the payout of a return the server already accepted. */
@@ -191,14 +215,27 @@ export function useSaleReturn(options: sale_return_options) {
     }
     processing.value = true
     try {
-      let reply: unknown
-      try {
-        reply = await postSaleReturn(sale.id as string | number, body)
-      } catch (error) {
-        logFailure('Failed to process return:', error)
-        alert(failureText(error, RETURN_FAILED))
+      const saleId = sale.id as string | number
+      const posted = await returnOnce.run<unknown>({
+        fingerprint: { saleId, body },
+        send: async (attempt) => {
+          const reply = await postSaleReturn(saleId, body, attempt.key)
+          claimRecord('sale-return', returnIdOf(reply))
+          return reply
+        },
+        reread: async (attempt) => {
+          const found = returnOnRecord(await getSaleReturns(saleId), body, attempt)
+          return found ? { found } : { absent: true }
+        },
+      })
+      if (posted.kind === 'failed') {
+        logFailure('Failed to process return:', posted.error)
+        alert(failureText(posted.error, RETURN_FAILED))
         return
       }
+      // No reply and not found (or not readable): the dialog says so and keeps the lines as they are.
+      if (posted.kind !== 'recorded') return
+      const reply = posted.value
       if (net > 0) {
         const returnId = returnIdOf(reply)
         unsettled.value = { returnId, amount: net }
@@ -227,6 +264,8 @@ export function useSaleReturn(options: sale_return_options) {
     processing,
     unsettled,
     refundError,
+    notice,
+    refundInDoubt,
     amounts,
     loadAccounts,
     open,

@@ -1,5 +1,6 @@
 import { add, compare, decimal, multiply, roundHalfUp, subtract, toNumber, type Decimal } from '@/common/decimal'
 import { amountOf, roundMoney } from '@/common/money'
+import { matchRecorded, type match_window } from '@/common/recordMatch'
 import type { financial_account } from '@/retail/registerRecords'
 import type { sale } from '@/retail/types'
 
@@ -187,4 +188,44 @@ export function returnIdOf(body: unknown): string | number | null {
   const wrapped = data && typeof data === 'object' ? (data as { id?: unknown }).id : undefined
   const id = wrapped ?? (body as { id?: unknown }).id
   return typeof id === 'string' || typeof id === 'number' ? (id === '' ? null : id) : null
+}
+
+/** A return as the server lists it among a sale's returns. */
+export interface sale_return {
+  id: string | number
+  sale_id?: string | number
+  items?: { sale_item_id?: unknown; quantity?: unknown; is_restockable?: unknown }[]
+  refund_due?: unknown
+  refunded_amount?: unknown
+  /** the payouts of the refund, when the server lists them */
+  refunds?: { financial_account_id?: unknown; amount?: unknown; created_at?: unknown }[]
+  created_at?: string
+  [field: string]: unknown
+}
+
+/** The lines of a return in one text: which items, how many, and whether they go back on the shelf. */
+function linesText(items: readonly { sale_item_id?: unknown; quantity?: unknown; is_restockable?: unknown }[]): string {
+  return items
+    .map((item) => `${String(item.sale_item_id)}:${quantity3(amountOf(item.quantity))}:${item.is_restockable === false ? 'damaged' : 'restock'}`)
+    .sort()
+    .join(',')
+}
+
+/** The return the server made of this body after the press, if it made one. */
+export function returnOnRecord(returns: readonly sale_return[], body: return_body, window: match_window): sale_return | null {
+  const records = returns.map((r) => ({ id: r.id, reference: linesText(r.items ?? []), createdAt: r.created_at, record: r }))
+  return matchRecorded('sale-return', records, { reference: linesText(body.items) }, window)?.record ?? null
+}
+
+/**
+ * Whether the refund of this return was paid after the press: a payout of
+ * the amount from the account among the return's refunds, or, from a server
+ * that lists none, the whole amount refunded.
+ */
+export function refundOnRecord(returns: readonly sale_return[], returnId: string | number, refund: { financial_account_id: unknown; amount: number }, window: match_window): boolean {
+  const held = returns.find((r) => String(r.id) === String(returnId))
+  if (!held) return false
+  if (!Array.isArray(held.refunds)) return amountOf(held.refunded_amount) >= refund.amount
+  const payouts = held.refunds.map((p, i) => ({ id: `${String(returnId)}-${i}`, amount: p.amount, account: p.financial_account_id, createdAt: p.created_at }))
+  return matchRecorded('refund', payouts, { amount: refund.amount, account: refund.financial_account_id }, window) !== null
 }
