@@ -1,5 +1,6 @@
 import { apiClient } from '@/session/apiClient'
 import { pathSegment } from '@/common/pathSegment'
+import { keyedRequest } from '@/common/requestOutcome'
 import type { hub_purchase_body, purchase_page_body, record_id } from './records'
 
 /** Requests of purchases; each returns the reply body. Query values travel as parameters, never in the path. */
@@ -20,8 +21,9 @@ export async function getLastPrice(supplierId: record_id, productId: record_id):
   return (await apiClient.get('/purchases', { params: { action: 'last-price', supplier_id: supplierId, product_id: productId } })).data
 }
 
-export async function createPurchase(body: purchase_page_body | hub_purchase_body | Record<string, unknown>): Promise<unknown> {
-  return (await apiClient.post('/purchases', body)).data
+/** `key`: the Idempotency-Key of the purchase, the same for every retry of it. */
+export async function createPurchase(body: purchase_page_body | hub_purchase_body | Record<string, unknown>, key?: string): Promise<unknown> {
+  return (await apiClient.post('/purchases', body, keyedRequest(key))).data
 }
 
 export async function updatePurchase(id: record_id, body: purchase_page_body | hub_purchase_body | Record<string, unknown>): Promise<unknown> {

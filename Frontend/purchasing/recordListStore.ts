@@ -37,7 +37,7 @@ function recordOf<T>(body: unknown): T | null {
 export function createRecordList<T extends { id: record_id }, B>(
   requests: {
     list(): Promise<unknown>
-    create(body: B): Promise<unknown>
+    create(body: B, key?: string): Promise<unknown>
     update(id: record_id, body: B): Promise<unknown>
     remove(id: record_id): Promise<unknown>
   },
@@ -56,15 +56,16 @@ export function createRecordList<T extends { id: record_id }, B>(
     }
   }
 
-  async function add(body: B): Promise<action_result> {
+  /** `key`: the write's Idempotency-Key, when it moves money or stock. */
+  async function add(body: B, key?: string): Promise<action_result> {
     const stillCurrent = captureSession()
     try {
-      const record = recordOf<T>(await requests.create(body))
+      const record = recordOf<T>(await requests.create(body, key))
       if (record && stillCurrent()) records.value = [record, ...records.value]
       return { success: true, data: record }
     } catch (error) {
       logFailure(`Error adding ${nouns.singular}:`, error)
-      return { success: false, message: serverMessage(error, 'M', `Failed to add ${nouns.singular}`) }
+      return { success: false, message: serverMessage(error, 'M', `Failed to add ${nouns.singular}`), error }
     }
   }
 

@@ -37,9 +37,9 @@ describe('suppliers store', () => {
     const store = await withSuppliers('Granmoor')
     const created = await store.addSupplier(supplierBody('Pelaro'))
     expect([created.success, store.suppliers.map((s) => s.name)]).toEqual([true, ['Pelaro', 'Granmoor']])
-    expect(await store.addSupplier(supplierBody('', ''))).toEqual({ success: false, message: 'The name field is required.' })
+    expect(await store.addSupplier(supplierBody('', ''))).toEqual({ success: false, message: 'The name field is required.', error: expect.anything() })
     api.server.override('POST', '/suppliers', () => ({ status: 500 }))
-    expect(await store.addSupplier(supplierBody('Ovanti'))).toEqual({ success: false, message: 'Failed to add supplier' })
+    expect(await store.addSupplier(supplierBody('Ovanti'))).toEqual({ success: false, message: 'Failed to add supplier', error: expect.anything() })
   })
 
   it('replaces the updated entry by id, of the same type only', async () => {
@@ -111,14 +111,15 @@ describe('purchases store', () => {
     ['the fallback', { status: 503 }, 'Failed to add purchase'],
   ])('reports a refused purchase with %s', async (_, reply, message) => {
     api.server.override('POST', '/purchases', () => reply)
-    expect(await usePurchasesStore().addPurchase({ supplier_id: 1 })).toEqual({ success: false, message })
+    expect(await usePurchasesStore().addPurchase({ supplier_id: 1 })).toEqual({ success: false, message, error: expect.anything() })
     expect(console.error).toHaveBeenCalledWith('Error adding purchase:', expect.any(String))
   })
 
   it('puts the created purchase first and says "Failed to delete purchase" on a refusal', async () => {
     const store = usePurchasesStore()
     api.server.override('POST', '/purchases', () => ({ status: 201, body: { data: { id: 5, po_number: 'PO-5' }, message: 'Created' } }))
-    expect((await store.addPurchase({})).success).toBe(true)
+    expect((await store.addPurchase({}, 'po-5-key')).success).toBe(true)
+    expect(api.server.requestsTo('POST', '/purchases')[0].headers['idempotency-key']).toBe('po-5-key')
     expect(store.purchases).toEqual([{ id: 5, po_number: 'PO-5' }])
     expect(await store.deletePurchase(5)).toEqual({ success: false, message: 'Failed to delete purchase' })
     expect(store.purchases).toHaveLength(1)

@@ -1,5 +1,6 @@
 import { apiClient } from '@/session/apiClient'
 import { pathSegment } from '@/common/pathSegment'
+import { keyedRequest } from '@/common/requestOutcome'
 import type { record_id, supplier_body, supplier_payment_body } from './records'
 
 /** Requests of suppliers and the payments made to them; each returns the reply (body, or body and status). */
@@ -27,10 +28,10 @@ export async function getSupplierPayments(id: record_id): Promise<unknown> {
 }
 
 /** Resolves on any success status; a reply without a body (201, 204) is a recorded payment too. */
-export async function recordSupplierPayment(id: record_id, body: supplier_payment_body): Promise<unknown> {
-  return (await apiClient.post(`${supplierPath(id)}/payments`, body)).data
+export async function recordSupplierPayment(id: record_id, body: supplier_payment_body, key?: string): Promise<unknown> {
+  return (await apiClient.post(`${supplierPath(id)}/payments`, body, keyedRequest(key))).data
 }
 
-export async function reverseSupplierPayment(paymentId: record_id): Promise<unknown> {
-  return (await apiClient.post(`/supplier-payments/${pathSegment(paymentId)}/reverse`)).data
+export async function reverseSupplierPayment(paymentId: record_id, key?: string): Promise<unknown> {
+  return (await apiClient.post(`/supplier-payments/${pathSegment(paymentId)}/reverse`, undefined, keyedRequest(key))).data
 }

@@ -33,3 +33,10 @@ export function replyList<T>(body: unknown): T[] {
   const data = (body as { data?: unknown } | null | undefined)?.data
   return Array.isArray(data) ? (data as T[]) : []
 }
+
+/** The id of the record a create reply names: `data.id` of a wrapped reply, else `id`; undefined when it names none. */
+export function replyRecordId(body: unknown): unknown {
+  if (!body || typeof body !== 'object') return undefined
+  const data = (body as { data?: unknown }).data
+  return data && typeof data === 'object' && !Array.isArray(data) ? (data as { id?: unknown }).id : (body as { id?: unknown }).id
+}

@@ -21,6 +21,9 @@ function refusal(status: number, data?: unknown): AxiosError {
   return new AxiosError('Request failed', 'ERR_BAD_REQUEST', config, null, { status, statusText: '', headers: {}, config, data })
 }
 
+const noneListed = vi.fn(async () => [])
+const cut = () => new AxiosError('Network Error', 'ERR_NETWORK', { headers: new AxiosHeaders() }, {})
+
 let deps: hub_deps & { alert: Mock<hub_deps['alert']>; changed: Mock<hub_deps['changed']> }
 beforeEach(() => {
   vi.spyOn(console, 'error').mockImplementation(() => undefined)
@@ -35,7 +38,7 @@ describe('supplier payment dialog', () => {
   ])('closes and reloads after %s, and posts once however often it is pressed', async (_, reply) => {
     const request = deferred()
     const recordPayment = vi.fn(() => request.promise)
-    const dialog = usePaymentDialog(deps, { recordPayment })
+    const dialog = usePaymentDialog(deps, { recordPayment, listPayments: noneListed })
     dialog.show({ supplier: granmoor })
     dialog.form.value.amount = 2500
     const first = dialog.post()
@@ -45,7 +48,7 @@ describe('supplier payment dialog', () => {
     request.resolve(reply)
     await first
     expect(recordPayment).toHaveBeenCalledTimes(1)
-    expect(recordPayment).toHaveBeenCalledWith(1, { amount: 2500, payment_method: 'cash', purchase_id: null, financial_account_id: null, notes: '' })
+    expect(recordPayment).toHaveBeenCalledWith(1, { amount: 2500, payment_method: 'cash', purchase_id: null, financial_account_id: null, notes: '' }, expect.any(String))
     expect([dialog.open.value, dialog.posting.value]).toEqual([false, false])
     expect(deps.changed).toHaveBeenCalledWith('Supplier payment recorded successfully!', { purchases: true, payments: true, accounts: true })
   })
@@ -54,7 +57,7 @@ describe('supplier payment dialog', () => {
     ['the server\'s message', refusal(422, { message: 'The amount is more than the PKR 20000 owed to this supplier.' }), 'The amount is more than the PKR 20000 owed to this supplier.'],
     ['the fallback without a reply', new AxiosError('Network Error', 'ERR_NETWORK'), 'Payment submission failed.'],
   ])('stays open with its values and says %s when refused', async (_, error, message) => {
-    const dialog = usePaymentDialog(deps, { recordPayment: vi.fn(async () => Promise.reject(error)) })
+    const dialog = usePaymentDialog(deps, { recordPayment: vi.fn(async () => Promise.reject(error)), listPayments: noneListed })
     dialog.show({ supplier: granmoor })
     dialog.form.value.amount = 25000
     dialog.form.value.notes = 'Cheque #4421'
@@ -67,7 +70,7 @@ describe('supplier payment dialog', () => {
   it('sends nothing for an amount of 0 and cannot be closed while posting', async () => {
     const request = deferred()
     const recordPayment = vi.fn(() => request.promise)
-    const dialog = usePaymentDialog(deps, { recordPayment })
+    const dialog = usePaymentDialog(deps, { recordPayment, listPayments: noneListed })
     dialog.show({})
     await dialog.post()
     expect(recordPayment).not.toHaveBeenCalled()
@@ -81,11 +84,36 @@ describe('supplier payment dialog', () => {
   })
 })
 
+describe('a supplier payment whose reply was lost', () => {
+  it.each([
+    ['found among the supplier\'s payments: recorded, without posting again', true],
+    ['not found: the dialog stays, says so, and posts again under the same key', false],
+  ])('is %s', async (_, saved) => {
+    const recordPayment = vi.fn(async () => Promise.reject(cut()))
+    const listPayments = vi.fn(async () => (saved ? [{ id: 77, supplier_id: 1, amount: 121, payment_method: 'cash', notes: '', created_at: new Date().toISOString() }] : []))
+    const dialog = usePaymentDialog(deps, { recordPayment, listPayments })
+    dialog.show({ supplier: granmoor })
+    dialog.form.value.amount = 121
+    await dialog.post()
+    expect(listPayments).toHaveBeenCalledWith(1)
+    expect(deps.alert).not.toHaveBeenCalled()
+    expect(dialog.open.value).toBe(!saved)
+    expect(dialog.notice.value?.text ?? null).toBe(saved ? null : 'It was not recorded. You can send it again.')
+    expect(deps.changed).toHaveBeenCalledTimes(saved ? 1 : 0)
+    if (saved) return
+    recordPayment.mockResolvedValueOnce({ data: { id: 78 } } as never)
+    await dialog.post()
+    const [[, , firstKey], [, , secondKey]] = recordPayment.mock.calls as unknown as [unknown, unknown, string][]
+    expect(secondKey).toBe(firstKey)
+    expect(dialog.open.value).toBe(false)
+  })
+})
+
 describe('reversal dialog', () => {
   it('reverses once and reloads, or keeps the dialog and says why', async () => {
     const request = deferred()
     const reversePayment = vi.fn(() => request.promise)
-    const dialog = useReversalDialog(deps, { reversePayment })
+    const dialog = useReversalDialog(deps, { reversePayment, listPayments: noneListed })
     dialog.show({ id: 'SP-7', amount: 500 })
     const first = dialog.confirm()
     void dialog.confirm()
@@ -95,7 +123,7 @@ describe('reversal dialog', () => {
     expect(dialog.payment.value).toBeNull()
     expect(deps.changed).toHaveBeenCalledWith('Payment reversed successfully.', { purchases: true, payments: true, accounts: true })
 
-    const refused = useReversalDialog(deps, { reversePayment: vi.fn(async () => Promise.reject(refusal(500))) })
+    const refused = useReversalDialog(deps, { reversePayment: vi.fn(async () => Promise.reject(refusal(500))), listPayments: noneListed })
     refused.show({ id: 8 })
     await refused.confirm()
     expect(deps.alert).toHaveBeenCalledWith('Failed to reverse payment.')
@@ -108,7 +136,7 @@ describe('purchase invoice form', () => {
     localStorage.clear()
     const request = deferred()
     const create = vi.fn(() => request.promise)
-    const form = useInvoiceForm(deps, create)
+    const form = useInvoiceForm(deps, { createPurchase: create, listPurchases: noneListed })
     form.show(granmoor)
     form.form.value!.lines = [{ product_id: 4, quantity: 2, unit_cost: 100 }]
     request.reject(refusal(422, { message: 'Purchase INV-1 from this supplier is already on record.' }))
@@ -117,7 +145,7 @@ describe('purchase invoice form', () => {
     expect(deps.alert).toHaveBeenCalledWith('Failed to save purchase. Purchase INV-1 from this supplier is already on record.')
     expect(form.form.value?.lines).toHaveLength(1)
 
-    const saved = useInvoiceForm(deps, vi.fn(async () => ({ id: 3 })))
+    const saved = useInvoiceForm(deps, { createPurchase: vi.fn(async () => ({ id: 3 })), listPurchases: noneListed })
     saved.show()
     await saved.save()
     expect(deps.alert).toHaveBeenLastCalledWith('Please select at least one product with quantity.')

@@ -1,9 +1,13 @@
 import { computed, ref, shallowRef, toRaw, watch } from 'vue'
 import { localDayText } from '@/common/localDay'
+import { useOnceOnly, type once_attempt } from '@/common/onceOnly'
+import { claimRecord } from '@/common/recordMatch'
 import { logFailure } from '@/session/failureLog'
+import { replyList, replyRecordId } from '@/session/replyEnvelope'
 import type { action_result } from '@/retail/types'
 import { nextPurchaseReference } from '../documentNumbers'
-import type { last_price_reply, purchase_page_body, record_id, supplier } from '../records'
+import { PURCHASE_RECORD, purchaseOnRecord } from '../onRecord'
+import type { last_price_reply, purchase, purchase_page_body, record_id, supplier } from '../records'
 import { getLastPrice } from '../purchaseService'
 import { toNumber } from '@/common/decimal'
 import { usMoney } from '../amounts'
@@ -27,7 +31,9 @@ import {
 /**
  * The New Purchase form's state and actions. It outlives the form being
  * hidden (the shipping and date typed stay for the next purchase) and is
- * emptied only by a purchase that was recorded.
+ * emptied only by a purchase that was recorded. A confirmation keeps its key,
+ * reference and date for every retry of the unchanged form; when no reply
+ * comes, the supplier's purchases are read to see whether it was recorded.
  */
 
 /** What a line shows besides its inputs. */
@@ -42,7 +48,9 @@ export interface line_view {
 
 export interface purchase_form_deps {
   suppliers: () => readonly supplier[]
-  addPurchase: (body: purchase_page_body) => Promise<action_result>
+  addPurchase: (body: purchase_page_body, key?: string) => Promise<action_result>
+  /** the supplier's purchases as the server holds them now */
+  listPurchases: (supplierId: record_id) => Promise<unknown>
   /** reloads purchases, then suppliers */
   reload: () => Promise<void>
   /** leaves the form as Back does */
@@ -77,6 +85,9 @@ export function usePurchaseForm(deps: purchase_form_deps) {
   /** this supplier's last price per product id */
   const lastPrices = shallowRef<Record<string, last_price_reply>>({})
   const saving = ref(false)
+  const once = useOnceOnly(() => deps.now?.() ?? new Date())
+  /** the reference made for an attempt confirmed without one */
+  let proposed: { key: string; reference: string } | null = null
 
   // Each line's inputs are read once per edit; totals, landed costs and the texts shown all come from that.
   const amounts = computed(() => lines.value.map(cachedAmounts))
@@ -153,29 +164,54 @@ export function usePurchaseForm(deps: purchase_form_deps) {
     lines.value.splice(index, 1)
   }
 
+  /** The body of one attempt: an empty reference and date are made once per attempt, from its press. */
+  function bodyOf(attempt: once_attempt, supplier: record_id): purchase_page_body {
+    let typed = reference.value.trim()
+    if (!typed) {
+      if (proposed?.key !== attempt.key) proposed = { key: attempt.key, reference: nextPurchaseReference(attempt.pressedAt.getTime()) }
+      typed = proposed.reference
+    }
+    return purchasePageBody({
+      supplierId: supplier,
+      reference: typed,
+      date: date.value || localDayText(attempt.pressedAt),
+      lines: lines.value,
+      shipping: shipping.value,
+      amountPaid: amountPaid.value,
+      paymentMethod: paymentMethod.value,
+    })
+  }
+
   async function confirm(): Promise<void> {
     if (saving.value) return
     if (supplierId.value === null) return deps.alert('Please select a supplier before confirming purchase.')
     if (lines.value.length === 0) return deps.alert('Please add at least one item.')
     const problem = purchaseInputProblem(lines.value, shipping.value, amountPaid.value)
     if (problem) return deps.alert(problem)
-    const now = deps.now?.() ?? new Date()
+    const supplier = supplierId.value
+    const entered = { supplier, reference: reference.value.trim(), date: date.value, lines: lines.value, shipping: shipping.value, amountPaid: amountPaid.value, paymentMethod: paymentMethod.value }
+    let refusal = ''
     saving.value = true
     try {
-      const body = purchasePageBody({
-        supplierId: supplierId.value,
-        reference: reference.value.trim() || nextPurchaseReference(now.getTime()),
-        date: date.value || localDayText(now),
-        lines: lines.value,
-        shipping: shipping.value,
-        amountPaid: amountPaid.value,
-        paymentMethod: paymentMethod.value,
+      const result = await once.run({
+        fingerprint: entered,
+        async send(attempt) {
+          const sent = await deps.addPurchase(bodyOf(attempt, supplier), attempt.key)
+          if (!sent.success) {
+            refusal = sent.message ?? ''
+            throw sent.error ?? new Error(refusal)
+          }
+          claimRecord(PURCHASE_RECORD, replyRecordId(sent.data))
+        },
+        async reread(attempt) {
+          const body = bodyOf(attempt, supplier)
+          const held = replyList<purchase>(await deps.listPurchases(supplier))
+          const wanted = { supplierId: supplier, reference: body.po_number, total: body.total, method: body.payment_method }
+          return purchaseOnRecord(held, wanted, attempt) ? { found: undefined } : { absent: true }
+        },
       })
-      const result = await deps.addPurchase(body)
-      if (!result.success) {
-        deps.alert(`Failed to save purchase: ${result.message ?? ''}`)
-        return
-      }
+      if (result.kind === 'failed') deps.alert(`Failed to save purchase: ${refusal}`)
+      if (result.kind !== 'recorded') return
       deps.alert('Purchase completed successfully.')
       reference.value = ''
       supplierId.value = null
@@ -184,6 +220,7 @@ export function usePurchaseForm(deps: purchase_form_deps) {
       lastPrices.value = {}
       amountPaid.value = 0
       mode.value = 'paid'
+      proposed = null
       await deps.reload()
       deps.leave()
     } catch (error) {
@@ -206,6 +243,7 @@ export function usePurchaseForm(deps: purchase_form_deps) {
     paymentMethod,
     lastPrices,
     saving,
+    notice: once.notice,
     totals,
     landed,
     lineViews,

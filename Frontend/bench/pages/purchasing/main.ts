@@ -184,7 +184,7 @@ async function run(options: purchasing_bench_options) {
   unmount()
 
   // A purchase form of many lines: an edit of one line until totals and landed costs are recomputed and shown.
-  const form = usePurchaseForm({ suppliers: () => suppliers, addPurchase: async () => ({ success: true }), reload: async () => undefined, leave: () => undefined, alert: () => undefined })
+  const form = usePurchaseForm({ suppliers: () => suppliers, addPurchase: async () => ({ success: true }), listPurchases: async () => [], reload: async () => undefined, leave: () => undefined, alert: () => undefined })
   form.lines.value = makeLines(options.lines)
   form.shipping.value = 1500
   unmount = mount(PurchaseFormPanel, { form, suppliers, products: [], isModal: false })
