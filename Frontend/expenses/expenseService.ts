@@ -1,5 +1,6 @@
 import { apiClient } from '@/session/apiClient'
 import { pathSegment } from '@/common/pathSegment'
+import { keyedRequest } from '@/common/requestOutcome'
 import type { expense_body, expense_id, recurring_expense } from './expenseRecords'
 
 /** Requests of expenses, their categories and recurring expenses; each returns the reply body. */
@@ -8,8 +9,9 @@ export async function getExpenses(): Promise<unknown> {
   return (await apiClient.get('/expenses')).data
 }
 
-export async function createExpense(body: expense_body | Record<string, unknown>): Promise<unknown> {
-  return (await apiClient.post('/expenses', body)).data
+/** `key`: the Idempotency-Key of the expense, the same for every retry of it. */
+export async function createExpense(body: expense_body | Record<string, unknown>, key?: string): Promise<unknown> {
+  return (await apiClient.post('/expenses', body, keyedRequest(key))).data
 }
 
 export async function updateExpense(id: expense_id, body: Partial<expense_body>): Promise<unknown> {

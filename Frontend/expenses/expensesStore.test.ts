@@ -50,7 +50,7 @@ describe('expenses', () => {
   it('report the server’s field message and keep the list when a write is refused', async () => {
     const store = useExpensesStore()
     const result = await store.addExpense({ description: 'No amount', amount: 0, category: 'Tea', date: '2026-12-14' })
-    expect(result).toEqual({ success: false, message: 'The amount must be greater than 0.' })
+    expect(result).toEqual({ success: false, message: 'The amount must be greater than 0.', error: expect.anything() })
     expect(store.expenses).toEqual([])
     expect((await store.deleteExpense(404)).message).toBe('Expense not found.')
   })

@@ -2,6 +2,9 @@ import { defineStore } from 'pinia'
 import { computed, ref, shallowRef } from 'vue'
 import { serverMessage } from '@/common/errorMessage'
 import { localDayText } from '@/common/localDay'
+import { useOnceOnly } from '@/common/onceOnly'
+import { claimRecord } from '@/common/recordMatch'
+import { outcomeUnknown } from '@/common/requestOutcome'
 import type { action_result } from '@/retail/types'
 import { replyRecord } from '@/retail/productMapping'
 import { logFailure } from '@/session/failureLog'
@@ -11,6 +14,7 @@ import { registerDataStoreReset } from '@/session/storeRegistry'
 import type { expense, expense_body, expense_category, expense_id, recurring_expense } from './expenseRecords'
 import * as figures from './expenseFigures'
 import * as service from './expenseService'
+import { EXPENSE_RECORD, expenseOnRecord } from './onRecord'
 import { nextDueDate } from './recurring/recurringSchedule'
 
 /** The monthly expense budget in rupees: a fixed figure that no request changes. */
@@ -54,6 +58,8 @@ export const useExpensesStore = defineStore('expenses', () => {
   const today = ref(localDayText())
   /** Recurring expenses whose expense was posted while their next due date could not be moved. */
   const postedUnmoved = ref<expense_id[]>([])
+  /** the payment of a recurring expense: one at a time, looked for on the server when its reply is lost */
+  const recurringPayment = useOnceOnly()
 
   const prepared = computed(() => figures.prepareExpenses(expenses.value))
   const thisMonth = computed(() => figures.inMonth(prepared.value, today.value.slice(0, 7)))
@@ -136,16 +142,23 @@ export const useExpensesStore = defineStore('expenses', () => {
     }
   }
 
-  async function addExpense(body: expense_body | Record<string, unknown>): Promise<action_result> {
+  /** `key`: the expense's Idempotency-Key, the same for every retry of it. */
+  async function addExpense(body: expense_body | Record<string, unknown>, key?: string): Promise<action_result> {
     const stillCurrent = captureSession()
     try {
-      const record = recordIn<expense>(await service.createExpense(body))
+      const record = recordIn<expense>(await service.createExpense(body, key))
+      claimRecord(EXPENSE_RECORD, record?.id)
       if (stillCurrent() && record) expenses.value = [record, ...expenses.value]
       return { success: true, record }
     } catch (error) {
       logFailure('Error adding expense:', error)
-      return { success: false, message: serverMessage(error, 'M', 'Failed to add expense') }
+      return { success: false, message: serverMessage(error, 'M', 'Failed to add expense'), error }
     }
+  }
+
+  /** The expenses as the server lists them now, without touching the store's list. */
+  async function readExpenses(): Promise<expense[]> {
+    return replyList<expense>(await service.getExpenses())
   }
 
   /** Sends the edited fields only; the listed record takes the server's answer (or the changes, when it sends none back). */
@@ -216,25 +229,46 @@ export const useExpensesStore = defineStore('expenses', () => {
     }
   }
 
+  /** Whether the schedule's next due date on the server is `due` (its reply was lost). */
+  async function dueDateMoved(id: expense_id, due: string): Promise<boolean> {
+    try {
+      const held = replyList<recurring_expense>(await service.getRecurringExpenses()).find((r) => r.id === id)
+      return held?.nextDueDate === due
+    } catch {
+      return false
+    }
+  }
+
   /**
    * Posts the recurring expense as today's expense, then moves its next due
    * date. The date moves in the list only once the server took it: when that
    * fails, the expense stands posted, the old date stays, and the result says
-   * so, so that paying again is a knowing choice.
+   * so, so that paying again is a knowing choice. A post whose reply is lost
+   * is looked for among the expenses before it may be sent again; until then
+   * the result is `unsettled` and `recurringPayment` says what is known.
    */
   async function markRecurringPaid(id: expense_id): Promise<action_result> {
     const item = recurringExpenses.value.find((r) => r.id === id)
     if (!item) return { success: false, message: 'Recurring expense not found.' }
     const stillCurrent = captureSession()
     refreshToday()
-    let posted: expense | null
-    try {
-      posted = recordIn<expense>(await service.createExpense(recurringExpenseBody(item, today.value)))
-    } catch (error) {
-      logFailure('Error marking recurring expense paid:', error)
-      return { success: false, message: serverMessage(error, 'M', 'Failed to process recurring payment') }
+    const body = recurringExpenseBody(item, today.value)
+    const result = await recurringPayment.run({
+      fingerprint: { id, body },
+      send: async (attempt) => recordIn<expense>(await service.createExpense(body, attempt.key)),
+      async reread(attempt) {
+        const found = expenseOnRecord(await readExpenses(), { category: body.category, amount: body.amount, method: body.method, reference: body.reference }, attempt)
+        return found ? { found } : { absent: true }
+      },
+    })
+    if (result.kind === 'failed') {
+      logFailure('Error marking recurring expense paid:', result.error)
+      return { success: false, message: serverMessage(result.error, 'M', 'Failed to process recurring payment') }
     }
-    if (stillCurrent() && posted) expenses.value = [posted, ...expenses.value]
+    if (result.kind !== 'recorded') return { success: false, unsettled: true }
+    const posted = result.value
+    claimRecord(EXPENSE_RECORD, posted?.id)
+    if (stillCurrent() && posted && !result.reread) expenses.value = [posted, ...expenses.value]
     const due = nextDueDate(item.nextDueDate, item.frequency, today.value)
     let moved = true
     try {
@@ -243,7 +277,10 @@ export const useExpensesStore = defineStore('expenses', () => {
       if (stillCurrent() && listed) replaceRecurring(id, record ?? { ...listed, nextDueDate: due })
     } catch (error) {
       logFailure('Error marking recurring expense paid:', error)
-      moved = false
+      // The date is absolute: a lost reply is settled by reading it back.
+      moved = outcomeUnknown(error) && (await dueDateMoved(id, due))
+      const listed = recurringExpenses.value.find((r) => r.id === id)
+      if (moved && stillCurrent() && listed) replaceRecurring(id, { ...listed, nextDueDate: due })
     }
     if (stillCurrent()) {
       postedUnmoved.value = moved ? postedUnmoved.value.filter((x) => x !== id) : [...postedUnmoved.value.filter((x) => x !== id), id]
@@ -264,6 +301,7 @@ export const useExpensesStore = defineStore('expenses', () => {
     recurringExpenses.value = []
     categories.value = []
     postedUnmoved.value = []
+    recurringPayment.reset()
   }
 
   return {
@@ -273,6 +311,7 @@ export const useExpensesStore = defineStore('expenses', () => {
     categories,
     today,
     postedUnmoved,
+    recurringNotice: recurringPayment.notice,
     prepared,
     totalExpensesToday,
     totalExpensesThisMonth,
@@ -288,6 +327,7 @@ export const useExpensesStore = defineStore('expenses', () => {
     addExpenseCategory,
     deleteExpenseCategory,
     addExpense,
+    readExpenses,
     updateExpense,
     deleteExpense,
     addRecurringExpense,
