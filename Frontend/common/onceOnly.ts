@@ -21,6 +21,8 @@ export interface once_attempt {
   key: string
   /** the first press: whatever the server made of the operation was made after it */
   pressedAt: Date
+  /** what a send noted for the re-reads of the same attempt (the figure a stock write sent) */
+  memo: Record<string, unknown>
 }
 
 /** What a re-read found: the operation on record, nothing of it, or a state that cannot tell (with the reason). */
@@ -89,7 +91,7 @@ export function useOnceOnly(now: () => Date = () => new Date()) {
     const text = JSON.stringify(fingerprint) ?? ''
     const current = attempt.value
     if (current && current.fingerprint === text) return current
-    const fresh: live_attempt = { fingerprint: text, key: randomUuid(), pressedAt: now(), uncertain: false }
+    const fresh: live_attempt = { fingerprint: text, key: randomUuid(), pressedAt: now(), memo: {}, uncertain: false }
     attempt.value = fresh
     return fresh
   }

@@ -166,15 +166,16 @@ export function createCatalogue() {
     }
   }
 
-  async function updateProduct(id: number | string, input: loose): Promise<action_result> {
+  /** `key`: the Idempotency-Key of a stock write that adds (a restock), kept for its retries. */
+  async function updateProduct(id: number | string, input: loose, key?: string): Promise<action_result> {
     try {
-      const reply = await catalogueService.updateProduct(id, productWriteBody(input, lookups(), 'update'))
+      const reply = await catalogueService.updateProduct(id, productWriteBody(input, lookups(), 'update'), key)
       const record = productFromWriteReply(replyRecord<product_wire>(reply), input)
       if (products.value.some((p) => p.id === id)) setProducts(products.value.map((p) => (p.id === id ? record : p)))
       return { success: true }
     } catch (error) {
       logFailure('Error updating product:', error)
-      return { success: false, message: serverMessage(error, 'M', 'Error updating product') }
+      return { success: false, message: serverMessage(error, 'M', 'Error updating product'), error }
     }
   }
 

@@ -1,3 +1,4 @@
+import { keyedRequest } from '@/common/requestOutcome'
 import { apiClient } from '@/session/apiClient'
 
 /** REST requests of the catalogue: one function per request, the reply body as received. */
@@ -13,7 +14,9 @@ async function data<T = unknown>(request: Promise<{ data: T }>): Promise<T> {
 export const catalogueService = {
   listProducts: () => data(apiClient.get('/products')),
   createProduct: (form: FormData) => data(apiClient.post('/products', form)),
-  updateProduct: (id: unknown, form: FormData) => data(apiClient.post(path('/products', id), form)),
+  /** `key`: the Idempotency-Key of a stock write (a restock), the same for every retry of it. */
+  updateProduct: (id: unknown, form: FormData, key?: string) =>
+    data(key ? apiClient.post(path('/products', id), form, keyedRequest(key)) : apiClient.post(path('/products', id), form)),
   deleteProduct: (id: unknown) => data(apiClient.delete(path('/products', id))),
 
   listCategories: () => data(apiClient.get('/categories')),

@@ -1,7 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createPinia, setActivePinia } from 'pinia'
 import { setUpApiServer } from '@/e2e/support/apiServer'
-import { counterCatalogue } from '@/e2e/fake-server/routes/catalogue'
+import { catalogueRoutes, counterCatalogue } from '@/e2e/fake-server/routes/catalogue'
+import { NOT_RECORDED_TEXT, useOnceOnly } from '@/common/onceOnly'
 import { apiClient } from '@/session/apiClient'
 import { useRetailStore } from '@/retail/retailStore'
 import { emptyForm, formFromProduct, ownCodes, catalogueCodes } from '../productForm/productFormModel'
@@ -73,6 +74,56 @@ describe('quick restock', () => {
     arrange()
     expect(await quickRestock(retail, { productId: TEA, quantity: 5, unitCost: '', shownStock: 60 })).toEqual({ done: false, kind: 'error', message })
     expect(serverTea().stock).toBe(60)
+  })
+})
+
+describe('a quick restock whose reply is lost', () => {
+  it.each([
+    ['honoured', true],
+    ['ignored', false],
+  ])('is found recorded when the key is %s, and never adds twice', async (_case, honours) => {
+    api.server.honoursIdempotencyKeys = honours
+    const retail = await loadedPage()
+    const once = useOnceOnly()
+    api.server.fault('POST', '/products/:id', { kind: 'commit-then-cut' })
+    const outcome = await quickRestock(retail, { productId: TEA, quantity: 10, unitCost: '', shownStock: 60 }, once)
+    expect(outcome).toEqual({ done: true, kind: 'success', message: 'Restocked 10 units for Gold Danedar Tea 900g!' })
+    expect(serverTea().stock).toBe(70)
+    expect(api.server.requestsTo('POST', `/products/${TEA}`)).toHaveLength(1)
+  })
+
+  it('says a restock the server never got was not recorded, and adds it once on the retry, under the same key', async () => {
+    const retail = await loadedPage()
+    const once = useOnceOnly()
+    api.server.fault('POST', '/products/:id', { kind: 'fail-before', status: 504 })
+    const request = { productId: TEA, quantity: 10, unitCost: '', shownStock: 60 }
+    expect(await quickRestock(retail, request, once)).toEqual({ done: false, kind: 'info', message: '' })
+    expect(once.notice.value?.text).toBe(NOT_RECORDED_TEXT)
+    expect((await quickRestock(retail, request, once))?.done).toBe(true)
+    expect(serverTea().stock).toBe(70)
+    const [first, second] = api.server.requestsTo('POST', `/products/${TEA}`).map((r) => r.headers['idempotency-key'])
+    expect(second).toBe(first)
+  })
+
+  it('cannot tell when the stock moved meanwhile, says so, and sends nothing again', async () => {
+    api.server.honoursIdempotencyKeys = false
+    const retail = await loadedPage()
+    const once = useOnceOnly()
+    api.server.fault('POST', '/products/:id', { kind: 'commit-then-cut' })
+    // Two sold at another counter between the lost reply and the re-read (the second read of the catalogue).
+    const listProducts = catalogueRoutes.find((r) => r.method === 'GET' && r.path === '/products')!.handler
+    let reads = 0
+    api.server.override('GET', '/products', (req, db) => {
+      reads += 1
+      if (reads === 2) serverTea().stock = Number(serverTea().stock) - 2
+      return listProducts(req, db)
+    })
+    const request = { productId: TEA, quantity: 10, unitCost: '', shownStock: 60 }
+    expect(await quickRestock(retail, request, once)).toEqual({ done: false, kind: 'info', message: '' })
+    expect(once.notice.value?.text).toContain('it was 60 pcs before the restock of 10 and is now 68 pcs')
+    expect(await quickRestock(retail, request, once)).toEqual({ done: false, kind: 'info', message: '' })
+    expect(serverTea().stock).toBe(68)
+    expect(api.server.requestsTo('POST', `/products/${TEA}`)).toHaveLength(1)
   })
 })
 

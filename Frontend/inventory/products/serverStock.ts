@@ -12,7 +12,7 @@ import { stockOf } from './stockRules'
 export interface catalogue_writer {
   fetchProducts(): Promise<boolean>
   findProductById(id: unknown): product | undefined
-  updateProduct(id: number | string, product: Record<string, unknown>): Promise<action_result>
+  updateProduct(id: number | string, product: Record<string, unknown>, key?: string): Promise<action_result>
   addProduct(product: Record<string, unknown>): Promise<action_result>
 }
 

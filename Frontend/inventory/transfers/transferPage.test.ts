@@ -202,6 +202,40 @@ describe('the transfer actions', () => {
     expect(view.transfers.value.map((t) => t.status)).toEqual(['draft', 'received', 'cancelled', 'received'])
   })
 
+  it.each([
+    ['honoured', true],
+    ['ignored', false],
+  ])('a dispatch, receipt and cancellation whose replies were cut are found done, each once, with the key %s', async (_case, honours) => {
+    api.server.honoursIdempotencyKeys = honours
+    const { view } = page()
+    await view.load()
+    for (const [id, action] of [[4, 'dispatch'], [3, 'receive'], [4, 'cancel']] as const) {
+      api.server.fault('POST', `/transfers/:id/${action}`, { kind: 'commit-then-cut' })
+      await view.runAction(view.transfers.value.find((t) => t.id === id)!, action)
+      expect(view.actionNotice.value).toBeNull()
+    }
+    expect(posts().map((r) => r.path)).toEqual(['/transfers/4/dispatch', '/transfers/3/receive', '/transfers/4/cancel'])
+    expect(view.message.value).toEqual({ kind: 'success', text: 'Transfer cancelled.' })
+    // Dispatched and cancelled: the rice went out of Tariq Road and came back, once.
+    expect([statusOf(4), statusOf(3), stock(1, RICE), stock(3, TEA)]).toEqual(['cancelled', 'received', 40, 6])
+  })
+
+  it('checks a receipt whose reply was lost while the list could not be read again on the next press, and never sends it twice', async () => {
+    api.server.honoursIdempotencyKeys = false
+    const { view } = page()
+    await view.load()
+    const transfer = view.transfers.value.find((t) => t.id === 3)!
+    // The receipt is recorded but its reply cut; the first look at the list comes before the server shows it.
+    api.server.fault('POST', '/transfers/:id/receive', { kind: 'commit-then-cut' })
+    api.server.fault('GET', '/transfers', { kind: 'fail-before', status: 503 })
+    await view.runAction(transfer, 'receive')
+    expect(view.actionNotice.value?.tone).toBe('danger')
+    await view.runAction(transfer, 'receive')
+    expect(view.message.value).toEqual({ kind: 'success', text: 'Transfer received successfully! Stock incremented at destination.' })
+    expect(posts().map((r) => r.path)).toEqual(['/transfers/3/receive'])
+    expect(stock(3, TEA)).toBe(6)
+  })
+
   it('runs one action at a time', async () => {
     const { view } = page()
     await view.load()

@@ -1,15 +1,30 @@
 import { ref } from 'vue'
+import { useOnceOnly } from '@/common/onceOnly'
+import { claimRecord } from '@/common/recordMatch'
 import { useNavigationStore } from '@/frame/navigation'
 import { logFailure } from '@/session/failureLog'
+import { replyRecordId } from '@/session/replyEnvelope'
 import type { challan, record_id, stock_transfer, transfer_product } from './transferRecords'
 import { listTransferProducts, transferService } from './transferService'
-import { createBody, failureText, formProblem, newLine, newTransferForm, type transfer_action, type transfer_form } from './transferRules'
+import {
+  actionDone,
+  createBody,
+  draftOnRecord,
+  failureText,
+  formProblem,
+  newLine,
+  newTransferForm,
+  type transfer_action,
+  type transfer_form,
+} from './transferRules'
 
 /**
  * The state and actions of the transfer page: the list with its status
  * filter, the one message of the page, the create form, the three actions
  * and the two dialogs. The server owns every transfer's status; after each
- * action the list is read again, whatever the outcome.
+ * action the list is read again, whatever the outcome. Each write keeps its
+ * key for its retries; when one gets no reply, the transfers are read to see
+ * whether it was done before it may be sent again.
  */
 
 export interface page_message {
@@ -67,6 +82,9 @@ export function useTransferPage(deps: transfer_page_deps = browserDeps) {
   const challanFor = ref<record_id | null>(null)
   const details = ref<stock_transfer | null>(null)
   const challanShown = ref<challan | null>(null)
+  const createOnce = useOnceOnly()
+  /** the last dispatch, receipt or cancellation: what is known of it when its reply was lost */
+  const actionOnce = useOnceOnly()
 
   function say(kind: page_message['kind'], text: string): void {
     message.value = { kind, text }
@@ -102,13 +120,16 @@ export function useTransferPage(deps: transfer_page_deps = browserDeps) {
   }
 
   function openCreate(): void {
+    createOnce.reset()
     form.value = newTransferForm(navigation.activeBranches)
     formError.value = ''
     void loadProducts()
   }
 
   function closeCreate(): void {
-    if (!saving.value) form.value = null
+    if (saving.value) return
+    createOnce.reset()
+    form.value = null
   }
 
   function addLine(): void {
@@ -125,16 +146,27 @@ export function useTransferPage(deps: transfer_page_deps = browserDeps) {
     const problem = formProblem(current)
     formError.value = problem ?? ''
     if (problem) return
+    const body = createBody(current)
     saving.value = true
     try {
-      await service.create(createBody(current))
+      const result = await createOnce.run({
+        fingerprint: body,
+        async send(attempt) {
+          claimRecord('transfer', replyRecordId(await service.create(body, attempt.key)))
+        },
+        async reread(attempt) {
+          return draftOnRecord(await service.list(), body, attempt) ? { found: undefined } : { absent: true }
+        },
+      })
+      if (result.kind === 'failed') {
+        const text = failureText('Could not create transfer: ', result.error)
+        say('error', text)
+        formError.value = text
+      }
+      if (result.kind !== 'recorded') return
       form.value = null
       say('success', 'Draft stock transfer created successfully.')
       void load()
-    } catch (error) {
-      const text = failureText('Could not create transfer: ', error)
-      say('error', text)
-      formError.value = text
     } finally {
       saving.value = false
     }
@@ -154,13 +186,26 @@ export function useTransferPage(deps: transfer_page_deps = browserDeps) {
     }
     working.value = { id: transfer.id, action }
     try {
-      if (action === 'dispatch') await service.dispatch(transfer.id)
-      else if (action === 'receive') await service.receive(transfer.id)
-      else await service.cancel(transfer.id, reason)
-      say('success', step.done)
-      await load()
-    } catch (error) {
-      say('error', failureText(step.failed, error))
+      const result = await actionOnce.run({
+        fingerprint: { id: transfer.id, action, reason },
+        send(attempt) {
+          if (action === 'dispatch') return service.dispatch(transfer.id, attempt.key)
+          if (action === 'receive') return service.receive(transfer.id, attempt.key)
+          return service.cancel(transfer.id, reason, attempt.key)
+        },
+        async reread() {
+          const held = (await service.list()).find((t) => String(t.id) === String(transfer.id))
+          return actionDone(held, action) ? { found: undefined } : { absent: true }
+        },
+      })
+      if (result.kind === 'recorded') {
+        say('success', step.done)
+        await load()
+        return
+      }
+      if (result.kind === 'failed') say('error', failureText(step.failed, result.error))
+      // No reply: the notice above the list says what the server was found to hold.
+      else if (result.kind === 'unsettled') message.value = null
       // The server's list, not a guess: another till may have moved the transfer on.
       await load(true)
     } finally {
@@ -191,6 +236,8 @@ export function useTransferPage(deps: transfer_page_deps = browserDeps) {
     products,
     productsFailed,
     working,
+    createNotice: createOnce.notice,
+    actionNotice: actionOnce.notice,
     challanFor,
     details,
     challanShown,

@@ -1,6 +1,7 @@
 import { groupedAmount, rupees } from '@/common/amountText'
 import { decimal } from '@/common/decimal'
 import { serverMessage } from '@/common/errorMessage'
+import { matchRecorded, type match_window } from '@/common/recordMatch'
 import type { branch } from '@/frame/navigation'
 import type {
   embedded_branch,
@@ -174,4 +175,33 @@ export function createBody(form: transfer_form): transfer_create_body {
 export function failureText(prefix: string, error: unknown): string {
   const own = error instanceof Error && error.message ? error.message : 'no reply from the server'
   return prefix + serverMessage(error, 'M', own)
+}
+
+/** The lines of a transfer in one text: which products, how many (as numbers: "2.500" is 2.5). */
+function linesText(items: readonly { product_id?: unknown; quantity?: unknown; quantity_requested?: unknown }[]): string {
+  return items
+    .map((line) => `${String(line.product_id)}:${Number(line.quantity ?? line.quantity_requested)}`)
+    .sort()
+    .join(',')
+}
+
+/** The draft the server made of this body after the press, if it made one. */
+export function draftOnRecord(transfers: readonly stock_transfer[], body: transfer_create_body, window: match_window): stock_transfer | null {
+  const records = transfers.map((t) => ({
+    id: t.id,
+    party: `${String(t.from_branch_id)}>${String(t.to_branch_id)}`,
+    reference: `${linesText(t.items ?? [])}|${t.notes ?? ''}`,
+    createdAt: t.created_at,
+    transfer: t,
+  }))
+  const wanted = { party: `${String(body.from_branch_id)}>${String(body.to_branch_id)}`, reference: `${linesText(body.items)}|${body.notes}` }
+  return matchRecorded('transfer', records, wanted, window)?.transfer ?? null
+}
+
+/** Whether the transfer as the server holds it now shows the action done. */
+export function actionDone(transfer: stock_transfer | undefined, action: transfer_action): boolean {
+  if (!transfer) return false
+  if (action === 'dispatch') return !!transfer.dispatched_at || transfer.status === 'dispatched' || transfer.status === 'received'
+  if (action === 'receive') return transfer.status === 'received'
+  return transfer.status === 'cancelled'
 }

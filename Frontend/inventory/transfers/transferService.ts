@@ -1,11 +1,13 @@
 import { apiClient } from '@/session/apiClient'
 import { replyList } from '@/session/replyEnvelope'
 import { pathSegment } from '@/common/pathSegment'
+import { keyedRequest } from '@/common/requestOutcome'
 import type { challan, record_id, stock_transfer, transfer_create_body, transfer_product } from './transferRecords'
 
 /**
  * One function per transfer request. Failures are not caught here: the
- * page reads the server's message from them.
+ * page reads the server's message from them. The four writes move stock
+ * and carry their operation's key.
  */
 
 const one = (id: record_id) => `/transfers/${pathSegment(id)}`
@@ -22,20 +24,20 @@ export const transferService = {
     const reply = await apiClient.get('/transfers', { params })
     return replyList<stock_transfer>(reply.data)
   },
-  async create(body: transfer_create_body): Promise<unknown> {
-    return (await apiClient.post('/transfers', body)).data
+  async create(body: transfer_create_body, key?: string): Promise<unknown> {
+    return (await apiClient.post('/transfers', body, keyedRequest(key))).data
   },
   async get(id: record_id): Promise<stock_transfer> {
     return payload<stock_transfer>((await apiClient.get(one(id))).data)
   },
-  async dispatch(id: record_id): Promise<unknown> {
-    return (await apiClient.post(`${one(id)}/dispatch`)).data
+  async dispatch(id: record_id, key?: string): Promise<unknown> {
+    return (await apiClient.post(`${one(id)}/dispatch`, undefined, keyedRequest(key))).data
   },
-  async receive(id: record_id): Promise<unknown> {
-    return (await apiClient.post(`${one(id)}/receive`)).data
+  async receive(id: record_id, key?: string): Promise<unknown> {
+    return (await apiClient.post(`${one(id)}/receive`, undefined, keyedRequest(key))).data
   },
-  async cancel(id: record_id, reason = ''): Promise<unknown> {
-    return (await apiClient.post(`${one(id)}/cancel`, { reason })).data
+  async cancel(id: record_id, reason = '', key?: string): Promise<unknown> {
+    return (await apiClient.post(`${one(id)}/cancel`, { reason }, keyedRequest(key))).data
   },
   async getChallan(id: record_id): Promise<challan> {
     return payload<challan>((await apiClient.get(`${one(id)}/challan`)).data)
