@@ -1,6 +1,7 @@
-import { vi } from 'vitest'
+import { afterEach, vi } from 'vitest'
 // Every unit test gets a fresh IndexedDB implementation in jsdom.
 import 'fake-indexeddb/auto'
+import { forgetClaims } from './common/recordMatch'
 
 // vi.waitFor and vi.waitUntil give up after one second unless told
 // otherwise. A test waiting for the fake server's reply or a screen's update
@@ -12,3 +13,6 @@ vi.waitFor = ((callback, options) =>
   waitFor(callback, typeof options === 'number' ? options : { timeout: PATIENCE_MS, ...options })) as typeof vi.waitFor
 vi.waitUntil = ((callback, options) =>
   waitUntil(callback, typeof options === 'number' ? options : { timeout: PATIENCE_MS, ...options })) as typeof vi.waitUntil
+
+// Each test is a session of its own: the fake server hands out the same ids again.
+afterEach(forgetClaims)

@@ -44,6 +44,11 @@ export function claimRecord(kind: string, id: unknown): void {
   if (typeof id === 'string' || typeof id === 'number') claimed.add(claimKey(kind, id))
 }
 
+/** Forgets every claim (the session ended: the next one's records are its own). */
+export function forgetClaims(): void {
+  claimed.clear()
+}
+
 export function isClaimed(kind: string, id: string | number): boolean {
   return claimed.has(claimKey(kind, id))
 }

@@ -1,5 +1,6 @@
 import { apiClient } from '@/session/apiClient'
 import { pathSegment } from '@/common/pathSegment'
+import { keyedRequest } from '@/common/requestOutcome'
 import type {
   close_register_body,
   current_session_reply,
@@ -26,13 +27,14 @@ export async function getCurrentSession(filters: current_session_filters = {}): 
   return (await apiClient.get<current_session_reply>('/cash-register-sessions/current', { params })).data
 }
 
-export async function openRegister(body: open_register_body): Promise<register_session_reply> {
-  return (await apiClient.post<register_session_reply>('/cash-register-sessions/open', body)).data
+/** `key`: the Idempotency-Key of the opening, the same for every retry of it (also for the close). */
+export async function openRegister(body: open_register_body, key?: string): Promise<register_session_reply> {
+  return (await apiClient.post<register_session_reply>('/cash-register-sessions/open', body, keyedRequest(key))).data
 }
 export const openSession = openRegister
 
-export async function closeRegister(body: close_register_body): Promise<register_session_reply> {
-  return (await apiClient.post<register_session_reply>('/cash-register-sessions/close', body)).data
+export async function closeRegister(body: close_register_body, key?: string): Promise<register_session_reply> {
+  return (await apiClient.post<register_session_reply>('/cash-register-sessions/close', body, keyedRequest(key))).data
 }
 export const closeSession = closeRegister
 

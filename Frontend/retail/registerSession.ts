@@ -9,7 +9,9 @@ import * as service from './registerService'
 /**
  * The counter's cash-register session, part of the retail store: fetch the
  * current one, open and close. Opening and closing throw, so that the day
- * open and day close dialogs can show the server's field messages.
+ * open and day close dialogs can show the server's field messages; each
+ * carries the key of its operation, and `readRegisterSession` tells the
+ * dialogs what the server holds when a reply was lost.
  */
 
 export const ACTIVE_SESSION_KEY = 'qivo_active_session_id'
@@ -70,11 +72,26 @@ export function createRegisterSession() {
     })
   }
 
-  function openRegisterSession(request: open_register_body): Promise<register_session | null> {
+  /**
+   * The current session as the server holds it now, held as a fetch holds it;
+   * unlike a fetch, a failure is thrown, so that a lost reply is never taken
+   * for "no session".
+   */
+  function readRegisterSession(branchId: number | string | null = null): Promise<register_session | null> {
+    return whileLoading(async () => {
+      const stillCurrent = captureSession()
+      const reply = await service.getCurrentSession({ branch_id: branchId })
+      const session = reply?.has_active_session === true && reply.session ? reply.session : null
+      if (stillCurrent()) hold(session)
+      return session
+    })
+  }
+
+  function openRegisterSession(request: open_register_body, key?: string): Promise<register_session | null> {
     return whileLoading(async () => {
       const stillCurrent = captureSession()
       const { branch_id, financial_account_id, opening_float, notes } = request
-      const reply = await service.openRegister(present({ branch_id, financial_account_id, opening_float, notes }))
+      const reply = await service.openRegister(present({ branch_id, financial_account_id, opening_float, notes }), key)
       const session = reply?.session ?? null
       if (stillCurrent()) {
         activeRegisterSession.value = session
@@ -84,12 +101,12 @@ export function createRegisterSession() {
     })
   }
 
-  function closeRegisterSession(request: close_register_request): Promise<register_session | null> {
+  function closeRegisterSession(request: close_register_request, key?: string): Promise<register_session | null> {
     return whileLoading(async () => {
       const stillCurrent = captureSession()
       if (await hasPendingCashOutbox(request.branch_id ?? null)) throw new Error(QUEUED_CASH_REFUSAL)
       const { session_id, closing_cash_counted, variance_reason, notes } = request
-      const reply = await service.closeRegister(present({ session_id, closing_cash_counted, variance_reason, notes }))
+      const reply = await service.closeRegister(present({ session_id, closing_cash_counted, variance_reason, notes }), key)
       if (stillCurrent()) hold(null)
       return reply?.session ?? null
     })
@@ -105,6 +122,7 @@ export function createRegisterSession() {
     fetchCurrentSession: fetchActiveRegisterSession,
     openRegisterSession,
     closeRegisterSession,
+    readRegisterSession,
     hasPendingCashOutbox,
   }
 }

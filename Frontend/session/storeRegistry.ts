@@ -4,6 +4,8 @@
  * or demo change without importing them.
  */
 
+import { forgetClaims } from '@/common/recordMatch'
+
 type Reset = () => void | Promise<void>
 
 /** Stores are emptied in this order; stores not named here follow in the order they joined. */
@@ -33,6 +35,8 @@ function resetOrder(): string[] {
 
 /** Runs every registered reset, one after another; a failing one is logged and the rest still run. */
 export async function resetDataStores(): Promise<void> {
+  // The records this device saw recorded were the session's: another business may use the same ids.
+  forgetClaims()
   for (const id of resetOrder()) {
     try {
       await resets.get(id)!()

@@ -78,7 +78,7 @@ describe('the day open dialog', () => {
     float.dispatchEvent(new Event('input'))
     byId('btn-confirm-day-open')!.click()
     await nextTick()
-    expect(open).toHaveBeenCalledWith({ branch_id: 1, opening_float: 2500, notes: '' })
+    expect(open).toHaveBeenCalledWith({ branch_id: 1, opening_float: 2500, notes: '' }, expect.any(String))
     expect((byId('btn-confirm-day-open') as unknown as HTMLButtonElement).disabled).toBe(true)
     finish()
     await vi.waitFor(() => expect(byId('day-open-dialog')).toBeNull())

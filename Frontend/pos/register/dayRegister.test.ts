@@ -6,6 +6,7 @@ import { dropLocalDatabase, outboxEntry, queue } from '@/retail/outboxFixtures.t
 import { QUEUED_CASH_REFUSAL } from '@/retail/registerSession'
 import { useRetailStore } from '@/retail/retailStore'
 import type { user } from '@/session/user'
+import { NOT_RECORDED_TEXT } from '@/common/onceOnly'
 import { recordToasts } from '../counterHarness.testkit'
 import {
   CLOSED,
@@ -104,6 +105,47 @@ describe('day open', () => {
     day.dayOpen.shown = false
     day.showDayOpen()
     expect(day.dayOpen).toEqual({ shown: true, opening_float: 0, notes: '' })
+  })
+})
+
+describe('a day open or close whose reply is lost', () => {
+  const sessions = () => api.server.db.register_sessions as { id: number; status: string }[]
+
+  it.each([
+    ['honoured', true],
+    ['ignored', false],
+  ])('is found on the server and shown done, each once, with the key %s', async (_case, honours) => {
+    api.server.honoursIdempotencyKeys = honours
+    const { retail, day } = counter()
+    api.server.fault('POST', '/cash-register-sessions/open', { kind: 'commit-then-cut' })
+    day.showDayOpen()
+    day.dayOpen.opening_float = 1000
+    await day.submitDayOpen()
+    expect([toasts, day.dayOpen.shown, retail.hasActiveRegisterSession]).toEqual([[['success', OPENED]], false, true])
+
+    toasts.length = 0
+    api.server.fault('POST', '/cash-register-sessions/close', { kind: 'commit-then-cut' })
+    day.showDayClose()
+    day.dayClose.counted = 1000
+    await day.submitDayClose()
+    expect([toasts, day.dayClose.shown, retail.hasActiveRegisterSession]).toEqual([[['success', CLOSED]], false, false])
+    expect(sessions().map((s) => s.status)).toEqual(['closed'])
+    expect([posts('open'), posts('close')].map((p) => p.length)).toEqual([1, 1])
+  })
+
+  it('says an opening the server never got was not recorded, and opens once on the retry, under the same key', async () => {
+    const { retail, day } = counter()
+    api.server.fault('POST', '/cash-register-sessions/open', { kind: 'fail-before', status: 504 })
+    day.showDayOpen()
+    day.dayOpen.opening_float = 1000
+    await day.submitDayOpen()
+    expect(day.openNotice.value?.text).toBe(NOT_RECORDED_TEXT)
+    expect([toasts, day.dayOpen.shown]).toEqual([[], true])
+    await day.submitDayOpen()
+    expect(retail.hasActiveRegisterSession).toBe(true)
+    const [first, second] = api.server.requestsTo('POST', '/cash-register-sessions/open').map((r) => r.headers['idempotency-key'])
+    expect(second).toBe(first)
+    expect(sessions()).toHaveLength(1)
   })
 })
 

@@ -1,5 +1,7 @@
 import { reactive, ref } from 'vue'
 import { errorBody } from '@/common/errorMessage'
+import { useOnceOnly } from '@/common/onceOnly'
+import { matchRecorded } from '@/common/recordMatch'
 import type { ToastService } from '@/common/toast'
 import type { close_register_request } from '@/retail/registerSession'
 import type { open_register_body, register_session } from '@/retail/registerRecords'
@@ -9,7 +11,10 @@ import type { user } from '@/session/user'
  * Day open and day close at the counter: the header's badge, who sees the
  * drawer figures, and the two dialogs' checks and submissions. The server
  * decides whether the count differs from what it expects; the close asks for
- * a reason only after the server asked for one.
+ * a reason only after the server asked for one. Opening and closing keep
+ * their key for their retries; when no reply comes the current session is
+ * read to see whether the drawer was opened (or closed) before anything is
+ * sent again, and the dialog says so.
  */
 
 export const OPEN_FLOAT_INVALID = 'Please enter a valid non-negative opening float.'
@@ -22,8 +27,10 @@ export const CLOSED = 'Cash register session closed successfully!'
 /** What the register actions of the retail store offer the counter. */
 export interface register_port {
   readonly activeRegisterSession: register_session | null
-  openRegisterSession(body: open_register_body): Promise<unknown>
-  closeRegisterSession(body: close_register_request): Promise<unknown>
+  openRegisterSession(body: open_register_body, key?: string): Promise<unknown>
+  closeRegisterSession(body: close_register_request, key?: string): Promise<unknown>
+  /** the current session as the server holds it now (held by the store); throws when it cannot be read */
+  readRegisterSession(branchId?: number | string | null): Promise<register_session | null>
 }
 
 export type badge_tone = 'checking' | 'open' | 'closed'
@@ -109,14 +116,18 @@ export function createDayRegister(deps: { register: register_port; user: () => u
   const dayClose = reactive({ shown: false, counted: 0 as number | '', reason: '', notes: '', varianceReasonRequired: false })
   /** one open or close request at a time, for both dialogs */
   const submitting = ref(false)
+  const opening = useOnceOnly()
+  const closing = useOnceOnly()
 
   const branchOf = () => deps.user()?.branch_id ?? undefined
 
   function showDayOpen(): void {
+    opening.reset()
     Object.assign(dayOpen, { shown: true, opening_float: 0, notes: '' })
   }
 
   function showDayClose(): void {
+    closing.reset()
     Object.assign(dayClose, { shown: true, counted: 0, reason: '', notes: '', varianceReasonRequired: false })
   }
 
@@ -126,13 +137,23 @@ export function createDayRegister(deps: { register: register_port; user: () => u
       toast.error(OPEN_FLOAT_INVALID)
       return
     }
+    const body = { branch_id: branchOf(), opening_float: dayOpen.opening_float, notes: dayOpen.notes }
     submitting.value = true
     try {
-      await register.openRegisterSession({ branch_id: branchOf(), opening_float: dayOpen.opening_float, notes: dayOpen.notes })
+      const result = await opening.run({
+        fingerprint: body,
+        send: (attempt) => register.openRegisterSession(body, attempt.key),
+        async reread(attempt) {
+          // Opened by this press: an open session of this float, opened after it.
+          const session = await register.readRegisterSession(body.branch_id ?? null)
+          const candidates = session ? [{ id: session.id, amount: session.opening_float, createdAt: session.opened_at }] : []
+          return matchRecorded('register-session', candidates, { amount: body.opening_float }, attempt) ? { found: session } : { absent: true }
+        },
+      })
+      if (result.kind === 'failed') toast.error(dayOpenFailure(result.error))
+      if (result.kind !== 'recorded') return
       toast.success(OPENED)
       dayOpen.shown = false
-    } catch (error) {
-      toast.error(dayOpenFailure(error))
     } finally {
       submitting.value = false
     }
@@ -148,29 +169,50 @@ export function createDayRegister(deps: { register: register_port; user: () => u
       toast.error(VARIANCE_REASON_MISSING)
       return
     }
+    const request = {
+      session_id: register.activeRegisterSession?.id,
+      closing_cash_counted: dayClose.counted,
+      variance_reason: optionalText(dayClose.reason),
+      notes: optionalText(dayClose.notes),
+      branch_id: branchOf(),
+    }
     submitting.value = true
     try {
-      await register.closeRegisterSession({
-        session_id: register.activeRegisterSession?.id,
-        closing_cash_counted: dayClose.counted,
-        variance_reason: optionalText(dayClose.reason),
-        notes: optionalText(dayClose.notes),
-        branch_id: branchOf(),
+      const result = await closing.run({
+        fingerprint: request,
+        send: (attempt) => register.closeRegisterSession(request, attempt.key),
+        async reread() {
+          // Closed: the session it closed is no longer the open one.
+          const session = await register.readRegisterSession(request.branch_id ?? null)
+          return session && String(session.id) === String(request.session_id) ? { absent: true } : { found: null }
+        },
       })
+      if (result.kind === 'failed') {
+        const failure = dayCloseFailure(result.error)
+        if (failure.reasonRequired) {
+          dayClose.varianceReasonRequired = true
+          toast.warning(failure.message)
+        } else {
+          toast.error(failure.message)
+        }
+      }
+      if (result.kind !== 'recorded') return
       toast.success(CLOSED)
       dayClose.shown = false
-    } catch (error) {
-      const failure = dayCloseFailure(error)
-      if (failure.reasonRequired) {
-        dayClose.varianceReasonRequired = true
-        toast.warning(failure.message)
-      } else {
-        toast.error(failure.message)
-      }
     } finally {
       submitting.value = false
     }
   }
 
-  return { dayOpen, dayClose, submitting, showDayOpen, showDayClose, submitDayOpen, submitDayClose }
+  return {
+    dayOpen,
+    dayClose,
+    submitting,
+    openNotice: opening.notice,
+    closeNotice: closing.notice,
+    showDayOpen,
+    showDayClose,
+    submitDayOpen,
+    submitDayClose,
+  }
 }
