@@ -58,7 +58,7 @@ export interface once_notice {
 export const CHECKING_TEXT = 'No reply from the server. Checking whether it was recorded…'
 export const NOT_RECORDED_TEXT = 'It was not recorded. You can send it again.'
 export const CHECK_FAILED_TEXT =
-  'No reply from the server, and what it holds could not be read, so it is not known whether this was recorded. Everything you entered is kept: try again when the connection is back; it is checked again before anything is sent.'
+  'No reply from the server, and what it holds could not be read, so it is not known whether this was recorded. What you entered is kept: try again once the connection is back; it is checked before anything is sent again.'
 
 interface live_attempt extends once_attempt {
   fingerprint: string
