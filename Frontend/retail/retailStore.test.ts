@@ -238,6 +238,16 @@ describe('completing a sale offline', () => {
     expect(store.cart).toEqual([])
   })
 
+  it('counts each queued sale as pending at once, without waiting for a replay', async () => {
+    vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false)
+    for (const pending of [1, 2, 3]) {
+      fill([item(1, 100), 1])
+      expect((await store.completeSale('Cash')).isOffline).toBe(true)
+      await vi.waitFor(() => expect(store.pendingOutboxCount).toBe(pending))
+    }
+    expect(await getStoreItems('outbox', 4)).toHaveLength(3)
+  })
+
   it('makes no request while the browser is offline', async () => {
     vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false)
     fill([item(1, 100), 1])

@@ -5,6 +5,7 @@ import { createCatalogue } from './catalogue'
 import { createRegisterSession } from './registerSession'
 import { createSaleCompletion } from './saleCompletion'
 import { createSyncMirror } from './syncMirror'
+import { syncCoordinator } from './syncCoordinator'
 
 /**
  * The counter's working data: catalogue cache, sale list, cart and held
@@ -22,6 +23,7 @@ export const useRetailStore = defineStore('retail', () => {
     clearCart: cart.clearCart,
     refreshCatalogue: catalogue.fetchProducts,
     lowerStock: catalogue.lowerStock,
+    recountOutbox: () => syncCoordinator.refreshPendingCount(),
   })
   const register = createRegisterSession()
   const sync = createSyncMirror()

@@ -58,6 +58,8 @@ interface sale_context {
   refreshCatalogue: () => Promise<unknown>
   /** takes what an offline sale sold off the stock the catalogue shows */
   lowerStock: (sold: readonly stock_decrement[]) => void
+  /** counts the outbox again once an offline sale has joined it; runs in the background */
+  recountOutbox: () => Promise<unknown>
 }
 
 /** The key, invoice number and time every post of one attempt to sell the cart carries. */
@@ -194,6 +196,8 @@ export function createSaleCompletion(context: sale_context) {
     attempt = null
     context.clearCart()
     context.lowerStock(stockDecrementsOf(sale))
+    // The sync badge and the counter's pending badge show the queue as it now is, not as the last replay left it.
+    void context.recountOutbox()
     const receipt: invoice = {
       invoiceNumber: committed.invoiceNumber,
       customer: customerName || WALK_IN_CUSTOMER,

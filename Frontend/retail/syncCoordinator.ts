@@ -177,6 +177,8 @@ export class SyncCoordinator {
   private lockTakenAt = 0
   /** keys of the batch under way, the only ones a refusal may mark "FAILED" */
   private batchKeys = new Set<string>()
+  /** counts of the outbox asked for so far; only the latest may set the figures */
+  private countsAsked = 0
   private readonly onOnline = () => void this.handleNetworkChange(true)
   private readonly onOffline = () => void this.handleNetworkChange(false)
   private readonly environment: sync_environment
@@ -272,9 +274,12 @@ export class SyncCoordinator {
   }
 
   async refreshPendingCount(): Promise<void> {
+    const count = ++this.countsAsked
     try {
       const { businessId, userId } = getTenantContext()
       const counts = await getOutboxCounts({ businessId, userId })
+      // Counts overlap (a replay's and a new sale's): one taken earlier never replaces a later one.
+      if (count !== this.countsAsked) return
       this.state.pendingCount = counts.waiting
       this.state.failedCount = counts.failed
       this.writePendingCount()
