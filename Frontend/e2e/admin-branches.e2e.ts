@@ -81,6 +81,8 @@ describe('branch life cycle against the server', () => {
     await page.getByTestId('deactivation-refusal').getByText('This device still holds 1 unsent transaction of Gulberg Outlet.', { exact: false }).waitFor()
     expect(suite.server.requestsTo('PUT', '/branches/2')).toEqual([])
     await dialog.waitFor()
+    // Pressing again could only refuse again: the button waits for the sale to be sent.
+    expect(await dialog.getByRole('button', { name: 'Confirm Deactivation' }).isDisabled()).toBe(true)
 
     // The server takes the sale again; the connection coming back sends it.
     suite.server.clearOverrides()

@@ -6,6 +6,7 @@ import type { FakeBranch } from '@/e2e/fake-server/routes/branches'
 import { apiClient } from '@/session/apiClient'
 import { useNavigationStore } from '@/frame/navigation'
 import { dropLocalDatabase, outboxEntry, queue } from '@/retail/outboxFixtures.testkit'
+import { syncCoordinator } from '@/retail/syncCoordinator'
 import BranchesView from './BranchesView.vue'
 
 const api = setUpApiServer({ business_id: 1, role: 'Business Owner' })
@@ -164,14 +165,28 @@ describe('deactivation', () => {
     await waitFor(() => expect(useNavigationStore().fetchStatus).toBe('SUCCESS'))
   })
 
-  it('refuses before any request while this device holds unsent sales of the branch', async () => {
+  it('refuses before any request while this device holds unsent sales of the branch, and cannot be pressed until they are sent', async () => {
     await queue(outboxEntry(1, { branch_id: 2 }), outboxEntry(2, { branch_id: 2, status: 'FAILED' }), outboxEntry(3, { branch_id: 3 }))
     const view = await open()
     await confirm(view, 2)
-    await waitFor(() => expect(document.querySelector('[data-testid="deactivation-refusal"]')).not.toBeNull())
-    expect(document.querySelector('[data-testid="deactivation-refusal"]')!.textContent).toContain('still holds 2 unsent transactions of Gulberg Outlet')
+    const refusal = () => document.querySelector('[data-testid="deactivation-refusal"]')?.textContent
+    const confirmButton = () => view.button('deactivateDialog', 'Confirm Deactivation')
+    await waitFor(() => expect(refusal()).toContain('still holds 2 unsent transactions of Gulberg Outlet'))
     expect(document.getElementById('deactivateDialog')!.textContent).not.toContain('1-Click Consolidate')
     expect(api.server.requestsTo('PUT', '/branches/2')).toEqual([])
+    expect(confirmButton().disabled).toBe(true)
+
+    // The sales reach the server one by one: the figure follows, and the block lifts with the last.
+    await queue(outboxEntry(1, { branch_id: 2, status: 'SYNCED' }))
+    syncCoordinator.notifyListeners()
+    await waitFor(() => expect(refusal()).toContain('still holds 1 unsent transaction of Gulberg Outlet'))
+    expect(confirmButton().disabled).toBe(true)
+    await queue(outboxEntry(2, { branch_id: 2, status: 'SYNCED' }))
+    syncCoordinator.notifyListeners()
+    await waitFor(() => expect(confirmButton().disabled).toBe(false))
+    expect(refusal()).toBeUndefined()
+    confirmButton().click()
+    await waitFor(() => expect(view.outcome().text()).toContain("Branch 'Gulberg Outlet' safely deactivated. Historical records preserved."))
   })
 
   it('shows a server refusal and offers to consolidate that branch instead', async () => {
