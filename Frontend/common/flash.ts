@@ -1,7 +1,7 @@
 import { onBeforeUnmount, ref, type Ref } from 'vue'
 
 /**
- * A screen's own outcome message (a banner or a corner notice) that clears
+ * A screen's own outcome message (a banner in the page) that clears
  * itself after `ms`. A newer message replaces the older one and restarts the
  * time; leaving the screen cancels the timer.
  */

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { createApp, defineComponent, h } from 'vue'
 import Vue3Toastify, { toast } from 'vue3-toastify'
-import { placeToasts, TOAST_OPTIONS, useToast } from './toast'
+import { TOAST_OPTIONS, UNEXPLAINED_FAILURE, useToast } from './toast'
 
 const app = createApp(defineComponent({ render: () => h('div') }))
 app.use(Vue3Toastify, TOAST_OPTIONS)
@@ -22,29 +22,46 @@ describe('toast service', () => {
     ['error', 'Could not save.'],
     ['info', 'Syncing.'],
     ['warning', 'Stock is low.'],
-  ] as const)('shows a %s toast at the bottom right with its icon, a close button and a progress bar', async (kind, text) => {
+  ] as const)('shows a %s toast with its icon, a close button and a progress bar', async (kind, text) => {
     useToast()[kind](text)
     await until(() => shown().length === 1)
     const element = shown()[0]!
     expect(element.textContent).toContain(text)
     expect(element.className).toContain(`Toastify__toast--${kind}`)
-    expect(element.closest('.Toastify__toast-container')!.className).toContain('Toastify__toast-container--bottom-right')
+    expect(element.closest('.Toastify__toast-container')!.className).toContain('Toastify__toast-container--top-right')
     expect(element.querySelector('.Toastify__toast-icon')).not.toBeNull()
     expect(element.querySelector('button.Toastify__close-button')).not.toBeNull()
     expect(element.querySelector('.Toastify__progress-bar')).not.toBeNull()
   })
 
-  it('goes to the place a screen gives it while that screen asks, then back to the usual corner', async () => {
-    placeToasts({ position: 'top-left', containerId: 'counter-toasts' })
-    useToast().success('Sale completed successfully!')
+  it('shows one toast at a time: the newest replaces the one before, also when both come in one moment', async () => {
+    useToast().success('Scanned: Added Tea to cart')
     await until(() => shown().length === 1)
-    const container = shown()[0]!.closest('.Toastify__toast-container')!
-    expect(container.className).toContain('Toastify__toast-container--top-left')
-    expect(container.id).toBe('counter-toasts')
-    placeToasts(null)
-    useToast().info('Syncing.')
-    await until(() => shown().length === 2)
-    expect(shown().find((t) => t.textContent!.includes('Syncing.'))!.closest('.Toastify__toast-container')!.className).toContain('--bottom-right')
+    useToast().error('Out of stock.')
+    await until(() => shown().length === 1 && shown()[0]!.textContent!.includes('Out of stock.'))
+    useToast().info('Generating invoice image...')
+    useToast().success('Sale completed successfully!')
+    await until(() => shown().some((t) => t.textContent!.includes('Sale completed')))
+    await new Promise((resolve) => setTimeout(resolve, 50))
+    expect(shown().map((t) => t.textContent)).toEqual([expect.stringContaining('Sale completed successfully!')])
+  })
+
+  it.each([
+    ['success', '', null],
+    ['info', '   ', null],
+    ['error', '', UNEXPLAINED_FAILURE],
+    ['warning', ' ', UNEXPLAINED_FAILURE],
+  ] as const)('never shows an empty box: a blank %s says %s', async (kind, text, said) => {
+    useToast()[kind](text)
+    useToast().info('marker')
+    await until(() => shown().some((t) => t.textContent!.includes('marker')))
+    useToast()[kind](text)
+    if (said === null) {
+      await new Promise((resolve) => setTimeout(resolve, 50))
+      expect(shown().map((t) => t.textContent)).toEqual([expect.stringContaining('marker')])
+    } else {
+      await until(() => shown().length === 1 && shown()[0]!.textContent!.includes(said))
+    }
   })
 
   it('stays when the address changes', async () => {
@@ -52,11 +69,9 @@ describe('toast service', () => {
     await until(() => shown().length === 1)
     history.pushState({}, '', '/POS?tab=sales')
     window.dispatchEvent(new PopStateEvent('popstate'))
-    useToast().info('Another one')
-    await until(() => shown().length === 2)
     await new Promise((resolve) => setTimeout(resolve, 50))
     // a dismissed toast leaves through its exit animation
-    expect(shown().map((element) => /exit/.test(element.className))).toEqual([false, false])
+    expect(shown().map((element) => [element.textContent, /exit/.test(element.className)])).toEqual([['Sale completed successfully!', false]])
   })
 
   it.each([

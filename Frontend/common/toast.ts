@@ -1,9 +1,16 @@
-import { toast, type ToastContainerOptions, type ToastPosition } from 'vue3-toastify'
+import { nextTick } from 'vue'
+import { toast, type ToastContainerOptions } from 'vue3-toastify'
+import { placeToastContainer } from './toastPlace'
 
 /**
- * The one toast service of the interface. Screens call `useToast()` and show
- * a text with an optional time-out; the service's look and behaviour are
- * installed once at start-up from `TOAST_OPTIONS`.
+ * The one toast service of the interface, for every screen's passing
+ * outcome messages. Screens call `useToast()` and show a text with an
+ * optional time-out; the service's look and behaviour are installed once at
+ * start-up from `TOAST_OPTIONS`.
+ *
+ * One toast shows at a time: the newest outcome replaces the one before, so
+ * toasts never pile up over the screen. They stand where `toastPlace` finds
+ * room, clear of the menu and of every control.
  */
 
 export interface ToastSettings {
@@ -11,18 +18,18 @@ export interface ToastSettings {
   timeout?: number | false
 }
 
-export interface ToastService {
-  success(message: string, settings?: ToastSettings): void
-  error(message: string, settings?: ToastSettings): void
-  info(message: string, settings?: ToastSettings): void
-  warning(message: string, settings?: ToastSettings): void
-}
+export type ToastKind = 'success' | 'error' | 'info' | 'warning'
+
+export type ToastService = Record<ToastKind, (message: string, settings?: ToastSettings) => void>
 
 export const TOAST_TIMEOUT_MS = 3000
+/** Said when a failure comes without words: a toast is never an empty box. */
+export const UNEXPLAINED_FAILURE = 'Something went wrong. Please try again.'
 
 /** Install-time settings of the toast service. */
 export const TOAST_OPTIONS: ToastContainerOptions = {
-  position: 'bottom-right',
+  // Only the corner the toasts slide in from: `toastPlace` sets where they stand.
+  position: 'top-right',
   autoClose: TOAST_TIMEOUT_MS,
   closeOnClick: true,
   pauseOnFocusLoss: true,
@@ -37,35 +44,49 @@ export const TOAST_OPTIONS: ToastContainerOptions = {
   clearOnUrlChange: false,
 }
 
-/**
- * A place of its own for the toasts of a screen whose actions the usual
- * corner would cover: a corner and a container (styled by the screen through
- * its id). Null: the usual corner.
- */
-export interface ToastPlacement {
-  position: ToastPosition
-  containerId: string
+let resizeWatched = false
+function watchResize(): void {
+  if (resizeWatched || typeof window === 'undefined') return
+  resizeWatched = true
+  window.addEventListener('resize', () => placeToastContainer())
 }
 
-let placement: ToastPlacement | null = null
+/** The toast asked for last in this moment: of several asked for at once (one action's), only it is shown. */
+let latest: (() => void) | null = null
 
-/** Sends the toasts shown from now on to `next` (null: back to the usual corner). */
-export function placeToasts(next: ToastPlacement | null): void {
-  placement = next
-}
-
-function options(settings?: ToastSettings) {
-  return {
-    ...(settings?.timeout === undefined ? {} : { autoClose: settings.timeout }),
-    ...(placement ? { position: placement.position, containerId: placement.containerId } : {}),
+function show(kind: ToastKind, message: string, settings?: ToastSettings): void {
+  let text = String(message ?? '').trim()
+  if (text === '') {
+    if (kind === 'success' || kind === 'info') return
+    text = UNEXPLAINED_FAILURE
   }
+  const first = latest === null
+  latest = () => {
+    watchResize()
+    // The one shown goes at once, without its exit; the library clears on its next tick.
+    toast.clearAll(undefined, false)
+    void nextTick(() => {
+      placeToastContainer()
+      toast[kind](text, {
+        ...(settings?.timeout === undefined ? {} : { autoClose: settings.timeout }),
+        // Placed again once shown: at its real height, and over what the same action opened (a dialog).
+        onOpen: () => void nextTick(() => placeToastContainer()),
+      })
+    })
+  }
+  if (first)
+    queueMicrotask(() => {
+      const run = latest
+      latest = null
+      run?.()
+    })
 }
 
 const service: ToastService = {
-  success: (message, settings) => void toast.success(message, options(settings)),
-  error: (message, settings) => void toast.error(message, options(settings)),
-  info: (message, settings) => void toast.info(message, options(settings)),
-  warning: (message, settings) => void toast.warning(message, options(settings)),
+  success: (message, settings) => show('success', message, settings),
+  error: (message, settings) => show('error', message, settings),
+  info: (message, settings) => show('info', message, settings),
+  warning: (message, settings) => show('warning', message, settings),
 }
 
 export function useToast(): ToastService {

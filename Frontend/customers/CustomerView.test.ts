@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises } from '@vue/test-utils'
 import { setUpApiServer } from '@/e2e/support/apiServer'
 import { fakeCustomer, type FakeCustomer, type FakeCustomerPayment } from '@/e2e/fake-server/routes/customers'
+import { recordToasts } from '@/common/toastRecorder.testkit'
 import CustomerView from './CustomerView.vue'
 import { buttonNamed, byId, eventually, mountScreen, seedShop, squeeze, typeInto, type mounted_screen } from './customerScreen.testkit'
 
@@ -10,8 +11,10 @@ const api = setUpApiServer({ business_id: 7, branch_id: 1 })
 vi.setConfig({ testTimeout: 20_000 })
 
 let screen: mounted_screen | undefined
+let toasts: ReturnType<typeof recordToasts>
 beforeEach(() => {
   seedShop(api)
+  toasts = recordToasts()
   vi.spyOn(console, 'error').mockImplementation(() => undefined)
 })
 afterEach(() => {
@@ -34,7 +37,8 @@ const paymentsOnServer = () => api.server.db.customer_payments as FakeCustomerPa
 const rowNames = () => [...document.querySelectorAll('.customer-row .who-name')].map((n) => squeeze(n.textContent))
 const ledgerRows = () =>
   [...document.querySelectorAll('.ledger-table tbody tr')].map((row) => [...row.querySelectorAll('td')].map((td) => squeeze(td.textContent)))
-const flashText = () => squeeze(document.querySelector('.flash-banner')?.textContent)
+/** The text of the last toast shown. */
+const flashText = () => toasts.at(-1)?.[1]
 const click = async (button: HTMLElement) => {
   button.click()
   await flushPromises()
@@ -304,7 +308,7 @@ describe('reversing a payment', () => {
     await click(buttonNamed('Confirm Reversal'))
     await eventually(() => expect(flashText()).toBe('PAYMENT_ALREADY_VOIDED'))
     expect(byId('reversePaymentModal')).not.toBeNull()
-    expect(document.querySelector('.flash-banner')!.classList.contains('alert-danger')).toBe(true)
+    expect(toasts.at(-1)?.[0]).toBe('error')
   })
 })
 

@@ -43,7 +43,7 @@ const zainab = () => (suite.server.db.customers as FakeCustomer[]).find((c) => c
 describe('credit account against the server', () => {
   it('records a payment once and reverses it, the ledger and figures reloaded each time', async () => {
     const page = await openZainab()
-    await recordShown(page, '.flash-banner')
+    await recordShown(page, '.Toastify__toast-body')
     await expect.poll(() => figure(page, 'figure-balance')).toBe('PKR 1,750.5')
     await expect.poll(() => figure(page, 'figure-settled')).toBe('PKR 500')
 
@@ -61,7 +61,7 @@ describe('credit account against the server', () => {
     const posted = suite.server.requestsTo('POST', '/customers/7/payments')
     expect(posted).toHaveLength(1)
     expect(posted[0].body).toMatchObject({ amount: 1000.25, payment_method: 'Online', notes: 'Raast slip #102 (Online)' })
-    await expect.poll(() => shownTexts(page, '.flash-banner')).toEqual(['Payment of PKR 1,000.25 recorded successfully!'])
+    await expect.poll(() => shownTexts(page, '.Toastify__toast-body')).toEqual(['Payment of PKR 1,000.25 recorded successfully!'])
     await expect.poll(() => figure(page, 'figure-balance')).toBe('PKR 750.25')
     await expect.poll(() => figure(page, 'figure-settled')).toBe('PKR 1,500.25')
     const afterPayment = await ledgerRows(page)
@@ -79,7 +79,7 @@ describe('credit account against the server', () => {
     await reversal.waitFor({ state: 'detached' })
 
     expect(suite.server.requestsTo('POST', '/customer-payments/42/reverse').map((r) => r.body)).toEqual([{ reason: 'Duplicate entry' }])
-    await expect.poll(() => shownTexts(page, '.flash-banner')).toEqual(['Payment of PKR 1,000.25 recorded successfully!', 'Payment reversed successfully and customer balance restored!'])
+    await expect.poll(() => shownTexts(page, '.Toastify__toast-body')).toEqual(['Payment of PKR 1,000.25 recorded successfully!', 'Payment reversed successfully and customer balance restored!'])
     await expect.poll(() => figure(page, 'figure-balance')).toBe('PKR 1,750.5')
     await expect.poll(() => figure(page, 'figure-settled')).toBe('PKR 500')
     expect((await ledgerRows(page)).at(-1)!.slice(1)).toEqual(['Voided', '42', 'Reversed: Duplicate entry Online', '—', '—', 'PKR 1,750.5', 'Reversed'])

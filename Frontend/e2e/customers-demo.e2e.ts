@@ -55,11 +55,11 @@ describe.each(['single', 'multi'] as const)('customers in the %s demo', (mode) =
     const pay = page.locator('#recordPaymentModal')
     await expect.poll(() => pay.locator('#payment-amount').inputValue()).toBe('3500')
     await pay.locator('#payment-amount').fill('500.25')
-    await recordShown(page, '.flash-banner')
+    await recordShown(page, '.Toastify__toast-body')
     await pay.getByRole('button', { name: 'Record Payment' }).click()
     await pay.waitFor({ state: 'detached' })
 
-    await expect.poll(() => shownTexts(page, '.flash-banner')).toEqual(['Payment of PKR 500.25 recorded successfully!'])
+    await expect.poll(() => shownTexts(page, '.Toastify__toast-body')).toEqual(['Payment of PKR 500.25 recorded successfully!'])
     await expect.poll(() => figure(page, 'figure-balance')).toBe('PKR 2,999.75')
     expect(paisa(await figure(page, 'figure-settled')) - settledBefore).toBe(50025)
     const payment = await lastLedgerEntry(page)

@@ -1,9 +1,7 @@
-import { vi } from 'vitest'
 import { defineComponent, h, type Component } from 'vue'
 import { mount, type VueWrapper } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { createMemoryHistory, createRouter, type Router } from 'vue-router'
-import { useToast, type ToastService } from '@/common/toast'
 import { provideCounterState, type CounterState } from './counterState'
 
 /** Test set-up of the counter's panels: a store container, a router at /POS and the screen's state. */
@@ -38,12 +36,4 @@ export async function mountInCounter(component: Component, props: Record<string,
   return { wrapper, state, router }
 }
 
-/** Records the toasts shown (kind and text) instead of showing them; vi.restoreAllMocks ends it. */
-export function recordToasts(): [keyof ToastService, string][] {
-  const calls: [keyof ToastService, string][] = []
-  const service = useToast()
-  for (const kind of ['success', 'error', 'info', 'warning'] as const) {
-    vi.spyOn(service, kind).mockImplementation((message: string) => void calls.push([kind, message]))
-  }
-  return calls
-}
+export { recordToasts } from '@/common/toastRecorder.testkit'

@@ -7,15 +7,18 @@ import { PAPER_SIZE_KEY } from '@/pos/receipt/paperSize'
 import ReceiptsView from './ReceiptsView.vue'
 import { defaultSettings } from '@/e2e/fake-server/routes/settings'
 import { RETURN_POLICY_KEY } from './receiptTemplate'
+import { recordToasts } from '@/common/toastRecorder.testkit'
 
 const api = setUpApiServer({ business_id: 1 })
 let wrapper: VueWrapper | null = null
+let toasts: ReturnType<typeof recordToasts>
 
 beforeEach(() => {
   api.server.db.products = [
     { id: 5, business_id: 1, name: 'Tapal Danedar 950g', sku: 'TAP-950', barcode: '8964000111222', price: 1450, stock: 10 },
     { id: 6, business_id: 1, name: 'Loose Sugar', sku: '', barcode: '', price: 160, stock: 10 },
   ]
+  toasts = recordToasts()
 })
 afterEach(() => {
   wrapper?.unmount()
@@ -41,7 +44,7 @@ async function open() {
     await flushPromises()
   }
   /** Waits for the save under way to be answered. */
-  const saved = () => vi.waitFor(() => expect(document.querySelector('.flash-banner')).not.toBeNull(), PATIENT)
+  const saved = () => vi.waitFor(() => expect(toasts).not.toEqual([]), PATIENT)
   return { input, click, saved }
 }
 
@@ -61,7 +64,7 @@ describe('receipt template', () => {
     expect(posted()).toHaveLength(1)
     expect(posted()[0]).toMatchObject({ receipt_footer: 'Exchange within 3 days.', show_tax_number: true })
     expect(localStorage.getItem(PAPER_SIZE_KEY)).toBe('58mm')
-    expect(document.querySelector('.flash-banner')!.textContent).toContain('Receipt & Invoice template settings saved successfully!')
+    expect(toasts).toEqual([['success', 'Receipt & Invoice template settings saved successfully!']])
     expect(await loadShopDetails()).toEqual({ address: 'Shop 9, Saddar, Karachi', phone: '021 3256 7788', taxNumber: 'NTN-7788990', returnPolicy: 'Exchange within 3 days.' })
   })
 
@@ -73,9 +76,7 @@ describe('receipt template', () => {
     await wrapper!.find('#rt-paper').setValue('A4')
     await click('save-settings')
     await saved()
-    const notice = document.querySelector('.flash-banner')!
-    expect(notice.textContent).toContain('Settings store is read-only.')
-    expect(notice.classList.contains('alert-danger')).toBe(true)
+    expect(toasts).toEqual([['error', 'Settings store is read-only.']])
     expect(input('rt-store-name').element.value).toBe('Noor Mart')
     expect(localStorage.getItem(PAPER_SIZE_KEY)).toBe('A4')
     expect(localStorage.getItem(RETURN_POLICY_KEY)).toBeNull()

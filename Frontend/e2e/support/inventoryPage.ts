@@ -38,7 +38,7 @@ export async function openInventory(page: Page, server: FakeServer, path = '/inv
 export const eventually = <T>(read: () => Promise<T>) => expect.poll(read, { timeout: 15_000 })
 export const rowOf = (page: Page, name: string): Locator => page.locator('.product-row', { hasText: name })
 export const rowNames = (page: Page) => page.locator('.product-row .product-name').allInnerTexts()
-export const notice = (page: Page) => page.locator('.flash-banner-corner')
+export const notice = (page: Page) => page.locator('.Toastify__toast-body')
 export const figure = (page: Page, key: string) => page.locator(`[data-figure="${key}"] .stat-card-value`)
 
 /** Answers the next confirmation the page asks. */
