@@ -10,6 +10,18 @@
  */
 export type MessageOrder = 'M' | 'EM' | 'EEM' | 'E2'
 
+/**
+ * A request that left and got no reply at all (refused, cut off, no
+ * network), as opposed to an error reply or a request that never left.
+ */
+export function gotNoReply(error: unknown): boolean {
+  const failure = error as { isAxiosError?: boolean; response?: unknown; request?: unknown; code?: string } | null
+  return !!failure?.isAxiosError && !failure.response && !!failure.request && failure.code !== 'ERR_CANCELED'
+}
+
+/** What a change that got no reply is told with; whether the server acted is not known. */
+export const NO_REPLY_REASON = 'the server did not reply. Check the connection and try again.'
+
 /** The body of a failed reply, when the error carries one. */
 export function errorBody(error: unknown): Record<string, unknown> | undefined {
   const data = (error as { response?: { data?: unknown } } | null)?.response?.data
@@ -55,4 +67,38 @@ export function fieldErrors(error: unknown): Record<string, string[]> {
     if (texts.length) fields[name] = texts
   }
   return fields
+}
+
+/** The first sentence of a text, without its closing mark. */
+function firstSentence(text: string): string {
+  return text.trim().split(/[.!?](?:\s|$)/)[0].replace(/[.!?]+$/, '')
+}
+
+/**
+ * The message of a failed change: the server's (in `order`) when it replied
+ * with one; when no reply came, the fallback's first sentence and why ("Error
+ * adding product: the server did not reply. ..."), never a guess at what the
+ * server refused; else the fallback.
+ */
+export function failureMessage(error: unknown, order: MessageOrder, fallback: string): string {
+  if (!gotNoReply(error)) return serverMessage(error, order, fallback)
+  const lead = firstSentence(fallback)
+  return lead ? `${lead}: ${NO_REPLY_REASON}` : NO_REPLY_REASON.charAt(0).toUpperCase() + NO_REPLY_REASON.slice(1)
+}
+
+/**
+ * Why a request failed, to follow a prefix such as "Activation failed: ":
+ * the server's `message`; the missing reply; the status of a reply without
+ * a message; else the error's own text.
+ */
+export function failureReason(error: unknown): string {
+  if (gotNoReply(error)) return NO_REPLY_REASON
+  const status = (error as { response?: { status?: unknown } } | null)?.response?.status
+  const own =
+    typeof status === 'number'
+      ? `the server replied with error ${status}.`
+      : error instanceof Error && error.message
+        ? error.message
+        : 'the request failed.'
+  return serverMessage(error, 'M', own)
 }

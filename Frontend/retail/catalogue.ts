@@ -1,5 +1,5 @@
 import { computed, markRaw, ref, shallowRef } from 'vue'
-import { serverMessage } from '@/common/errorMessage'
+import { failureMessage, serverMessage } from '@/common/errorMessage'
 import { logFailure } from '@/session/failureLog'
 import { captureSession } from '@/session/sessionGeneration'
 import { catalogueService } from './catalogueService'
@@ -162,7 +162,7 @@ export function createCatalogue() {
       return { success: true }
     } catch (error) {
       logFailure('Error adding product:', error)
-      return { success: false, message: serverMessage(error, 'EM', 'Error adding product') }
+      return { success: false, message: failureMessage(error, 'EM', 'Error adding product') }
     }
   }
 
@@ -175,7 +175,7 @@ export function createCatalogue() {
       return { success: true }
     } catch (error) {
       logFailure('Error updating product:', error)
-      return { success: false, message: serverMessage(error, 'M', 'Error updating product'), error }
+      return { success: false, message: failureMessage(error, 'M', 'Error updating product'), error }
     }
   }
 
@@ -186,7 +186,7 @@ export function createCatalogue() {
       return { success: true }
     } catch (error) {
       logFailure('Error deleting product:', error)
-      return { success: false, message: serverMessage(error, 'M', 'Error deleting product') }
+      return { success: false, message: failureMessage(error, 'M', 'Error deleting product') }
     }
   }
 
@@ -204,7 +204,7 @@ export function createCatalogue() {
           return { success: true, data: record }
         } catch (error) {
           logFailure(`Error adding ${noun}:`, error)
-          return { success: false, message: serverMessage(error, 'M', `Error adding ${noun}`) }
+          return { success: false, message: failureMessage(error, 'M', `Error adding ${noun}`) }
         }
       },
       async update(id: unknown, arg: unknown): Promise<action_result> {
@@ -215,7 +215,7 @@ export function createCatalogue() {
           return { success: true, data: record }
         } catch (error) {
           logFailure(`Error updating ${noun}:`, error)
-          return { success: false, message: serverMessage(error, 'M', `Error updating ${noun}`) }
+          return { success: false, message: failureMessage(error, 'M', `Error updating ${noun}`) }
         }
       },
       async remove(id: unknown): Promise<action_result> {
@@ -225,7 +225,7 @@ export function createCatalogue() {
           return { success: true }
         } catch (error) {
           logFailure(`Error deleting ${noun}:`, error)
-          return { success: false, message: serverMessage(error, 'M', `Error deleting ${noun}`) }
+          return { success: false, message: failureMessage(error, 'M', `Error deleting ${noun}`) }
         }
       },
     }
@@ -256,7 +256,7 @@ export function createCatalogue() {
       return { success: true, data: part }
     } catch (error) {
       logFailure('Error updating brand:', error)
-      return { success: false, message: serverMessage(error, 'M', 'Error updating brand') }
+      return { success: false, message: failureMessage(error, 'M', 'Error updating brand') }
     }
   }
 
