@@ -193,7 +193,7 @@ describe('add and edit', () => {
     await open('/customer?tab=customers')
     const zainab = document.querySelector('[data-customer-id="7"]')!
     await click(buttonNamed('Delete Customer', zainab))
-    await eventually(() => expect(flashText()).toBe('Failed to delete customer'))
+    await eventually(() => expect(flashText()).toBe('A customer who still owes money cannot be deleted.'))
     expect(rowNames()).toContain('Zainab Bibi')
     await click(buttonNamed('Delete Customer', document.querySelector('[data-customer-id="9"]')!))
     await eventually(() => expect(rowNames()).toEqual(['Ahmed Raza', 'Zainab Bibi']))

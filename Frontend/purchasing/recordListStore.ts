@@ -1,5 +1,5 @@
 import { ref, type Ref } from 'vue'
-import { serverMessage } from '@/common/errorMessage'
+import { failureMessage } from '@/common/errorMessage'
 import { logFailure } from '@/session/failureLog'
 import { captureSession } from '@/session/sessionGeneration'
 import type { action_result } from '@/retail/types'
@@ -65,7 +65,7 @@ export function createRecordList<T extends { id: record_id }, B>(
       return { success: true, data: record }
     } catch (error) {
       logFailure(`Error adding ${nouns.singular}:`, error)
-      return { success: false, message: serverMessage(error, 'M', `Failed to add ${nouns.singular}`), error }
+      return { success: false, message: failureMessage(error, 'M', `Failed to add ${nouns.singular}`), error }
     }
   }
 
@@ -77,7 +77,7 @@ export function createRecordList<T extends { id: record_id }, B>(
       return { success: true, data: record }
     } catch (error) {
       logFailure(`Error updating ${nouns.singular}:`, error)
-      return { success: false, message: serverMessage(error, 'M', `Failed to update ${nouns.singular}`) }
+      return { success: false, message: failureMessage(error, 'M', `Failed to update ${nouns.singular}`) }
     }
   }
 
@@ -89,8 +89,8 @@ export function createRecordList<T extends { id: record_id }, B>(
       return { success: true }
     } catch (error) {
       logFailure(`Error deleting ${nouns.singular}:`, error)
-      // A refused delete never carries the server's wording.
-      return { success: false, message: `Failed to delete ${nouns.singular}` }
+      // The server's reason (records still on file) tells the user what to do; the fixed sentence alone would not.
+      return { success: false, message: failureMessage(error, 'M', `Failed to delete ${nouns.singular}`) }
     }
   }
 

@@ -52,11 +52,17 @@ describe('suppliers store', () => {
     expect(await store.updateSupplier(first.id, supplierBody('Granmoor', ''))).toEqual({ success: false, message: 'The phone field is required.' })
   })
 
-  it('says "Failed to delete supplier" whatever the server said, and removes on success', async () => {
+  it('gives the server\'s reason for a refused delete, "Failed to delete supplier" without one, and removes on success', async () => {
     const store = await withSuppliers('Granmoor', 'Pelaro')
     const suppliers = api.server.db.suppliers as FakeSupplier[]
     ;(api.server.db.purchases as FakePurchase[]).push({ id: 1, business_id: 1, supplier_id: suppliers[0].id } as FakePurchase)
+    expect(await store.deleteSupplier(suppliers[0].id)).toEqual({
+      success: false,
+      message: 'This supplier has purchases or payments on record and cannot be deleted.',
+    })
+    api.server.override('DELETE', '/suppliers/:id', () => ({ status: 500 }))
     expect(await store.deleteSupplier(suppliers[0].id)).toEqual({ success: false, message: 'Failed to delete supplier' })
+    api.server.clearOverrides()
     expect(await store.deleteSupplier(suppliers[1].id)).toEqual({ success: true })
     expect(store.suppliers.map((s) => s.name)).toEqual(['Granmoor'])
   })
@@ -115,12 +121,13 @@ describe('purchases store', () => {
     expect(console.error).toHaveBeenCalledWith('Error adding purchase:', expect.any(String))
   })
 
-  it('puts the created purchase first and says "Failed to delete purchase" on a refusal', async () => {
+  it('puts the created purchase first and says "Failed to delete purchase" on a refusal without a reason', async () => {
     const store = usePurchasesStore()
     api.server.override('POST', '/purchases', () => ({ status: 201, body: { data: { id: 5, po_number: 'PO-5' }, message: 'Created' } }))
     expect((await store.addPurchase({}, 'po-5-key')).success).toBe(true)
     expect(api.server.requestsTo('POST', '/purchases')[0].headers['idempotency-key']).toBe('po-5-key')
     expect(store.purchases).toEqual([{ id: 5, po_number: 'PO-5' }])
+    api.server.override('DELETE', '/purchases/:id', () => ({ status: 500 }))
     expect(await store.deletePurchase(5)).toEqual({ success: false, message: 'Failed to delete purchase' })
     expect(store.purchases).toHaveLength(1)
   })

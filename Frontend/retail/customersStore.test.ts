@@ -73,7 +73,8 @@ describe('customers store: list and changes', () => {
       { message: 'Name needed. Phone taken.', errors: { name: ['Name needed.'], phone: ['Phone taken.'] } },
     ],
     ['message without errors', { status: 422, body: { message: 'Limit reached.' } }, { message: 'Limit reached.' }],
-    ['no reply', { drop: true }, { message: 'Failed to add customer' }],
+    ['no reply', { drop: true }, { message: 'Failed to add customer: the server did not reply. Check the connection and try again.' }],
+    ['a reply without a message', { status: 500, body: '<html>' }, { message: 'Failed to add customer' }],
   ])('a refused add reports %s and changes nothing', async (_case, reply, outcome) => {
     const store = await withCustomers('Asif')
     api.server.override('POST', '/customers', () => reply)
@@ -99,11 +100,13 @@ describe('customers store: list and changes', () => {
     expect(store.customers[0].name).toBe('Asif')
   })
 
-  it('deletes a customer, and a refusal keeps it with the fixed sentence whatever the server says', async () => {
+  it('deletes a customer, and a refusal keeps it with the server\'s reason', async () => {
     const store = await withCustomers('Asif', 'Bina')
     const [asif, bina] = store.customers
     await expect(store.deleteCustomer(asif.id)).resolves.toEqual({ success: true })
     customers()[0].current_balance = 100 // Bina owes: the server refuses with its own message
+    await expect(store.deleteCustomer(bina.id)).resolves.toEqual({ success: false, message: 'A customer who still owes money cannot be deleted.' })
+    api.server.override('DELETE', '/customers/:id', () => ({ status: 500 }))
     await expect(store.deleteCustomer(bina.id)).resolves.toEqual({ success: false, message: 'Failed to delete customer' })
     expect(store.customers.map((c) => c.name)).toEqual(['Bina'])
   })

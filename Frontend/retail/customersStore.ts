@@ -1,6 +1,6 @@
 import { defineStore } from 'pinia'
 import { ref } from 'vue'
-import { fieldErrors, serverMessage } from '@/common/errorMessage'
+import { failureMessage, fieldErrors, serverMessage } from '@/common/errorMessage'
 import { logFailure } from '@/session/failureLog'
 import { replyList } from '@/session/replyEnvelope'
 import { captureSession } from '@/session/sessionGeneration'
@@ -61,7 +61,7 @@ export const useCustomersStore = defineStore('customers', () => {
       return { success: true, data: record }
     } catch (error) {
       logFailure('Error adding customer:', error)
-      return refusal(error, serverMessage(error, 'EM', 'Failed to add customer'))
+      return refusal(error, failureMessage(error, 'EM', 'Failed to add customer'))
     }
   }
 
@@ -73,7 +73,7 @@ export const useCustomersStore = defineStore('customers', () => {
       return { success: true }
     } catch (error) {
       logFailure('Error updating customer:', error)
-      return refusal(error, serverMessage(error, 'M', 'Failed to update customer'))
+      return refusal(error, failureMessage(error, 'M', 'Failed to update customer'))
     }
   }
 
@@ -85,7 +85,8 @@ export const useCustomersStore = defineStore('customers', () => {
       return { success: true }
     } catch (error) {
       logFailure('Error deleting customer:', error)
-      return { success: false, message: 'Failed to delete customer' }
+      // The server's reason (money still owed) tells the user what to do; the fixed sentence alone would not.
+      return { success: false, message: failureMessage(error, 'M', 'Failed to delete customer') }
     }
   }
 

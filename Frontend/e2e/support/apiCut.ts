@@ -1,5 +1,5 @@
 import { expect } from 'vitest'
-import type { Page } from 'playwright-core'
+import type { Locator, Page } from 'playwright-core'
 
 /**
  * The API cut off in the middle of a job: the page's requests to /api/v1 meet
@@ -11,9 +11,6 @@ import type { Page } from 'playwright-core'
 
 export type failure_kind = 'no reply' | '500' | '422' | '401'
 
-/** The order a screen meets them in: the ended session last, since it leaves the screen. */
-export const FAILURE_KINDS: readonly failure_kind[] = ['no reply', '500', '422', '401']
-
 /** A Laravel-shaped refusal of one field. */
 export interface refusal {
   field: string
@@ -23,6 +20,7 @@ export interface refusal {
 const API = '**/api/v1/**'
 export const SERVER_ERROR = 'Server Error'
 export const NO_REPLY = 'the server did not reply. Check the connection and try again.'
+export const NAME_TAKEN: refusal = { field: 'name', message: 'The name has already been taken.' }
 
 export interface cut_options {
   /** the field the refusal names */
@@ -30,8 +28,6 @@ export interface cut_options {
   /** only requests of these methods are cut (all when missing): reads that come first still get through */
   methods?: readonly string[]
 }
-
-export const NAME_TAKEN: refusal = { field: 'name', message: 'The name has already been taken.' }
 
 export async function cutApi(page: Page, kind: failure_kind, options: cut_options = {}): Promise<void> {
   const refused = options.refused ?? NAME_TAKEN
@@ -96,13 +92,69 @@ export function answerDialogs(page: Page): string[] {
   return texts
 }
 
+/** One change of a screen, as a table row of a failure test. */
+export interface change {
+  name: string
+  /** opens the form (or finds the row) and types what the change carries */
+  start(page: Page): Promise<void>
+  submit(page: Page): Promise<void>
+  /** what was typed (or the row) is still there */
+  kept(page: Page): Promise<void>
+  /** the message each failure shows */
+  says(kind: failure_kind): string
+  /** where the message shows: in the page (the default) or in the browser's alert */
+  alert?: boolean
+  /** where a refusal's field message shows, when the screen puts it under its field */
+  underField?(page: Page): Locator
+  /** closes what `start` opened (Escape by default, when a dialog is open) */
+  finish?(page: Page): Promise<void>
+  cut?: cut_options
+}
+
 /**
- * After an ended session: the welcome screen, and no success claimed on the
- * way. (The test's stored session is written again by its start-up script on
- * every page, so the welcome screen itself is what shows the session ended.)
+ * Meets each of `kinds` in turn on one change: the API is cut, the change
+ * sent, its message awaited where it shows, and what was typed checked.
  */
-export async function expectSessionEnded(page: Page): Promise<void> {
+export async function meetFailures(page: Page, item: change, said: string[], kinds: readonly failure_kind[] = ['no reply', '500', '422']): Promise<void> {
+  await item.start(page)
+  for (const kind of kinds) {
+    const alertsBefore = said.length
+    await cutApi(page, kind, item.cut)
+    await item.submit(page)
+    const message = item.says(kind)
+    if (item.alert) await expect.poll(() => said.slice(alertsBefore), { timeout: 15_000 }).toContain(message)
+    else await page.getByText(message, { exact: true }).first().waitFor()
+    if (kind === '422' && item.underField) await expect(item.underField(page).innerText()).resolves.toBe(message)
+    await item.kept(page)
+    await restoreApi(page)
+  }
+  if (item.finish) await item.finish(page)
+  else if (await page.locator('.app-dialog-backdrop').count()) {
+    await page.keyboard.press('Escape')
+    await page.locator('.app-dialog-backdrop').waitFor({ state: 'detached' })
+  }
+}
+
+/**
+ * An ended session in the middle of a change: the welcome screen, the
+ * stored session gone, and no success claimed on the way.
+ */
+export async function meetEndedSession(page: Page, item: change): Promise<void> {
+  await item.start(page)
+  await cutApi(page, '401', item.cut)
+  await item.submit(page)
   await page.waitForURL((url) => url.pathname === '/welcome', { timeout: 15_000 })
   await page.locator('.welcome').waitFor()
+  await expect(page.evaluate(() => localStorage.getItem('qivo_token'))).resolves.toBeNull()
   await expect(claimed(page)).resolves.toEqual([])
+  await restoreApi(page)
+}
+
+/**
+ * What a change shows for each failure when it reads the server's message:
+ * its own failure sentence and the missing reply; the server's message of
+ * the error; the refusal's field message.
+ */
+export function serverSays(lead: string, refused: refusal = NAME_TAKEN): (kind: failure_kind) => string {
+  return (kind) => (kind === 'no reply' ? `${lead}: ${NO_REPLY}` : kind === '500' ? SERVER_ERROR : refused.message)
 }
