@@ -40,7 +40,7 @@ const CUSTOMERS: change[] = [
       await expect(addCustomer(page).getByLabel('Opening Balance (PKR)').inputValue()).resolves.toBe('1200.5')
     },
     says: serverSays('Failed to add customer', PHONE_TAKEN),
-    underField: (page) => addCustomer(page).locator('#add-customer-phone + .invalid-feedback'),
+    shownIn: (page, kind) => (kind === '422' ? addCustomer(page).locator('#add-customer-phone + .invalid-feedback') : addCustomer(page)),
     cut: { refused: PHONE_TAKEN },
   },
   {
@@ -51,7 +51,7 @@ const CUSTOMERS: change[] = [
     },
     submit: (page) => editCustomer(page).getByRole('button', { name: 'Update Customer' }).click(),
     kept: (page) => expect(editCustomer(page).getByLabel('Phone').inputValue()).resolves.toBe('0321-7654000'),
-    underField: (page) => editCustomer(page).locator('#edit-customer-phone + .invalid-feedback'),
+    shownIn: (page, kind) => (kind === '422' ? editCustomer(page).locator('#edit-customer-phone + .invalid-feedback') : editCustomer(page)),
     says: serverSays('Failed to update customer', PHONE_TAKEN),
     cut: { refused: PHONE_TAKEN },
   },

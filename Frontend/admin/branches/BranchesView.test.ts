@@ -106,10 +106,15 @@ describe('provisioning', () => {
     expect(document.getElementById('provisionDialog')).toBeNull()
   })
 
-  it('keeps the dialog and its input when the server refuses', async () => {
-    api.server.override('POST', '/branches', () => ({ status: 422, body: { message: 'The code has already been taken.' } }))
+  it.each([
+    ['refuses', { status: 422, body: { message: 'The code has already been taken.' } }, 'Failed to provision branch: The code has already been taken.'],
+    ['does not reply', { drop: true }, 'Failed to provision branch: the server did not reply. Check the connection and try again.'],
+  ])('keeps the dialog and its input, and says why in it, when the server %s', async (_case, reply, message) => {
+    api.server.override('POST', '/branches', () => reply)
     const view = await provision('Gulberg Outlet')
-    await waitFor(() => expect(view.outcome().text()).toBe('Failed to provision branch: The code has already been taken.'))
+    // The dialog covers the page's own message: the reason stands in the dialog.
+    await waitFor(() => expect(document.querySelector('#provisionDialog .flash-banner')?.textContent?.trim()).toBe(message))
+    expect(view.outcome().exists()).toBe(false)
     expect((document.getElementById('br-name') as HTMLInputElement).value).toBe('Gulberg Outlet')
   })
 })
@@ -198,6 +203,20 @@ describe('deactivation', () => {
     await waitFor(() => expect(document.getElementById('consolidateDialog')).not.toBeNull())
     expect(document.getElementById('deactivateDialog')).toBeNull()
     expect(api.server.requestsTo('GET', '/branches/2/decommission-preview')).toHaveLength(1)
+  })
+
+  it.each([
+    ['no reply', { drop: true }, 'the server did not reply. Check the connection and try again.'],
+    ['a server error', { status: 500, body: { message: 'Server Error' } }, 'Server Error'],
+  ])('after %s says the deactivation failed, not that rules blocked it, and offers nothing instead', async (_case, reply, reason) => {
+    api.server.override('PUT', '/branches/:id', () => reply)
+    const view = await open()
+    await confirm(view, 2)
+    await waitFor(() => expect(document.querySelector('[data-testid="deactivation-refusal"]')?.textContent).toBe(reason))
+    const box = document.querySelector('#deactivateDialog [role="alert"]')!.textContent!
+    expect(box).toContain('Deactivation failed:')
+    expect(box).not.toContain('blocked')
+    expect(box).not.toContain('1-Click Consolidate')
   })
 })
 

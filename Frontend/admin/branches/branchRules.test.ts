@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { AxiosError } from 'axios'
-import { branchActions, canActivateFromReport, checkPill, failureText, type branch_readiness } from './branchRules'
+import { branchActions, canActivateFromReport, checkPill, type branch_readiness } from './branchRules'
 
 describe('branch card actions', () => {
   it.each([
@@ -30,13 +29,5 @@ describe('readiness report', () => {
     ['active', true, false],
   ])('a %s branch ready %s offers activation: %s', (status, ready, offered) => {
     expect(canActivateFromReport(report(status, ready))).toBe(offered)
-  })
-})
-
-describe('failure text', () => {
-  it('is the server\'s message, else the request error\'s own text', () => {
-    const refused = new AxiosError('Request failed with status code 422', 'ERR_BAD_REQUEST', undefined, null, { status: 422, data: { message: 'Code taken.' } } as never)
-    expect(failureText(refused)).toBe('Code taken.')
-    expect(failureText(new AxiosError('Network Error', 'ERR_NETWORK'))).toBe('Network Error')
   })
 })

@@ -1,4 +1,3 @@
-import { serverMessage } from '@/common/errorMessage'
 import { isPrimaryBranch, type branch } from '@/frame/navigation'
 
 /** What the branch screen shows and offers, decided from the records the server sent. */
@@ -57,12 +56,6 @@ export function checkPill(check: readiness_check): check_pill {
 /** "Activate Branch Now" only for a ready report of an inactive branch. */
 export function canActivateFromReport(report: branch_readiness): boolean {
   return report.status === 'inactive' && report.is_ready === true
-}
-
-/** The error text of a failed request: the server's message, else the request error's own text. */
-export function failureText(error: unknown): string {
-  const own = error instanceof Error && error.message ? error.message : 'Request failed'
-  return serverMessage(error, 'M', own)
 }
 
 export const PREVIEW_ROLES = [

@@ -104,8 +104,8 @@ export interface change {
   says(kind: failure_kind): string
   /** where the message shows: in the page (the default) or in the browser's alert */
   alert?: boolean
-  /** where a refusal's field message shows, when the screen puts it under its field */
-  underField?(page: Page): Locator
+  /** where the message must show (a dialog that covers the page, a field): the page when missing */
+  shownIn?(page: Page, kind: failure_kind): Locator
   /** closes what `start` opened (Escape by default, when a dialog is open) */
   finish?(page: Page): Promise<void>
   cut?: cut_options
@@ -123,10 +123,13 @@ export async function meetFailures(page: Page, item: change, said: string[], kin
     await item.submit(page)
     const message = item.says(kind)
     if (item.alert) await expect.poll(() => said.slice(alertsBefore), { timeout: 15_000 }).toContain(message)
-    else await page.getByText(message, { exact: true }).first().waitFor()
-    if (kind === '422' && item.underField) await expect(item.underField(page).innerText()).resolves.toBe(message)
+    else await (item.shownIn?.(page, kind) ?? page.locator('body')).getByText(message, { exact: true }).first().waitFor()
     await item.kept(page)
     await restoreApi(page)
+    // Read, a toast is closed with a click, as the user would: it may lie over the button of the next try
+    // (and a pointer resting on it would hold it there).
+    const toast = page.locator('.Toastify').getByText(message, { exact: true })
+    if (await toast.count()) await toast.first().click()
   }
   if (item.finish) await item.finish(page)
   else if (await page.locator('.app-dialog-backdrop').count()) {
@@ -157,4 +160,9 @@ export async function meetEndedSession(page: Page, item: change): Promise<void> 
  */
 export function serverSays(lead: string, refused: refusal = NAME_TAKEN): (kind: failure_kind) => string {
   return (kind) => (kind === 'no reply' ? `${lead}: ${NO_REPLY}` : kind === '500' ? SERVER_ERROR : refused.message)
+}
+
+/** What a change shows after a fixed prefix ("Activation failed: "): the missing reply, the server's message, the refusal. */
+export function prefixSays(prefix: string, refused: refusal = NAME_TAKEN): (kind: failure_kind) => string {
+  return (kind) => prefix + (kind === 'no reply' ? NO_REPLY : kind === '500' ? SERVER_ERROR : refused.message)
 }
