@@ -1,6 +1,6 @@
 import { defineStore } from 'pinia'
 import { computed, ref, shallowRef } from 'vue'
-import { serverMessage } from '@/common/errorMessage'
+import { failureMessage, serverMessage } from '@/common/errorMessage'
 import { localDayText } from '@/common/localDay'
 import { useOnceOnly } from '@/common/onceOnly'
 import { claimRecord } from '@/common/recordMatch'
@@ -122,7 +122,7 @@ export const useExpensesStore = defineStore('expenses', () => {
       return { success: true }
     } catch (error) {
       logFailure('Error adding category:', error)
-      return { success: false, message: serverMessage(error, 'M', 'Failed to add category') }
+      return { success: false, message: failureMessage(error, 'M', 'Failed to add category') }
     }
   }
 
@@ -138,7 +138,7 @@ export const useExpensesStore = defineStore('expenses', () => {
       return { success: true }
     } catch (error) {
       logFailure('Error deleting category:', error)
-      return { success: false, message: serverMessage(error, 'M', 'Failed to delete category') }
+      return { success: false, message: failureMessage(error, 'M', 'Failed to delete category') }
     }
   }
 

@@ -156,13 +156,16 @@ describe('read and dismiss', () => {
     ['markAsRead', (s: ReturnType<typeof useNotificationsStore>) => s.markAsRead(3), 'Failed to mark notification as read:'],
     ['markAllAsRead', (s: ReturnType<typeof useNotificationsStore>) => s.markAllAsRead(), 'Failed to mark all as read:'],
     ['dismissNotification', (s: ReturnType<typeof useNotificationsStore>) => s.dismissNotification(2), 'Failed to dismiss notification:'],
-  ])('a failed %s changes nothing and does not throw', async (_name, act, prefix) => {
+  ])('a failed %s changes nothing, does not throw and says why', async (_name, act, prefix) => {
     const store = await loaded()
     const before = JSON.stringify(store.notifications)
     serverReplies(500, { message: 'Down' })
-    await expect(act(store)).resolves.toBeUndefined()
+    await expect(act(store)).resolves.toEqual({ success: false, message: 'Down' })
     expect(JSON.stringify(store.notifications)).toBe(before)
     expect(console.error).toHaveBeenCalledWith(prefix, expect.stringContaining('500 Down'))
+    serverUnreachable()
+    await expect(act(store)).resolves.toEqual({ success: false, message: `${prefix.slice(0, -1)}: the server did not reply. Check the connection and try again.` })
+    expect(JSON.stringify(store.notifications)).toBe(before)
   })
 })
 

@@ -1,5 +1,7 @@
 import { defineStore } from 'pinia'
 import { computed, ref } from 'vue'
+import { failureMessage } from '@/common/errorMessage'
+import type { action_result } from '@/retail/types'
 import { apiClient } from '@/session/apiClient'
 import { logFailure } from '@/session/failureLog'
 import { replyList } from '@/session/replyEnvelope'
@@ -9,7 +11,8 @@ import { registerDataStoreReset, registerDemoModeListener } from '@/session/stor
 /**
  * The user's notifications and alerts: the list as the server (or the demo
  * sandbox) sends it, its display form, the unread counts, and the read,
- * read-all and dismiss requests. Nothing is persisted; no action throws.
+ * read-all and dismiss requests. Nothing is persisted; no action throws:
+ * a change reports its failure as an action result.
  */
 
 type NotificationField =
@@ -128,34 +131,40 @@ export const useNotificationsStore = defineStore('notifications', () => {
     }
   }
 
-  /** Sends one request; its success is applied only when no reset came in between. */
-  async function send(request: () => Promise<unknown>, failurePrefix: string, apply: () => void): Promise<void> {
+  /**
+   * Sends one request; its success is applied only when no reset came in
+   * between. A failure changes nothing and comes back with its message
+   * (`failure` is also the console line's prefix, less its colon).
+   */
+  async function send(request: () => Promise<unknown>, failure: string, apply: () => void): Promise<action_result> {
     const startedEpoch = epoch
     const sameSession = captureSession()
     try {
       await request()
       if (stillCurrent(startedEpoch, sameSession)) apply()
-    } catch (failure) {
-      logFailure(failurePrefix, failure)
+      return { success: true }
+    } catch (error) {
+      logFailure(`${failure}:`, error)
+      return { success: false, message: failureMessage(error, 'M', failure) }
     }
   }
 
-  function markAsRead(id: number | string): Promise<void> {
-    return send(() => apiClient.put(`/notifications/${id}/mark-read`), 'Failed to mark notification as read:', () => {
+  function markAsRead(id: number | string): Promise<action_result> {
+    return send(() => apiClient.put(`/notifications/${id}/mark-read`), 'Failed to mark notification as read', () => {
       const record = notifications.value.find((n) => n.id === id)
       if (record) record.read_at = new Date().toISOString()
     })
   }
 
-  function markAllAsRead(): Promise<void> {
-    return send(() => apiClient.put('/notifications/mark-all-read'), 'Failed to mark all as read:', () => {
+  function markAllAsRead(): Promise<action_result> {
+    return send(() => apiClient.put('/notifications/mark-all-read'), 'Failed to mark all as read', () => {
       const now = new Date().toISOString()
       for (const record of notifications.value) if (isUnread(record)) record.read_at = now
     })
   }
 
-  function dismissNotification(id: number | string): Promise<void> {
-    return send(() => apiClient.delete(`/notifications/${id}`), 'Failed to dismiss notification:', () => {
+  function dismissNotification(id: number | string): Promise<action_result> {
+    return send(() => apiClient.delete(`/notifications/${id}`), 'Failed to dismiss notification', () => {
       notifications.value = notifications.value.filter((n) => n.id !== id)
     })
   }

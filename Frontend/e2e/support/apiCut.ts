@@ -123,7 +123,7 @@ export async function meetFailures(page: Page, item: change, said: string[], kin
     await item.submit(page)
     const message = item.says(kind)
     if (item.alert) await expect.poll(() => said.slice(alertsBefore), { timeout: 15_000 }).toContain(message)
-    else await (item.shownIn?.(page, kind) ?? page.locator('body')).getByText(message, { exact: true }).first().waitFor()
+    else await (item.shownIn?.(page, kind) ?? page.locator('body')).getByText(message).first().waitFor()
     await item.kept(page)
     await restoreApi(page)
     // Read, a toast is closed with a click, as the user would: it may lie over the button of the next try

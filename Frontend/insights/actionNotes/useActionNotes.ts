@@ -1,5 +1,6 @@
 import { ref, shallowRef } from 'vue'
 import { latestRequest, settle } from '@/common/latestRequest'
+import { failureReason } from '@/common/errorMessage'
 import { describeFailure } from '@/session/failureLog'
 import { useNavigationStore } from '@/frame/navigation'
 import { actionNotesService, type action_note, type action_note_draft, type action_note_status } from './actionNotesService'
@@ -10,13 +11,6 @@ import { RESOLVE_DEFAULT, RESOLVE_PROMPT, noteListParams } from './actionNoteRul
  * acknowledging, resolving and delegating, each reloading the list. A note's
  * buttons are disabled while its change is being sent.
  */
-
-/** The server's `message` of a failure, else the error's own message. */
-function failureText(error: unknown): string {
-  const body = (error as { response?: { data?: { message?: unknown } } } | null)?.response?.data
-  if (typeof body?.message === 'string' && body.message !== '') return body.message
-  return error instanceof Error ? error.message : String(error)
-}
 
 export function useActionNotes(scope: () => unknown) {
   const navigation = useNavigationStore()
@@ -42,7 +36,7 @@ export function useActionNotes(scope: () => unknown) {
       await actionNotesService.updateStatus(note.id, status, resolution)
       await load()
     } catch (error) {
-      window.alert(failurePrefix + failureText(error))
+      window.alert(failurePrefix + failureReason(error))
     } finally {
       const left = new Set(busy.value)
       left.delete(id)
@@ -66,7 +60,7 @@ export function useActionNotes(scope: () => unknown) {
     try {
       await actionNotesService.create(draft)
     } catch (error) {
-      window.alert('Failed to delegate task: ' + failureText(error))
+      window.alert('Failed to delegate task: ' + failureReason(error))
       return false
     }
     await load()
