@@ -7,8 +7,6 @@ import { seedActionNotes } from './fake-server/routes/actionNotes'
 import { defaultExpenseCategories, type FakeExpense } from './fake-server/routes/expenses'
 import type { FakeNotification } from './fake-server/routes/notifications'
 import {
-  NO_REPLY,
-  SERVER_ERROR,
   answerDialogs,
   claimed,
   meetEndedSession,
@@ -17,7 +15,6 @@ import {
   serverSays,
   watchClaims,
   type change,
-  type failure_kind,
   type refusal,
 } from './support/apiCut'
 
@@ -50,9 +47,6 @@ const noteRow = (page: Page, title: string) => page.getByTestId('action-notes').
 const delegateDialog = (page: Page) => page.getByRole('dialog', { name: 'Delegate Operational Task' })
 const cardOf = (page: Page, title: string) => page.locator('article', { has: page.getByRole('heading', { name: title }) })
 const takeAction = (page: Page) => page.getByRole('dialog', { name: 'Take Action' })
-/** A message the store builds from its own failure sentence. */
-const storeSays = (lead: string, refused: refusal) => (kind: failure_kind) =>
-  kind === 'no reply' ? `${lead}: ${NO_REPLY}` : kind === '500' ? SERVER_ERROR : refused.message
 
 const EXPENSE_CATEGORIES: change[] = [
   {
@@ -117,7 +111,7 @@ const NOTIFICATIONS: change[] = [
     start: async () => undefined,
     submit: (page) => cardOf(page, 'Khata follow-up').getByRole('button', { name: 'Mark as Read' }).click(),
     kept: (page) => cardOf(page, 'Khata follow-up').getByText('Unread', { exact: true }).waitFor(),
-    says: storeSays('Failed to mark notification as read', GONE),
+    says: serverSays('Failed to mark notification as read', GONE),
     // Beside the card it belongs to.
     shownIn: (page) => cardOf(page, 'Khata follow-up').getByRole('alert'),
     cut: { refused: GONE },
@@ -127,7 +121,7 @@ const NOTIFICATIONS: change[] = [
     start: async () => undefined,
     submit: (page) => cardOf(page, 'Khata follow-up').getByRole('button', { name: 'Dismiss' }).click(),
     kept: (page) => cardOf(page, 'Khata follow-up').waitFor(),
-    says: storeSays('Failed to dismiss notification', GONE),
+    says: serverSays('Failed to dismiss notification', GONE),
     shownIn: (page) => cardOf(page, 'Khata follow-up').getByRole('alert'),
     cut: { refused: GONE },
   },
@@ -136,7 +130,7 @@ const NOTIFICATIONS: change[] = [
     start: async () => undefined,
     submit: (page) => page.getByRole('button', { name: 'Mark All Read' }).click(),
     kept: (page) => cardOf(page, 'Restock sugar').getByText('Unread', { exact: true }).waitFor(),
-    says: storeSays('Failed to mark all as read', GONE),
+    says: serverSays('Failed to mark all as read', GONE),
     cut: { refused: GONE },
   },
   {
@@ -152,7 +146,7 @@ const NOTIFICATIONS: change[] = [
       await takeAction(page).waitFor()
       expect(new URL(page.url()).pathname).toBe('/notifications')
     },
-    says: storeSays('Failed to dismiss notification', GONE),
+    says: serverSays('Failed to dismiss notification', GONE),
     shownIn: takeAction,
     cut: { refused: GONE },
   },
