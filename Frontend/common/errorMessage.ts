@@ -77,8 +77,9 @@ function firstSentence(text: string): string {
 /**
  * The message of a failed change: the server's (in `order`) when it replied
  * with one; when no reply came, the fallback's first sentence and why ("Error
- * adding product: the server did not reply. ..."), never a guess at what the
- * server refused; else the fallback.
+ * adding product: the server did not reply. ..."), without the rest of the
+ * fallback, which may guess a cause ("Current password may be incorrect.");
+ * else the fallback.
  */
 export function failureMessage(error: unknown, order: MessageOrder, fallback: string): string {
   if (!gotNoReply(error)) return serverMessage(error, order, fallback)

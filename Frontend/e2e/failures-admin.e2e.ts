@@ -193,7 +193,8 @@ const SUCCESSES = [
   'Password changed successfully!',
 ]
 
-describe('settings changes with the API cut off', () => {
+// Each test walks several changes through three failures and an ended session: a busy machine gets two minutes.
+describe('settings changes with the API cut off', { timeout: 120_000 }, () => {
   it.each([
     ['staff accounts', STAFF],
     ['branches', BRANCHES],

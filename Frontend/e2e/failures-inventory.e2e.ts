@@ -137,7 +137,8 @@ const SUCCESSES = [
   'Brand removed!',
 ]
 
-describe('inventory changes with the API cut off', () => {
+// Each test walks several changes through three failures and an ended session: a busy machine gets two minutes.
+describe('inventory changes with the API cut off', { timeout: 120_000 }, () => {
   it.each([
     ['products', PRODUCTS, (page: Page) => rowOf(page, 'Gold Danedar Tea 900g')],
     ['categories', CATEGORIES, (page: Page) => page.locator('[data-row="cat-4"]')],

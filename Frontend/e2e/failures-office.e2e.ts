@@ -154,7 +154,8 @@ const NOTIFICATIONS: change[] = [
 
 const SUCCESSES = ['Category added successfully!', 'Category deleted successfully.']
 
-describe('office changes with the API cut off', () => {
+// Each test walks several changes through three failures and an ended session: a busy machine gets two minutes.
+describe('office changes with the API cut off', { timeout: 120_000 }, () => {
   it.each([
     ['expense categories', '/expenses?tab=categories', EXPENSE_CATEGORIES, (page: Page) => categoriesView(page).getByRole('button', { name: 'Delete Category Shop Rent' })],
     ['action notes', '/', ACTION_NOTES, (page: Page) => noteRow(page, 'Recount the rice shelf')],

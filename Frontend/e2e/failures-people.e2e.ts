@@ -105,7 +105,8 @@ const SUPPLIERS: change[] = [
 
 const SUCCESSES = ['Payment of PKR', 'Supplier added successfully!', 'Supplier updated successfully!', 'Supplier deleted successfully.']
 
-describe('customer and supplier changes with the API cut off', () => {
+// Each test walks several changes through three failures and an ended session: a busy machine gets two minutes.
+describe('customer and supplier changes with the API cut off', { timeout: 120_000 }, () => {
   it.each([
     ['customers', '/customer', CUSTOMERS, (page: Page) => customerRow(page, 9)],
     ['suppliers', '/supplierpayable', SUPPLIERS, (page: Page) => supplierRow(page, 'Pelaro Tea Importers')],

@@ -76,9 +76,12 @@ describe('supplier directory', () => {
     await page.getByText('Success! Supplier updated successfully!').waitFor()
     expect(suppliersOf(server).find((s) => s.name === 'Kohinoor Oil Mills')?.address).toBe('Plot 7, Sundar Industrial Estate, Lahore')
 
-    // A supplier with purchases on record is kept; the fixed message says so.
+    // A supplier with purchases on record is kept; the server's reason says so.
     await page.getByTestId('supplier-row').filter({ hasText: 'Granmoor Trading Co.' }).getByRole('button', { name: 'Delete Supplier' }).click()
-    await eventually(() => said.slice(-2)).toEqual(['Are you sure you want to remove this supplier?', 'Failed to delete supplier'])
+    await eventually(() => said.slice(-2)).toEqual([
+      'Are you sure you want to remove this supplier?',
+      'This supplier has purchases or payments on record and cannot be deleted.',
+    ])
     await page.getByTestId('supplier-row').filter({ hasText: 'Kohinoor Oil Mills' }).getByRole('button', { name: 'Delete Supplier' }).click()
     await page.getByText('Success! Supplier deleted successfully.').waitFor()
     await eventually(() => names(page)).toEqual(['Granmoor Trading Co.', 'Pelaro Tea Importers', 'Ovanti FMCG Distributors'])

@@ -59,14 +59,14 @@ export async function payAndReverseInDemo(page: Page, said: string[]): Promise<v
   await eventually(() => latest.innerText()).toMatch(/Reversed\s+Void$/)
   await eventually(() => page.getByText('Outstanding Balance (Payable)').locator('..').innerText()).toContain('PKR 45,000')
 
-  // The sandbox keeps supplier changes; a supplier with payments on record is not deleted.
+  // The sandbox keeps supplier changes; a supplier with payments on record is not deleted, and the reason is given.
   await page.getByRole('button', { name: 'Edit' }).click()
   await page.locator('#supplier-name').fill('Granmoor Agri Traders')
   await page.getByRole('button', { name: 'Save Changes' }).click()
   await page.getByText('Success! Supplier updated successfully!').waitFor()
   await page.getByRole('heading', { name: 'Granmoor Agri Traders' }).waitFor()
   await page.getByRole('button', { name: 'Delete' }).click()
-  await eventually(() => said.slice(-2)).toEqual(['Are you sure you want to remove this supplier?', 'Failed to delete supplier'])
+  await eventually(() => said.slice(-2)).toEqual(['Are you sure you want to remove this supplier?', 'This supplier has payments on record and cannot be deleted.'])
 
   // An invoice entered in the hub: received, wholly owed, and paid from its own row.
   await page.getByRole('button', { name: 'New Purchase' }).first().click()
@@ -86,7 +86,7 @@ export async function payAndReverseInDemo(page: Page, said: string[]): Promise<v
   await page.getByRole('button', { name: 'Post Payment' }).click()
   await page.getByText('Success! Supplier payment recorded successfully!').waitFor()
   await eventually(() => invoice.innerText()).toMatch(/PKR 1,000\s+PKR 1,000\s+PKR 0\s+Paid\s+Settled$/)
-  expect(said).toEqual(['Are you sure you want to remove this supplier?', 'Failed to delete supplier'])
+  expect(said).toEqual(['Are you sure you want to remove this supplier?', 'This supplier has payments on record and cannot be deleted.'])
 }
 
 export async function purchaseInDemo(page: Page, said: string[]): Promise<void> {
