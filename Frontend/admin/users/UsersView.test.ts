@@ -130,6 +130,8 @@ describe('the staff directory', { timeout: 90_000 }, () => {
     expect(confirm).toHaveBeenLastCalledWith('Are you sure you want to activate user account "Sana Iqbal"?')
     await vi.waitFor(() => expect(toast.success).toHaveBeenCalledWith('User "Sana Iqbal" activated.'), PATIENT)
     expect(api.server.requestsTo('POST', '/users/703/status').map((r) => r.body)).toEqual([{ is_active: false }, { is_active: true }])
+    // The reload that follows is awaited: answered after the next test's sign-in, its refusal would sign that test out.
+    await vi.waitFor(() => expect(row('Sana Iqbal').find('.status-pill').text()).toBe('Active'), PATIENT)
   })
 
   it('shows the server\'s refusal of a status change and leaves the list as it was', async () => {
