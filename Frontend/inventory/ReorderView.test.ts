@@ -2,6 +2,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { createMemoryHistory, createRouter } from 'vue-router'
+import { apiClient } from '@/session/apiClient'
 import { setUpApiServer } from '@/e2e/support/apiServer'
 import type { FakeUser } from '@/e2e/fake-server/types'
 import ReorderView from './ReorderView.vue'
@@ -28,13 +29,19 @@ function signIn(fields: Partial<FakeUser>): void {
   api.signIn({ business_id: SHOP, ...fields })
 }
 
-async function open() {
+/** Mounts the page; its first load is under way. */
+async function mountPage() {
   setActivePinia(createPinia())
   const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:any(.*)*', component: { render: () => null } }] })
   await router.push('/reorder')
   const wrapper = mount(ReorderView, { global: { plugins: [router] }, attachTo: document.body })
-  await idle(wrapper)
   return { wrapper, router }
+}
+
+async function open() {
+  const page = await mountPage()
+  await idle(page.wrapper)
+  return page
 }
 
 /** Waits until no load runs (the request goes to the fake server over the network). */
@@ -148,5 +155,72 @@ describe('the reorder page', () => {
     await idle(wrapper)
     expect(wrapper.find('.load-error').exists()).toBe(false)
     wrapper.unmount()
+  })
+
+  describe('with two windows loading at once, only the newest shows its figures, its failure or its end', () => {
+    /** A reply the test lets go of; `answered` resolves once the page's client has it. */
+    function held() {
+      let release!: () => void
+      let answered!: () => void
+      const gate = new Promise<void>((resolve) => (release = resolve))
+      const received = new Promise<void>((resolve) => (answered = resolve))
+      return { gate, release, received, answered }
+    }
+
+    it.each([
+      ['fails after the newer one answered', 'fails', 'newer first'],
+      ['answers before the newer one', 'answers', 'older first'],
+      ['fails before the newer one', 'fails', 'older first'],
+    ] as const)('the 30-day load %s', async (_case, olderOutcome, order) => {
+      signIn({ role: 'Business Owner' })
+      const newer = reply(60)
+      newer.reorder_analytics = { ...newer.reorder_analytics, total_requiring_reorder: 7 }
+      api.server.db.stock_intelligence = { [SHOP]: { 30: reply(30), 60: newer } }
+      const loads = { '30': held(), '60': held() }
+      const arrived: string[] = []
+      api.server.override('GET', '/inventory', async (req) => {
+        const days = req.query.get('days') as '30' | '60'
+        arrived.push(days)
+        await loads[days].gate
+        if (days === '30' && olderOutcome === 'fails') return { status: 500, body: { message: 'Older window failed' } }
+        return { body: api.server.db.stock_intelligence![SHOP][days] }
+      })
+      const answered = (config?: { params?: { days?: number } }) => loads[String(config?.params?.days) as '30' | '60']?.answered()
+      const seen = apiClient.interceptors.response.use(
+        (response) => (answered(response.config), response),
+        (failure) => (answered(failure.config), Promise.reject(failure)),
+      )
+      try {
+        const { wrapper } = await mountPage()
+        await flushPromises()
+        await wrapper.findAll('.window-choice button')[1].trigger('click')
+        await vi.waitFor(() => expect([...arrived].sort()).toEqual(['30', '60']))
+
+        const state = () => ({
+          loading: wrapper.find('.refresh').attributes('disabled') !== undefined,
+          error: wrapper.find('.load-error').exists(),
+          requiring: text(wrapper.findAll('.stat-card-value')[0]),
+        })
+        const settle = async (days: '30' | '60') => {
+          loads[days].release()
+          await loads[days].received
+          await flushPromises()
+        }
+        const newest = { loading: false, error: false, requiring: '7' }
+        if (order === 'older first') {
+          await settle('30')
+          expect(state()).toEqual({ loading: true, error: false, requiring: '0' })
+          await settle('60')
+        } else {
+          await settle('60')
+          expect(state()).toEqual(newest)
+          await settle('30')
+        }
+        expect(state()).toEqual(newest)
+        wrapper.unmount()
+      } finally {
+        apiClient.interceptors.response.eject(seen)
+      }
+    })
   })
 })
