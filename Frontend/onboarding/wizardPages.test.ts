@@ -78,4 +78,26 @@ describe('wizard pages', () => {
     expect(String(useAuthStore().activeBusinessId)).toBe(activeId)
     expect(localStorage.getItem('qivo_business_id')).toBe(activeId)
   })
+
+  it('sends step 5 once however often it is pressed while the business\'s local database opens', async () => {
+    api.server.override('POST', '/onboarding/step', () => ({ body: { message: 'Done', business: { id: 44 } } }))
+    const { router, wrapper } = await open(CompleteReviewView, '/completereview')
+    const auth = useAuthStore()
+    const openDatabase = auth.setActiveBusinessId.bind(auth)
+    let opened!: () => void
+    const opening = new Promise<void>((resolve) => (opened = resolve))
+    const setActive = vi.spyOn(auth, 'setActiveBusinessId').mockImplementation(async (id) => {
+      await opening
+      await openDatabase(id)
+    })
+    await wrapper.get('#review-confirm').setValue(true)
+    await wrapper.get('form').trigger('submit')
+    await vi.waitFor(() => expect(setActive).toHaveBeenCalled(), SLOW)
+    expect(wrapper.get('.wizard-continue').attributes('disabled')).toBeDefined()
+    await wrapper.get('form').trigger('submit')
+    await wrapper.get('.wizard-continue').trigger('click')
+    opened()
+    await vi.waitFor(() => expect(router.currentRoute.value.path).toBe('/'), SLOW)
+    expect(api.server.requestsTo('POST', '/onboarding/step')).toHaveLength(1)
+  })
 })
