@@ -175,7 +175,7 @@ describe('the reorder page', () => {
       signIn({ role: 'Business Owner' })
       const newer = reply(60)
       newer.reorder_analytics = { ...newer.reorder_analytics, total_requiring_reorder: 7 }
-      api.server.db.stock_intelligence = { [SHOP]: { 30: reply(30), 60: newer } }
+      const replies = { '30': reply(30), '60': newer }
       const loads = { '30': held(), '60': held() }
       const arrived: string[] = []
       api.server.override('GET', '/inventory', async (req) => {
@@ -183,7 +183,7 @@ describe('the reorder page', () => {
         arrived.push(days)
         await loads[days].gate
         if (days === '30' && olderOutcome === 'fails') return { status: 500, body: { message: 'Older window failed' } }
-        return { body: api.server.db.stock_intelligence![SHOP][days] }
+        return { body: replies[days] }
       })
       const answered = (config?: { params?: { days?: number } }) => loads[String(config?.params?.days) as '30' | '60']?.answered()
       const seen = apiClient.interceptors.response.use(
