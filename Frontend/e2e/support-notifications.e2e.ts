@@ -49,7 +49,7 @@ describe('notifications page against the server', () => {
       if (message.type() === 'error') errors.push(message.text())
     })
     await openPage(page)
-    await page.getByText('Needs Your Attention (2)').waitFor()
+    await page.getByText('Needs Your Attention (4)').waitFor()
     await page.screenshot({ path: `/tmp/notifications-${width}.png` })
 
     // An address of the interface: marked read, then followed.

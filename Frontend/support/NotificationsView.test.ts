@@ -48,15 +48,20 @@ describe('notifications page', () => {
     expect(wrapper.get('[role=tab][aria-selected=true]').text()).toContain(label)
   })
 
-  it('banner counts what "View Attention Items" lists; none on that tab', async () => {
+  it('banner and highlighted tab count the unread alerts and important items, not the read ones the attention tab lists; no banner on that tab', async () => {
     const { wrapper } = await openPage('/notifications', [
       note(1, { type: 'Alerts & Attention' }),
       note(2, { type: 'Alerts & Attention', read_at: '2026-03-01T00:00:00Z' }),
       note(3, { type: 'Important/Soon' }),
+      note(4, { type: 'Important/Soon' }),
+      note(5, { type: 'Common / Activity' }),
     ])
-    expect(wrapper.get('.attention-banner').text()).toContain('Needs Your Attention (2)')
+    const attentionTab = () => wrapper.findAll('[role=tab]')[1]
+    expect(wrapper.get('.attention-banner strong').text()).toBe('Needs Your Attention (3)')
+    expect(attentionTab().get('.tab-count').classes()).toContain('hot')
     await wrapper.get('.attention-banner button').trigger('click')
-    expect(wrapper.findAll('[data-notification]')).toHaveLength(2)
+    expect(wrapper.findAll('[data-notification]').map((n) => n.attributes('data-notification')).sort()).toEqual(['1', '2'])
+    expect(attentionTab().get('.tab-count').text()).toBe('2')
     expect(wrapper.find('.attention-banner').exists()).toBe(false)
   })
 

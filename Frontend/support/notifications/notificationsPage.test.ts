@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { displayForm, type notification } from '@/frame/notifications'
-import { actionStep, attention, expensePrefill, matchesFilter, tabCounts, tabFromQuery } from './notificationsPage'
+import { actionStep, attentionCount, expensePrefill, matchesFilter, tabCounts, tabFromQuery } from './notificationsPage'
 
 const shown = (fields: Partial<notification>) => displayForm({ id: 1, read_at: null, ...fields })
 
@@ -18,7 +18,7 @@ describe('notifications page rules', () => {
     expect(tabFromQuery(query)).toBe(tab)
   })
 
-  it('counts each tab read or unread, and the banner exactly what the attention tab lists', () => {
+  it('counts each tab read or unread, and for attention only the unread alerts, important and critical ones', () => {
     const list = [
       shown({ type: 'Alerts & Attention' }),
       shown({ type: 'Emergency/Critical' }),
@@ -28,8 +28,9 @@ describe('notifications page rules', () => {
       shown({}),
     ]
     expect(tabCounts(list)).toEqual({ All: 6, 'Alerts & Attention': 3, 'Important/Soon': 1, 'Common / Activity': 2 })
-    expect(attention(list)).toEqual({ listed: 3, unread: 2 })
-    expect(attention(list.slice(2))).toEqual({ listed: 1, unread: 0 })
+    expect(attentionCount(list)).toBe(3)
+    // a read alert stays in its tab's number but leaves the attention count
+    expect([tabCounts(list.slice(2, 3))['Alerts & Attention'], attentionCount(list.slice(2, 3))]).toEqual([1, 0])
   })
 
   it.each([

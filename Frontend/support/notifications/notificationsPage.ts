@@ -38,14 +38,16 @@ export function tabCounts(list: readonly DisplayNotification[]): Record<TabId, n
   return Object.fromEntries(TABS.map((t) => [t.id, list.filter((n) => inTab(n, t.id)).length])) as Record<TabId, number>
 }
 
+/** The kinds that call for attention: the attention tab's and the "Important/Soon" ones. */
+const ATTENTION_KINDS: readonly string[] = ['Alerts & Attention', 'Important/Soon', 'Emergency/Critical']
+
 /**
- * The attention banner: it stands while an attention item is unread, and its
- * number is the number of items "View Attention Items" then lists, so the two
- * never disagree.
+ * The attention count of the banner and of the attention tab's highlight:
+ * unread notifications of the attention kinds. A read one still shows in its
+ * tab and its tab's number, but no longer calls for attention.
  */
-export function attention(list: readonly DisplayNotification[]): { listed: number; unread: number } {
-  const items = list.filter((n) => inTab(n, ATTENTION_TAB))
-  return { listed: items.length, unread: items.filter((n) => !n.isRead).length }
+export function attentionCount(list: readonly DisplayNotification[]): number {
+  return list.filter((n) => !n.isRead && ATTENTION_KINDS.includes(n.type)).length
 }
 
 export function matchesFilter(n: DisplayNotification, filter: string): boolean {
