@@ -1,5 +1,4 @@
-import { SHELL_ENVIRONMENT, hasShellGlobals, shellInterface } from '@/common/desktopShell'
-import { APP_VERSION } from '@/session/apiClient'
+import { BRIDGE_LOG as LOG, getDesktopEnvironment, isDesktopShell, nativeInvoke, pageWindow } from '@/session/desktopEnvironment'
 
 /**
  * The interface's one door to the native shell. Each operation calls the
@@ -8,59 +7,14 @@ import { APP_VERSION } from '@/session/apiClient'
  * throws to its caller, and the shell is looked for anew at every call.
  */
 
-const LOG = '[QIVO DesktopBridge]'
+export { getDesktopEnvironment, isDesktopShell }
+export type { DesktopEnvInfo } from '@/session/desktopEnvironment'
 
 /**
  * The sync coordinator's last pending count. Named here rather than imported:
  * the bridge must still answer when the retail modules cannot be loaded.
  */
 export const PENDING_COUNT_KEY = 'qivo_pending_sync_count'
-
-export interface DesktopEnvInfo {
-  environment: string
-  platform: string
-  app_version: string
-  is_native?: boolean
-}
-
-function pageWindow(): Window | undefined {
-  return typeof window === 'undefined' ? undefined : window
-}
-
-/** True when a page window exists and any of the shell's injected globals is present. */
-export function isDesktopShell(): boolean {
-  const win = pageWindow()
-  return !!win && hasShellGlobals(win)
-}
-
-/** The shell's `invoke`, when a native call is possible. */
-function nativeInvoke(): ((command: string) => Promise<unknown>) | null {
-  if (!isDesktopShell()) return null
-  const shell = shellInterface(pageWindow())
-  return shell ? (command) => shell.invoke(command) : null
-}
-
-function fallbackEnvironment(): DesktopEnvInfo {
-  const native = isDesktopShell()
-  return {
-    environment: native ? `${SHELL_ENVIRONMENT}_webview2` : 'browser_pwa',
-    platform: typeof navigator === 'undefined' ? 'unknown' : navigator.platform,
-    app_version: APP_VERSION,
-    is_native: native,
-  }
-}
-
-export async function getDesktopEnvironment(): Promise<DesktopEnvInfo> {
-  const invoke = nativeInvoke()
-  if (invoke) {
-    try {
-      return (await invoke('get_desktop_environment')) as DesktopEnvInfo
-    } catch (error) {
-      console.warn(`${LOG} Native invoke failed, falling back to browser context:`, error)
-    }
-  }
-  return fallbackEnvironment()
-}
 
 /** Opens the page's print dialog; false when the page cannot print. */
 export function openPrintDialog(): boolean {

@@ -87,6 +87,16 @@ describe('profile section', () => {
     expect(view().find<HTMLInputElement>('#pf-phone').element.value).toBe('0300-1111111')
   })
 
+  it('starts a user without a business name with an empty field and no sample name, and saves only what was typed', async () => {
+    api.signIn({ business_id: 1, name: 'Bilal Ahmed', email: 'bilal@example.test', role: 'Business Owner' })
+    await open('/settings?tab=profile')
+    expect(view().find<HTMLInputElement>('#pf-business').element.value).toBe('')
+    expect(view().find('.profile-badges').text()).not.toContain('QIVO')
+    await view().find('[data-form="profile"]').trigger('submit')
+    await waitForMessage('success')
+    expect(api.server.requestsTo('PUT', '/profile')[0].body).toMatchObject({ name: 'Bilal Ahmed', business_name: '' })
+  })
+
   it('writes nothing to the stored user when no user is signed in', async () => {
     api.server.override('PUT', '/profile', () => ({ body: { message: 'Saved.' } }))
     localStorage.removeItem('qivo_user')
@@ -101,6 +111,23 @@ describe('profile section', () => {
 })
 
 describe('security section', () => {
+  it.each([
+    ['inside the shell, the platform the shell reports', { environment: 'qivo_desktop', platform: 'windows', app_version: '1.0.0' }, 'Windows — Desktop App'],
+    ['in a browser, the browser as such', null, /Web Browser$/],
+  ])('names this device %s, and the session this window holds', async (_case, reply, title) => {
+    const shell = window as unknown as { __QIVO_SHELL__?: unknown }
+    if (reply) shell.__QIVO_SHELL__ = { invoke: vi.fn(async () => reply) }
+    try {
+      await open('/settings?tab=account-security')
+      await vi.waitFor(() => expect(view().find('[data-testid="device-title"]').text()).toMatch(title))
+      expect(view().find('.profile-device small').text()).toBe('Signed in as hina@example.test')
+      expect(view().find('[data-testid="session-card"]').text()).toBe('Active SessionsThis DeviceSigned in as hina@example.test')
+      expect(view().text()).not.toMatch(/Windows PC|Localhost|127\.0\.0\.1|1 Current Device/)
+    } finally {
+      delete shell.__QIVO_SHELL__
+    }
+  })
+
   it('refuses a confirmation that does not match without sending anything', async () => {
     await open('/settings?tab=security-password')
     await view().find('#pw-current').setValue('secret-1')

@@ -34,8 +34,8 @@ describe('password strength', () => {
 })
 
 describe('profile form', () => {
-  it('keeps a missing phone, e-mail and note empty instead of a sample', () => {
-    expect(profileFormFrom({ id: 3, name: 'Sana' }, false)).toEqual({ name: 'Sana', email: '', phone: '', business_name: 'QIVO Retail Management', notes: '' })
+  it('keeps a missing phone, e-mail, business name and note empty instead of a sample', () => {
+    expect(profileFormFrom({ id: 3, name: 'Sana' }, false)).toEqual({ name: 'Sana', email: '', phone: '', business_name: '', notes: '' })
   })
 
   it.each([

@@ -24,18 +24,18 @@ export interface password_form {
 const text = (value: unknown) => (typeof value === 'string' && value !== '' ? value : '')
 
 /**
- * The form as it starts. A missing phone, e-mail or note stays empty (the
- * fields show samples as placeholders only), so a save never stores a sample
- * as the user's own. The business name is the signed-in user's business
- * only: the name kept in local storage after a logout may be another
- * business's, which a save would then write.
+ * The form as it starts. A missing phone, e-mail, business name or note stays
+ * empty (the fields show samples as placeholders only), so a save never
+ * stores a sample as the user's own. The business name is the signed-in
+ * user's business only: the name kept in local storage after a logout may be
+ * another business's, which a save would then write.
  */
 export function profileFormFrom(person: user | null | undefined, demo: boolean): profile_form {
   return {
     name: text(person?.name) || (demo ? 'Demo Administrator' : 'Administrator'),
     email: text(person?.email),
     phone: text(person?.phone),
-    business_name: text(person?.business_name) || text(person?.business?.name) || 'QIVO Retail Management',
+    business_name: text(person?.business_name) || text(person?.business?.name),
     notes: text(person?.notes),
   }
 }
