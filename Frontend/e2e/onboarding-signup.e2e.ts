@@ -1,12 +1,14 @@
 import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
+import { MARLUNE_BUSINESS_ID } from './fake-server/routes/auth'
+import { defaultBranches } from './fake-server/routes/branches'
 
 // A new shop signs up, walks the set-up wizard to the dashboard and signs in
 // again, in Chromium against the fake server.
 
 describe('sign-up and set-up wizard', () => {
-  const suite = browserSuite()
+  const suite = browserSuite((server) => (server.db.branches = defaultBranches()))
   const path = (page: Page) => new URL(page.url()).pathname
   const shot = (page: Page, name: string) => page.screenshot({ path: `/tmp/onboarding-${name}.png` })
 
@@ -16,6 +18,8 @@ describe('sign-up and set-up wizard', () => {
   }
 
   it.each([1366, 1024])('registers a business, sets it up and signs in again (%i wide)', async (width) => {
+    // A business just registered has no branch until its set-up names its main store.
+    suite.server.db.branches = defaultBranches().map((branch) => ({ ...branch, business_id: MARLUNE_BUSINESS_ID }))
     const page = await suite.freshPage(width, { height: width === 1024 ? 600 : 768 })
     const errors: string[] = []
     page.on('console', (message) => {

@@ -37,7 +37,12 @@ describe('information pages', () => {
     await page.goto(`${suite.server.url}/branches`)
     await page.getByRole('heading', { name: 'Review your business setup' }).waitFor()
     await expect.poll(() => page.locator('.setup-step.done').count()).toBe(3)
-    await expect.poll(() => page.getByRole('button', { name: 'Edit' }).count()).toBe(3)
+    // The demo's own business and main branch, each card leading to the wizard page that edits it.
+    await page.locator('.review-block dd', { hasText: 'Velmora Main Store' }).waitFor()
+    await expect.poll(() => page.getByRole('link', { name: /^Edit / }).evaluateAll((links) => links.map((a) => a.getAttribute('href')))).toEqual([
+      '/businesssetup1', '/mainstoresetup', '/preferences',
+    ])
+    expect(await page.locator('.info-card').textContent()).not.toMatch(/Al-Noor|Muhammad Usman|Lahore, Punjab/)
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/branches-1366.png` })
 
     await page.goto(`${suite.server.url}/information`)

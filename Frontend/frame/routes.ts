@@ -27,7 +27,7 @@ type ScreenLoader = () => Promise<unknown>
 export const screens = {
   AboutView: () => import('@/support/AboutView.vue'),
   BusinessSetup1View: () => import('@/onboarding/BusinessSetup1View.vue'),
-  BusniessSetupView: () => import('@/support/BusniessSetupView.vue'),
+  BusniessSetupView: () => import('@/onboarding/BusniessSetupView.vue'),
   CompleteReviewView: () => import('@/onboarding/CompleteReviewView.vue'),
   CompleteSetupView: () => import('@/onboarding/CompleteSetupView.vue'),
   CustomerView: () => import('@/customers/CustomerView.vue'),

@@ -12,8 +12,10 @@ import {
   storeDefaults,
   storeProblem,
   storeStep,
+  withListedMainBranch,
   type onboarding_progress,
 } from './onboardingForms'
+import type { branch } from '@/frame/navigation'
 
 const rowsOf = (status: onboarding_progress, person = null) =>
   Object.fromEntries(reviewBlocks(reviewData(person, status)).flatMap((block) => block.rows))
@@ -60,6 +62,22 @@ describe('main store', () => {
     const form = storeDefaults()
     fillStore(form, status as onboarding_progress)
     expect(form).toEqual({ ...storeDefaults(), ...expected })
+  })
+
+  const listed: branch[] = [
+    { id: 2, name: 'Clifton Outlet', code: 'CLF', is_primary: false, address: 'Block 5', city: 'Karachi' },
+    { id: 1, name: 'Main Store', code: 'MAIN', is_primary: 1, address: 'Shop 4, Tariq Road', city: 'Karachi', phone: '021-3456789' },
+  ]
+  const MAIN_STORE = { name: 'Main Store', code: 'MAIN', phone: '021-3456789', address: 'Shop 4, Tariq Road', city: 'Karachi' }
+  it.each([
+    ['a status naming no branch, with the listed main branch', { business: { name: 'Marlune Mart' } }, listed, MAIN_STORE],
+    ['a status with an empty branch, with the listed main branch', { primary_branch: { name: '', city: null } }, listed, MAIN_STORE],
+    ['a status naming its branch, with the branch it names', { primary_branch: { name: 'Gulberg' } }, listed, { ...storeDefaults(), name: 'Gulberg' }],
+    ['a status naming no branch with no main branch listed, as before', { business: { name: 'Marlune Mart' } }, listed.slice(0, 1), { ...storeDefaults(), name: 'Marlune Mart Main' }],
+  ])('fills %s', (_case, status, branches, form) => {
+    const filled = storeDefaults()
+    fillStore(filled, withListedMainBranch(status as onboarding_progress, branches))
+    expect(filled).toEqual(form)
   })
 })
 

@@ -1,3 +1,4 @@
+import { isPrimaryBranch, type branch } from '@/frame/navigation'
 import type { user } from '@/session/user'
 
 /**
@@ -90,6 +91,20 @@ export interface business_form {
   address: string
   city: string
   country: string
+}
+
+const BRANCH_FIELDS = ['name', 'code', 'phone', 'address', 'city'] as const
+
+/**
+ * The status, with the main branch the server lists for the business when
+ * the status names none: a business that has a main store is shown that
+ * store, never one made up from its name and the default city.
+ */
+export function withListedMainBranch(status: onboarding_progress, branches: readonly branch[]): onboarding_progress {
+  if (BRANCH_FIELDS.some((key) => given(status.primary_branch?.[key]))) return status
+  const main = branches.find(isPrimaryBranch)
+  if (!main) return status
+  return { ...status, primary_branch: Object.fromEntries(BRANCH_FIELDS.map((key) => [key, main[key] ?? null])) }
 }
 
 export function businessDefaults(): business_form {

@@ -3,26 +3,40 @@ import { useRouter } from 'vue-router'
 import { serverMessage } from '@/common/errorMessage'
 import { logFailure, warnFailure } from '@/session/failureLog'
 import { useToast } from '@/common/toast'
+import { useNavigationStore, type branch } from '@/frame/navigation'
 import { getOnboardingStatus, saveOnboardingStep } from './onboardingService'
-import type { onboarding_progress, onboarding_step } from './onboardingForms'
+import { withListedMainBranch, type onboarding_progress, type onboarding_step } from './onboardingForms'
 
 /**
  * What every wizard page does: read the onboarding status once when it opens
  * (a failure leaves the defaults and the page usable) and save its step,
- * going on only when the server took it.
+ * going on only when the server took it. A status that names no main branch
+ * is completed with the main branch the server lists.
  */
 export function useWizardPage() {
   const router = useRouter()
   const toast = useToast()
+  const navigation = useNavigationStore()
   const saving = ref(false)
 
-  async function loadStatus(): Promise<onboarding_progress> {
+  /** The branches the server lists (those already fetched, else fetched now; none on failure). */
+  function listedBranches(): Promise<branch[]> {
+    return navigation.fetchStatus === 'SUCCESS' ? Promise.resolve(navigation.branches) : navigation.fetchBranches()
+  }
+
+  /** The status, and whether it could be read (a failure leaves it empty). */
+  async function readStatus(): Promise<{ status: onboarding_progress; failed: boolean }> {
+    const branches = listedBranches()
     try {
-      return await getOnboardingStatus()
+      return { status: withListedMainBranch(await getOnboardingStatus(), await branches), failed: false }
     } catch (error) {
       warnFailure('Failed to load onboarding status', error)
-      return {}
+      return { status: withListedMainBranch({}, await branches), failed: true }
     }
+  }
+
+  async function loadStatus(): Promise<onboarding_progress> {
+    return (await readStatus()).status
   }
 
   /** Sends the step; on success returns the reply (and goes to `next` when given), on failure says why and stays. */
@@ -46,5 +60,11 @@ export function useWizardPage() {
     }
   }
 
-  return { router, saving, loadStatus, saveStep }
+  /** Back where the user came from, else to the settings page. */
+  function back(): void {
+    if (window.history.state?.back) router.back()
+    else void router.push('/settings')
+  }
+
+  return { router, saving, loadStatus, readStatus, saveStep, back }
 }

@@ -7,6 +7,7 @@ import { useToast } from '@/common/toast'
 import { testRouter } from '@/frame/routerHarness.testkit'
 import { useAuthStore } from '@/session/auth'
 import BusinessSetup1View from './BusinessSetup1View.vue'
+import BusniessSetupView from './BusniessSetupView.vue'
 import CompleteReviewView from './CompleteReviewView.vue'
 import MainStoreSetupView from './MainStoreSetupView.vue'
 
@@ -99,5 +100,56 @@ describe('wizard pages', () => {
     opened()
     await vi.waitFor(() => expect(router.currentRoute.value.path).toBe('/'), SLOW)
     expect(api.server.requestsTo('POST', '/onboarding/step')).toHaveLength(1)
+  })
+
+  it('opens the main store page on the main branch the server lists when the status names none', async () => {
+    const { wrapper } = await open(MainStoreSetupView, '/mainstoresetup')
+    await vi.waitFor(() => expect((wrapper.get('#store-name').element as HTMLInputElement).value).toBe('Main Store'), SLOW)
+    const values = ['#store-code', '#store-phone', '#store-address', '#store-city'].map((id) => (wrapper.get(id).element as HTMLInputElement).value)
+    expect(values).toEqual(['MAIN', '021-3456789', 'Shop 4, Tariq Road', 'Karachi'])
+  })
+})
+
+describe('business set-up summary', () => {
+  const summary = (wrapper: Awaited<ReturnType<typeof open>>['wrapper']) =>
+    Object.fromEntries(
+      wrapper.findAll('.review-block').map((card) => [
+        card.get('h2').text().trim(),
+        { edit: card.find('a').exists() ? card.get('a').attributes('href') : null, rows: card.findAll('dd').map((dd) => dd.text()) },
+      ]),
+    )
+  const actions = (wrapper: Awaited<ReturnType<typeof open>>['wrapper']) => wrapper.findAll('.info-actions > *').map((b) => b.text())
+
+  it.each([
+    ['a set-up under way: every card can be edited and the set-up completed', 'pending', '/businesssetup1', ['Back', 'Complete Setup']],
+    ['a completed set-up: the business details page is closed to it and there is nothing to complete', 'completed', null, ['Back']],
+  ])('shows the business as the server knows it, %s', async (_case, onboarding_status, businessEdit, buttons) => {
+    api.server.override('GET', '/onboarding/status', () => ({
+      body: { business: { name: 'Noor Kiryana', type: 'Pharmacy', city: 'Multan', onboarding_status }, primary_branch: null, settings: { invoice_prefix: 'NK-' }, user: { name: 'Sadia Noor' } },
+    }))
+    const { router, wrapper } = await open(BusniessSetupView, '/busniesssetup')
+    await vi.waitFor(() => expect(wrapper.findAll('.review-block')).toHaveLength(3), SLOW)
+    expect(summary(wrapper)).toEqual({
+      'Business Information': { edit: businessEdit, rows: ['Noor Kiryana', 'Pharmacy', 'Sadia Noor', '-', 'Multan'] },
+      'Store Details': { edit: '/mainstoresetup', rows: ['Main Store', 'Shop 4, Tariq Road, Karachi', '021-3456789'] },
+      Preferences: { edit: '/preferences', rows: ['PKR', '-', 'NK-', '-'] },
+    })
+    expect(actions(wrapper)).toEqual(buttons)
+    if (onboarding_status === 'pending') {
+      await wrapper.findAll('.info-actions a').at(-1)!.trigger('click')
+      await vi.waitFor(() => expect(router.currentRoute.value.path).toBe('/completereview'), SLOW)
+    }
+  })
+
+  it('says so when the set-up cannot be read, shows only what the session knows, and reads it again on Retry', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined)
+    api.server.fault('GET', '/onboarding/status', { kind: 'fail-before', status: 500 })
+    const { wrapper } = await open(BusniessSetupView, '/busniesssetup')
+    await vi.waitFor(() => expect(wrapper.find('.load-error').exists()).toBe(true), SLOW)
+    expect(summary(wrapper)['Business Information'].rows).toEqual(['Noor Kiryana', '-', 'Test Cashier', '-', '-'])
+    expect(actions(wrapper)).toEqual(['Back'])
+    await wrapper.get('.load-error button').trigger('click')
+    await vi.waitFor(() => expect(wrapper.find('.load-error').exists()).toBe(false), SLOW)
+    expect(actions(wrapper)).toEqual(['Back', 'Complete Setup'])
   })
 })

@@ -51,7 +51,7 @@ describe('profile form', () => {
   it.each([
     ["the user's business name", { id: 1, business_name: 'Noor Mart', business: { name: 'Other' } }, 'Noor Mart'],
     ["the name of the user's business record", { id: 1, business: { name: 'Noor Mart' } }, 'Noor Mart'],
-    ['the default without either', { id: 1 }, 'QIVO Retail Management'],
+    ['nothing without either', { id: 1 }, ''],
   ])('takes %s', (_case, person, shown) => {
     expect(profileFormFrom(person, false).business_name).toBe(shown)
   })
