@@ -105,7 +105,7 @@ describe('SupportView', () => {
     document.getElementById('support-contact-form')!.dispatchEvent(new Event('submit'))
     await flushPromises()
     expect(vi.mocked(openMail)).toHaveBeenCalledTimes(1)
-    expect(vi.mocked(openMail).mock.calls[0][0]).toContain('Printer%20%26%20drawer')
+    expect(vi.mocked(openMail).mock.calls[0][0]).toMatch(/^mailto:\?subject=.*Printer%20%26%20drawer/)
     expect(dialog()!.textContent).toContain('Message ready to send')
     vi.advanceTimersByTime(2500)
     await flushPromises()
@@ -113,6 +113,35 @@ describe('SupportView', () => {
     await w.findAll('button').find((b) => b.text().includes('Request Support Callback'))!.trigger('click')
     expect(field('support-store').value).toBe('')
     expect((document.getElementById('support-category') as HTMLSelectElement).value).toBe('POS & Printing')
+  })
+
+  it('shows no support number or address while none is set up, and says the request is left for the user to address', async () => {
+    const w = page()
+    const card = w.get('.help-live')
+    expect(card.find('a').exists()).toBe(false)
+    expect(card.text()).not.toMatch(/\+92|@|WhatsApp|Mon-Sat/)
+    expect(card.get('[data-testid="no-support-contact"]').text()).toContain('No support line is set up for this installation.')
+    await w.findAll('button').find((b) => b.text().includes('Request Support Callback'))!.trigger('click')
+    expect(document.querySelector('#support-contact-dialog [data-testid="mail-note"]')!.textContent).toContain('No support address is set up here: you fill in the recipient.')
+  })
+
+  it('shows the support lines and address once they are set up', async () => {
+    vi.resetModules()
+    vi.doMock('./help/supportContact', async (original) => ({
+      ...(await original<typeof import('./help/supportContact')>()),
+      SUPPORT_CONTACT: { phones: ['021 111 2222'], whatsapp: '0300 3334444', email: 'help@shop.test' },
+    }))
+    try {
+      const { default: ConfiguredView } = await import('./SupportView.vue')
+      wrapper = mount(ConfiguredView, { attachTo: document.body, global: { stubs: { RouterLink: { template: '<a><slot /></a>' } } } })
+      const card = wrapper.get('.help-live')
+      expect(card.findAll('a').map((a) => a.attributes('href'))).toEqual(['tel:0211112222', 'mailto:help@shop.test'])
+      expect(card.text()).toContain('0300 3334444')
+      expect(card.find('[data-testid="no-support-contact"]').exists()).toBe(false)
+    } finally {
+      vi.doUnmock('./help/supportContact')
+      vi.resetModules()
+    }
   })
 
   it('keeps what was typed in the issue report when it is cancelled', async () => {

@@ -1,17 +1,13 @@
 import { mailtoLink } from '@/common/contactLinks'
+import { SUPPORT_CONTACT } from './supportContact'
 
 /**
  * The help centre's way to reach support. There is no support endpoint, so a
  * contact request or an issue report becomes an e-mail in the user's own mail
  * application (in the desktop shell a mailto: address goes to the system's
- * default handler); the user sends it from there.
+ * default handler), addressed to the configured support address or to no
+ * one; the user sends it from there.
  */
-export const SUPPORT_CONTACT = {
-  hours: 'Mon-Sat, 9:00 AM – 9:00 PM',
-  phones: ['+92 21 3456 7800', '+92 42 3456 7800'],
-  whatsapp: '+92 300 0478 600',
-  email: 'support@qivo.pk',
-} as const
 
 export interface contact_form {
   store: string
@@ -50,8 +46,9 @@ function labelOf(options: readonly { value: string; label: string }[], value: st
   return options.find((o) => o.value === value)?.label ?? value
 }
 
-/** A mailto: address; subject and body are encoded so no typed text changes the address. */
+/** A mailto: address (with no recipient when `to` is empty); subject and body are encoded so no typed text changes the address. */
 export function mailtoAddress(to: string, subject: string, body: string): string {
+  if (to.trim() === '') return `mailto:?subject=${encodeURIComponent(subject)}&body=${encodeURIComponent(body)}`
   return mailtoLink(to, { subject, body }) ?? ''
 }
 
