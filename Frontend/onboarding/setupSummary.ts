@@ -39,8 +39,6 @@ export function setupSummary(person: user | null, status: onboarding_progress): 
         ['Business Name', shown(business.name, person?.business_name, person?.business?.name)],
         ['Business Type', shown(business.type)],
         ['Owner Name', shown(status.user?.name, person?.name)],
-        ['Business Phone', shown(business.phone)],
-        ['Address', place(business.address, business.city)],
       ],
     },
     {

@@ -130,7 +130,7 @@ describe('business set-up summary', () => {
     const { router, wrapper } = await open(BusniessSetupView, '/busniesssetup')
     await vi.waitFor(() => expect(wrapper.findAll('.review-block')).toHaveLength(3), SLOW)
     expect(summary(wrapper)).toEqual({
-      'Business Information': { edit: businessEdit, rows: ['Noor Kiryana', 'Pharmacy', 'Sadia Noor', '-', 'Multan'] },
+      'Business Information': { edit: businessEdit, rows: ['Noor Kiryana', 'Pharmacy', 'Sadia Noor'] },
       'Store Details': { edit: '/mainstoresetup', rows: ['Main Store', 'Shop 4, Tariq Road, Karachi', '021-3456789'] },
       Preferences: { edit: '/preferences', rows: ['PKR', '-', 'NK-', '-'] },
     })
@@ -146,7 +146,7 @@ describe('business set-up summary', () => {
     api.server.fault('GET', '/onboarding/status', { kind: 'fail-before', status: 500 })
     const { wrapper } = await open(BusniessSetupView, '/busniesssetup')
     await vi.waitFor(() => expect(wrapper.find('.load-error').exists()).toBe(true), SLOW)
-    expect(summary(wrapper)['Business Information'].rows).toEqual(['Noor Kiryana', '-', 'Test Cashier', '-', '-'])
+    expect(summary(wrapper)['Business Information'].rows).toEqual(['Noor Kiryana', '-', 'Test Cashier'])
     expect(actions(wrapper)).toEqual(['Back'])
     await wrapper.get('.load-error button').trigger('click')
     await vi.waitFor(() => expect(wrapper.find('.load-error').exists()).toBe(false), SLOW)
