@@ -1,13 +1,12 @@
 import { createServer, type IncomingMessage, type ServerResponse, type Server } from 'node:http'
-import { readFileSync } from 'node:fs'
 import { readFile, stat } from 'node:fs/promises'
-import { fileURLToPath } from 'node:url'
 import { extname, join, normalize, resolve } from 'node:path'
 import type { AddressInfo } from 'node:net'
 import type { FakeDb, FakeFault, FakeHandler, FakeReply, FakeRequest, FakeRoute, LoggedRequest } from './types'
 import { parseMultipart } from './multipart'
 import { defaultRoutes } from './routes'
 import { seedDb } from './seed'
+import policyText from '../../../src/core/content_security_policy.txt?raw'
 
 /**
  * A small in-memory stand-in for the remote REST server, for browser and
@@ -86,7 +85,7 @@ const ISOLATION_HEADERS = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-
  * compiles in (one directive a line), so that every page here runs under the
  * policy the shell serves it with.
  */
-export const CONTENT_SECURITY_POLICY = readFileSync(fileURLToPath(new URL('../../../src/core/content_security_policy.txt', import.meta.url)), 'utf8')
+export const CONTENT_SECURITY_POLICY = policyText
   .split('\n')
   .map((line) => line.trim())
   .filter((line) => line !== '')

@@ -241,7 +241,7 @@ export function useSupplierForm(
       form.value = null
       await deps.changed(editing.value ? 'Supplier updated successfully!' : 'Supplier added successfully!', {})
     } catch (error) {
-      console.error(error)
+      logFailure('Failed to save the supplier:', error)
       deps.alert('An error occurred while saving the supplier.')
     } finally {
       saving.value = false

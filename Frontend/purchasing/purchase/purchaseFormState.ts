@@ -224,7 +224,7 @@ export function usePurchaseForm(deps: purchase_form_deps) {
       await deps.reload()
       deps.leave()
     } catch (error) {
-      console.error(error)
+      logFailure('Failed to save the purchase:', error)
       deps.alert('An error occurred')
     } finally {
       saving.value = false
