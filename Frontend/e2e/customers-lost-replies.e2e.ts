@@ -5,7 +5,7 @@ import { openSignedIn } from './support/layoutPage'
 import { seedDb } from './fake-server/seed'
 import { customerRoutes, type FakeCustomer, type FakeCustomerPayment } from './fake-server/routes/customers'
 import type { FakeReply } from './fake-server/types'
-import { figure, seedCustomers, textOf } from './support/customerPages'
+import { figure, seedCustomers } from './support/customerPages'
 import { CHECK_FAILED, KEY_MODES, NOT_RECORDED, keysSent, outcomeNotice } from './support/lostReplies'
 
 /**
@@ -52,7 +52,7 @@ describe.each(KEY_MODES)('khata payments against a server %s the key', (_mode, h
     await dialog.getByTestId('record-payment-form-submit').dblclick()
     await dialog.waitFor({ state: 'detached' })
 
-    expect(await textOf(page, '.flash-banner')).toBe('Payment of PKR 111 recorded successfully!')
+    await page.locator('.Toastify__toast-body', { hasText: 'Payment of PKR 111 recorded successfully!' }).waitFor()
     expect(suite.server.requestsTo('POST', PAY)).toHaveLength(1)
     expect(payments().filter((p) => p.amount === 111)).toHaveLength(1)
     expect(zainab().current_balance).toBe(1639.5)
@@ -71,7 +71,7 @@ describe.each(KEY_MODES)('khata payments against a server %s the key', (_mode, h
     // Pressed again: the ledger answers now and holds the payment.
     await dialog.getByTestId('record-payment-form-submit').click()
     await dialog.waitFor({ state: 'detached' })
-    expect(await textOf(page, '.flash-banner')).toBe('Payment of PKR 111 recorded successfully!')
+    await page.locator('.Toastify__toast-body', { hasText: 'Payment of PKR 111 recorded successfully!' }).waitFor()
     expect(suite.server.requestsTo('POST', PAY)).toHaveLength(1)
     expect(payments().filter((p) => p.amount === 111)).toHaveLength(1)
   })
@@ -144,7 +144,7 @@ describe.each(KEY_MODES)('khata reversals against a server %s the key', (_mode, 
     suite.server.fault('POST', '/customer-payments/41/reverse', { kind: 'commit-then-cut' })
     await dialog.getByRole('button', { name: 'Confirm Reversal' }).click()
     await dialog.waitFor({ state: 'detached' })
-    expect(await textOf(page, '.flash-banner')).toBe('Payment reversed successfully and customer balance restored!')
+    await page.locator('.Toastify__toast-body', { hasText: 'Payment reversed successfully and customer balance restored!' }).waitFor()
     expect(await figure(page, 'figure-balance')).toBe('PKR 2,250.5')
     expect(zainab().current_balance).toBe(2250.5)
     expect(suite.server.requestsTo('POST', '/customer-payments/41/reverse')).toHaveLength(1)
@@ -166,7 +166,7 @@ describe.each(KEY_MODES)('khata reversals against a server %s the key', (_mode, 
     await dialog.getByRole('button', { name: 'Confirm Reversal' }).click()
     await dialog.waitFor({ state: 'detached' })
 
-    expect(await textOf(page, '.flash-banner')).toBe('Payment reversed successfully and customer balance restored!')
+    await page.locator('.Toastify__toast-body', { hasText: 'Payment reversed successfully and customer balance restored!' }).waitFor()
     expect(zainab().current_balance).toBe(2250.5)
     const [first, second] = keysSent(suite.server, 'POST', '/customer-payments/41/reverse')
     expect(second).toBe(first)
