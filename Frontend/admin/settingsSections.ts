@@ -5,8 +5,6 @@ import { defineAsyncComponent, type Component } from 'vue'
  * its own loaded when first shown. The profile screen opens on its profile
  * or its security section.
  */
-export type settings_section_name = 'users' | 'branches' | 'roles' | 'receipts' | 'security' | 'sync' | 'profile' | 'account-security'
-
 export interface settings_section {
   component: Component
   props?: Record<string, unknown>

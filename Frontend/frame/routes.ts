@@ -54,8 +54,6 @@ export const screens = {
   WelcomeView: () => import('@/session/WelcomeView.vue'),
 } satisfies Record<string, ScreenLoader>
 
-export type ScreenName = keyof typeof screens
-
 const main = { layout: 'MainLayout' } as const
 const auth = { layout: 'auth' } as const
 

@@ -15,7 +15,6 @@ import type { offline_sale, outbox_entry, product } from './types'
 
 const LOG = '[QIVO LocalDB]'
 export const DATABASE_PREFIX = 'QIVO_Store_Biz_'
-export const SCHEMA_VERSION = 1
 export const DEFAULT_TENANT = 'default'
 
 type row = Record<string, unknown>

@@ -69,6 +69,3 @@ export function defaultLandingPath(person: user | null | undefined): string {
   if (may('create sales')) return landingPaths.pos
   return '/support'
 }
-
-/** The landing page under the name the navigation layer asks for. */
-export const getDefaultRouteForRole = defaultLandingPath

@@ -255,5 +255,3 @@ export function useTransferPage(deps: transfer_page_deps = browserDeps) {
     dismissMessage: () => (message.value = null),
   }
 }
-
-export type TransferPage = ReturnType<typeof useTransferPage>

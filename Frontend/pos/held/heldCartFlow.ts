@@ -170,5 +170,3 @@ export function createHeldCartFlow(deps: held_cart_deps) {
     discardHeldCart,
   }
 }
-
-export type HeldCartFlow = ReturnType<typeof createHeldCartFlow>

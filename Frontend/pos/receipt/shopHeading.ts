@@ -47,11 +47,6 @@ export async function loadShopDetails(): Promise<shop_details> {
   }
 }
 
-/** The return policy alone (the foot of a slip that prints no heading of its own). */
-export async function loadReturnPolicy(): Promise<string> {
-  return (await loadShopDetails()).returnPolicy
-}
-
 export function shopHeading(storeName: string, details: Pick<shop_details, 'address' | 'phone'> & Partial<Pick<shop_details, 'taxNumber'>>): shop_heading {
   const lines: string[] = []
   if (details.address) lines.push(details.address)
