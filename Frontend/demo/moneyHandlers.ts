@@ -1,4 +1,4 @@
-import type { branch, expense, register_session, sale, sale_item, supplier, supplier_payment } from './records'
+import type { branch, expense, record_id, register_session, sale, sale_item, supplier, supplier_payment } from './records'
 import type { SandboxContext } from './sandboxContext'
 import { addFirst, bodyFields, stampId } from './sandboxContext'
 import { DemoRequestError } from './requestError'
@@ -155,7 +155,7 @@ export function recordSale(ctx: SandboxContext, body: unknown): sale {
     branch_id: branchId,
     customer_id: isGiven(f.customer_id) ? (f.customer_id as sale['customer_id']) : null,
     customer_name: customerName,
-    customer: isGiven(f.customer_id) ? { id: f.customer_id, name: customerName } : null,
+    customer: isGiven(f.customer_id) ? { id: f.customer_id as record_id, name: customerName } : null,
     date: utcDateText(ctx.now),
     created_at: ctx.now.toISOString(),
     subtotal,

@@ -1,14 +1,13 @@
 import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
+import type { branch } from '../../../session/branchRecord'
+import type { kept } from '../../../session/keptRecord'
 
 /** The branches of each business, as GET "/branches" lists them. */
 
-export interface FakeBranch {
-  id: number
+export interface FakeBranch extends kept<branch> {
   /** null: listed for every business of the fake server */
   business_id: number | null
-  name: string
   code: string
-  is_primary: boolean | number
   status: 'active' | 'inactive'
   address: string
   city: string

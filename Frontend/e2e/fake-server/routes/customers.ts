@@ -1,4 +1,6 @@
 import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
+import type { customer, customer_payment } from '../../../retail/customerRecords'
+import type { kept } from '../../../session/keptRecord'
 
 /**
  * Customers, their credit ("khata") payments and ledgers, as a real server
@@ -6,41 +8,20 @@ import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
  * every balance key the screens read kept in step.
  */
 
-export interface FakeCustomer {
+/** Every field the screens read, the balance aliases kept in step; `creditLimit` is the client's own spelling, never sent. */
+export interface FakeCustomer extends Omit<kept<customer>, 'creditLimit'> {
   id: number
   business_id: number | null
-  name: string
-  phone: string
-  secondary_phone: string | null
-  email: string
-  address: string
-  type: string
-  status: string
-  credit_limit: number
-  opening_balance: number
   current_balance: number
   balance: number
-  outstanding: number
-  total_purchases: number
-  sales: number
-  received: number
-  total_paid: number
   is_active: number
-  created_at: string
 }
 
-export interface FakeCustomerPayment {
+export interface FakeCustomerPayment extends kept<customer_payment> {
   id: number
   business_id: number | null
   customer_id: number
-  customer_name: string
-  amount: number
-  payment_method: string
-  date: string
-  created_at: string
-  notes: string
   status: 'posted' | 'voided'
-  reversal_reason: string | null
   branch_id: number | null
 }
 
