@@ -11,7 +11,7 @@ import type { branch as branch_wire } from '@/session/branchRecord'
 import type { holding } from '@/session/keptRecord'
 import type { notification as notification_wire } from '@/session/notificationRecord'
 import type { customer as customer_wire, customer_payment as customer_payment_wire } from '@/retail/customerRecords'
-import type { expense as expense_wire } from '@/retail/expenseRecords'
+import type { expense as expense_wire, expense_category as expense_category_wire } from '@/retail/expenseRecords'
 import type { purchase, purchase_item, supplier as supplier_wire, supplier_payment as supplier_payment_wire } from '@/retail/purchaseRecords'
 import type { register_session as register_session_wire } from '@/retail/registerRecords'
 import type {
@@ -173,6 +173,11 @@ export interface expense extends expense_wire {
   created_at: string
 }
 
+/** Numbered from 1 in the order they were added. */
+export interface expense_category extends expense_category_wire {
+  id: number
+}
+
 export interface customer_payment
   extends holding<customer_payment_wire, 'customer_id' | 'customer_name' | 'payment_method' | 'date' | 'created_at' | 'notes'> {
   id: string
@@ -280,7 +285,7 @@ export interface demo_state {
   purchases: demo_purchase[]
   expenses: expense[]
   /** the expense categories once the user changed them; the six fixed ones until then */
-  expense_categories?: { id: number; name: string }[]
+  expense_categories?: expense_category[]
   branches: branch[]
   transfers: stock_transfer[]
   anchor_year: number

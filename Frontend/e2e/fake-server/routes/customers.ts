@@ -1,4 +1,5 @@
 import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
+import type { sale } from '../../../retail/types'
 import type { customer, customer_payment } from '../../../retail/customerRecords'
 import type { kept } from '../../../session/keptRecord'
 
@@ -34,15 +35,8 @@ export interface FakeKhataEntry {
 }
 
 /** A credit sale as the ledger reads it from the sales collection. */
-interface CreditSale {
+interface CreditSale extends Pick<sale, 'customer_id' | 'invoice_number' | 'date' | 'created_at' | 'total' | 'paid_amount' | 'status'> {
   business_id?: number | null
-  customer_id?: number | string | null
-  invoice_number?: string
-  date?: string
-  created_at?: string
-  total?: number
-  paid_amount?: number
-  status?: string
 }
 
 const customers = (db: FakeDb) => db.customers as FakeCustomer[]

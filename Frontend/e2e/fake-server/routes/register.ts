@@ -1,4 +1,5 @@
 import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
+import type { sale, tender } from '../../../retail/types'
 import type { financial_account, register_session } from '../../../retail/registerRecords'
 import type { kept } from '../../../session/keptRecord'
 
@@ -29,14 +30,10 @@ export interface FakeFinancialAccount extends kept<financial_account> {
 }
 
 /** A sale as the expected-cash figure reads it from the sales collection. */
-interface CashSale {
+interface CashSale extends Pick<sale, 'branch_id' | 'created_at' | 'total' | 'paid_amount' | 'payment_method'> {
   business_id?: number | null
-  branch_id?: number | string | null
-  created_at?: string
-  total?: number
-  paid_amount?: number
-  payment_method?: string
-  payments?: { payment_method?: string; amount?: number }[]
+  /** read leg by leg, each field possibly missing */
+  payments?: Partial<tender>[]
 }
 
 export function defaultFinancialAccounts(): FakeFinancialAccount[] {
