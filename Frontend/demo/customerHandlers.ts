@@ -7,7 +7,7 @@ import { paymentReference } from './references'
 import { customerTrade, isVoidPayment, NO_TRADE, type customer_trade } from './customerTrade'
 import { firstGiven, flagValue, isGiven, numberOr, sameId, textOr } from './values'
 import { roundMoney } from '@/common/money'
-import type { ledger_entry as ledger_entry_wire } from '@/retail/customerRecords'
+import type { customer_ledger as customer_ledger_wire, ledger_entry as ledger_entry_wire } from '@/retail/customerRecords'
 import type { holding } from '@/session/keptRecord'
 
 /**
@@ -23,10 +23,9 @@ export interface ledger_entry
   payment_id?: string
 }
 
-export interface customer_ledger {
+/** The account with its entries; no customer when the id names none. */
+export interface customer_ledger extends Omit<Extract<customer_ledger_wire, { ledger: unknown }>, 'customer' | 'ledger'> {
   customer: customer | null
-  outstanding: number
-  credit: number
   ledger: ledger_entry[]
 }
 
