@@ -6,6 +6,7 @@ import { setBranchQuantity } from './branchScope'
 import { DemoRequestError } from './requestError'
 import { isGiven, numberOr, textOr } from './values'
 import { roundMoney } from '@/common/money'
+import type { branch_readiness as branch_readiness_wire, decommission_preview as decommission_preview_wire, readiness_check } from '@/session/branchRecord'
 
 /**
  * The demo business's branches (list, provisioning, readiness, activation and
@@ -13,17 +14,9 @@ import { roundMoney } from '@/common/money'
  * and its stock per branch (stock rows, counted adjustments).
  */
 
-export interface decommission_preview {
+export interface decommission_preview extends decommission_preview_wire {
   branch_id: number
-  branch_name: string
   primary_branch_id: number
-  primary_branch_name: string
-  unique_stock_items: number
-  total_stock_quantity: number
-  has_open_cash_session: boolean
-  drawer_cash_balance: number
-  staff_assigned_count: number
-  pending_transfers_count: number
   has_sales_history: boolean
   can_hard_purge: boolean
 }
@@ -119,21 +112,8 @@ export function consolidateAndDecommissionBranch(ctx: SandboxContext, id: string
   return { branch_id: branchId, status: 'inactive', items_swept: swept.length, quantity_swept: quantity, cash_swept: 0 }
 }
 
-export interface readiness_check {
-  label: string
-  note?: string
-  status: boolean
-  mandatory: boolean
-}
-
-export interface branch_readiness {
+export interface branch_readiness extends branch_readiness_wire {
   branch_id: number
-  branch_name: string
-  status: string
-  is_ready: boolean
-  checks: readiness_check[]
-  blockers: string[]
-  warnings: string[]
 }
 
 const given = (value: unknown) => typeof value === 'string' && value.trim() !== ''

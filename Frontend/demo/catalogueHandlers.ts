@@ -165,8 +165,9 @@ function variationFields(f: Record<string, unknown>): Partial<product> {
   const fields: Partial<product> = {}
   const flag = flagValue(firstGiven(f.has_variations, f.hasVariations))
   if (flag !== undefined) fields.has_variations = flag
-  if (isGiven(f.attributes)) fields.attributes = listOf(f.attributes)
-  if (isGiven(f.variations)) fields.variations = listOf(f.variations)
+  // The lists travel as the client posted them.
+  if (isGiven(f.attributes)) fields.attributes = listOf(f.attributes) as product['attributes']
+  if (isGiven(f.variations)) fields.variations = listOf(f.variations) as product['variations']
   return fields
 }
 

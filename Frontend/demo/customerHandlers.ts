@@ -7,6 +7,8 @@ import { paymentReference } from './references'
 import { customerTrade, isVoidPayment, NO_TRADE, type customer_trade } from './customerTrade'
 import { firstGiven, flagValue, isGiven, numberOr, sameId, textOr } from './values'
 import { roundMoney } from '@/common/money'
+import type { customer_ledger as customer_ledger_wire, ledger_entry as ledger_entry_wire } from '@/retail/customerRecords'
+import type { holding } from '@/session/keptRecord'
 
 /**
  * Customers and their credit accounts ("khata"): the list with its balance
@@ -14,26 +16,16 @@ import { roundMoney } from '@/common/money'
  * and reversed, and the ledger with a running balance.
  */
 
-export interface ledger_entry {
+/** Collected without `running_balance`, which each entry gets once they are all in date order. */
+export interface ledger_entry
+  extends holding<Partial<ledger_entry_wire>, 'date' | 'created_at' | 'type' | 'reference' | 'debit' | 'credit' | 'status' | 'notes'> {
   id: string
   payment_id?: string
-  date: string
-  created_at: string
-  type: string
-  reference: string
-  payment_method?: string
-  debit: number
-  credit: number
-  status: string
-  notes: string
-  is_payment?: boolean
-  running_balance?: number
 }
 
-export interface customer_ledger {
+/** The account with its entries; no customer when the id names none. */
+export interface customer_ledger extends Omit<Extract<customer_ledger_wire, { ledger: unknown }>, 'customer' | 'ledger'> {
   customer: customer | null
-  outstanding: number
-  credit: number
   ledger: ledger_entry[]
 }
 

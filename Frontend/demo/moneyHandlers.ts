@@ -1,4 +1,4 @@
-import type { branch, expense, register_session, sale, sale_item, supplier, supplier_payment } from './records'
+import type { branch, expense, expense_category, record_id, register_session, sale, sale_item, supplier, supplier_payment } from './records'
 import type { SandboxContext } from './sandboxContext'
 import { addFirst, bodyFields, stampId } from './sandboxContext'
 import { DemoRequestError } from './requestError'
@@ -11,6 +11,8 @@ import { formatLocalDate, localDateText, pad2, utcDateText } from './localTime'
 import { inRange, resolvePeriodRange } from './periods'
 import { firstGiven, isGiven, nonZeroOr, numberOr, sameId, textOr } from './values'
 import { roundMoney } from '@/common/money'
+import type { financial_account as financial_account_wire } from '@/retail/registerRecords'
+import type { holding } from '@/session/keptRecord'
 
 /**
  * The money side of the demo business: counter sales, the cash-register
@@ -18,17 +20,8 @@ import { roundMoney } from '@/common/money'
  * to suppliers. Together with customer payments they move the drawer cash.
  */
 
-export interface expense_category {
+export interface financial_account extends holding<financial_account_wire, 'balance' | 'is_default'> {
   id: number
-  name: string
-}
-
-export interface financial_account {
-  id: number
-  name: string
-  type: string
-  balance: number
-  is_default: boolean
 }
 
 export interface list_query {
@@ -155,7 +148,7 @@ export function recordSale(ctx: SandboxContext, body: unknown): sale {
     branch_id: branchId,
     customer_id: isGiven(f.customer_id) ? (f.customer_id as sale['customer_id']) : null,
     customer_name: customerName,
-    customer: isGiven(f.customer_id) ? { id: f.customer_id, name: customerName } : null,
+    customer: isGiven(f.customer_id) ? { id: f.customer_id as record_id, name: customerName } : null,
     date: utcDateText(ctx.now),
     created_at: ctx.now.toISOString(),
     subtotal,

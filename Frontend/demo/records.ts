@@ -1,44 +1,47 @@
 /**
  * The demo sandbox's records, in the form it keeps them in its state
- * document. They follow the wire records the server sends, with a few fields
- * of the sandbox's own (`branch_id` on expenses, `cash_drawer_balance` on
- * branches). Handlers lay request bodies over some of them, so every record
- * also admits fields it does not name.
+ * document. Each is the wire record the client declares (in session/ or
+ * retail/) with the fields the sandbox always holds made present; a few carry
+ * fields of the sandbox's own (`branch_id` and `payment_method` on expenses,
+ * `cash_drawer_balance` on branches). Handlers lay request bodies over some
+ * of them, so every record also admits fields it does not name.
  */
 
-export type DemoMode = 'single' | 'multi'
+import type { branch as branch_wire } from '@/session/branchRecord'
+import type { holding } from '@/session/keptRecord'
+import type { notification as notification_wire } from '@/session/notificationRecord'
+import type { customer as customer_wire, customer_payment as customer_payment_wire } from '@/retail/customerRecords'
+import type { expense as expense_wire, expense_category as expense_category_wire } from '@/retail/expenseRecords'
+import type { purchase, purchase_item, supplier as supplier_wire, supplier_payment as supplier_payment_wire } from '@/retail/purchaseRecords'
+import type { register_session as register_session_wire } from '@/retail/registerRecords'
+import type {
+  alternate_barcode as alternate_barcode_wire,
+  brand as brand_wire,
+  category as category_wire,
+  product_wire,
+  record_id,
+  sale as sale_wire,
+  subcategory as subcategory_wire,
+} from '@/retail/types'
 
-export type record_id = number | string
+export type { record_id } from '@/retail/types'
+
+export type DemoMode = 'single' | 'multi'
 
 interface open_record {
   [field: string]: unknown
 }
 
-export interface brand extends open_record {
-  id: record_id
-  name: string
-  code?: string
-  description: string
-  image: string
-  status: string
-}
+export type brand = holding<brand_wire, 'description' | 'image' | 'status'>
 
-export interface category extends open_record {
-  id: record_id
-  name: string
-  code?: string
-  description: string
-  image: string
+/** Kept with `status` and `is_active` as 1 or 0. */
+export interface category extends holding<category_wire, 'description' | 'image'> {
   is_active: number
   status: number
 }
 
-export interface subcategory extends open_record {
-  id: record_id
+export interface subcategory extends holding<subcategory_wire, 'description'> {
   category_id: record_id
-  name: string
-  code?: string
-  description: string
   is_active: number
   status: number
 }
@@ -52,18 +55,15 @@ export interface product_family {
   code: string
 }
 
-export interface alternate_barcode {
-  barcode: string
+export interface alternate_barcode extends holding<alternate_barcode_wire, 'multiplier' | 'label'> {
   barcode_type: 'ALTERNATE'
-  multiplier: number
-  label: string
 }
 
 export interface barcode_alias extends alternate_barcode {
   product_id: number
 }
 
-export interface product extends open_record {
+export interface product extends product_wire {
   id: number
   family_id?: number
   name: string
@@ -88,24 +88,14 @@ export interface product extends open_record {
   alternate_barcodes: (alternate_barcode | string)[]
 }
 
-export interface customer extends open_record {
+export interface customer extends holding<customer_wire, 'phone' | 'address' | 'credit_limit' | 'opening_balance' | 'total_purchases' | 'status'> {
   id: number
-  name: string
-  phone: string
-  address: string
-  credit_limit: number
-  opening_balance: number
   current_balance: number
-  total_purchases: number
   is_active: number
-  status: string
   balance?: number
-  outstanding?: number
-  received?: number
-  total_paid?: number
 }
 
-export interface supplier extends open_record {
+export interface supplier extends supplier_wire {
   id: number
   name: string
   contact_person: string
@@ -120,18 +110,14 @@ export interface supplier extends open_record {
   purchases_count?: number
 }
 
-export interface demo_purchase_item {
+export interface demo_purchase_item extends holding<purchase_item, 'total' | 'line_total'> {
   product_id: number
   product_name: string
   sku: string
-  quantity: number
-  unit_cost: number
-  total: number
-  line_total: number
 }
 
 /** A purchase from a supplier, received into stock. */
-export interface demo_purchase {
+export interface demo_purchase extends purchase {
   id: string
   branch_id: number
   supplier_id: record_id
@@ -166,25 +152,17 @@ export interface sale_item extends open_record {
   cogs: number
 }
 
-export interface sale extends open_record {
+type sale_figure = 'invoice_number' | 'customer_name' | 'date' | 'created_at' | 'total_amount' | 'total' | 'cogs' | 'paid_amount' | 'due_amount'
+
+export interface sale extends holding<sale_wire, sale_figure | 'payment_method' | 'status'> {
   id: string
-  invoice_number: string
   branch_id: number
   customer_id: record_id | null
-  customer_name: string
-  date: string
-  created_at: string
-  total_amount: number
-  total: number
-  cogs: number
-  paid_amount: number
-  due_amount: number
-  payment_method: string
-  status: string
   items: sale_item[]
 }
 
-export interface expense extends open_record {
+/** Kept with `payment_method` and `branch_id`; replies add the wire's `method` and branch name. */
+export interface expense extends expense_wire {
   id: string
   branch_id: number
   category: string
@@ -195,20 +173,18 @@ export interface expense extends open_record {
   created_at: string
 }
 
-export interface customer_payment extends open_record {
+/** Numbered from 1 in the order they were added. */
+export interface expense_category extends expense_category_wire {
+  id: number
+}
+
+export interface customer_payment
+  extends holding<customer_payment_wire, 'customer_id' | 'customer_name' | 'payment_method' | 'date' | 'created_at' | 'notes'> {
   id: string
-  customer_id: record_id
-  customer_name: string
-  amount: number
-  payment_method: string
-  date: string
-  created_at: string
-  notes: string
-  status?: string
   reversal_reason?: string
 }
 
-export interface supplier_payment extends open_record {
+export interface supplier_payment extends supplier_payment_wire {
   id: string
   supplier_id: record_id
   supplier_name: string
@@ -226,9 +202,7 @@ export interface supplier_payment extends open_record {
   applied_to_purchase?: number
 }
 
-export interface branch extends open_record {
-  id: number
-  name: string
+export interface branch extends open_record, branch_wire {
   code: string
   is_primary: boolean
   address?: string
@@ -266,16 +240,11 @@ export interface stock_transfer extends open_record {
   received_at?: string
 }
 
-export interface register_session extends open_record {
+export interface register_session extends holding<register_session_wire, 'opening_float' | 'opened_at'> {
   id: string
-  status: string
-  opening_float: number
-  cashier_name?: string
-  notes?: string
-  opened_at: string
 }
 
-export interface notification extends open_record {
+export interface notification extends open_record, notification_wire {
   id: string
   title: string
   message: string
@@ -316,7 +285,7 @@ export interface demo_state {
   purchases: demo_purchase[]
   expenses: expense[]
   /** the expense categories once the user changed them; the six fixed ones until then */
-  expense_categories?: { id: number; name: string }[]
+  expense_categories?: expense_category[]
   branches: branch[]
   transfers: stock_transfer[]
   anchor_year: number

@@ -7,6 +7,7 @@ import { DemoRequestError } from './requestError'
 import { firstGiven, isGiven, numberOr, textOr } from './values'
 import { groupedAmount } from '@/common/amountText'
 import { roundMoney } from '@/common/money'
+import type { challan, challan_branch, stock_transfer as wire_transfer, stock_transfer_item } from '@/retail/transferRecords'
 
 /**
  * Stock transfers of the demo business. Recording a transfer dispatches it:
@@ -22,28 +23,19 @@ import { roundMoney } from '@/common/money'
 
 type Fields = Record<string, unknown>
 
-export interface presented_transfer extends stock_transfer {
+/** The sandbox's transfer with the wire record's fields laid over it. */
+export interface presented_transfer extends stock_transfer, wire_transfer {
   id: string
   transfer_number: string
+  status: string
   from_branch_id: number
   to_branch_id: number
   from_branch: { id: number; name: string }
   to_branch: { id: number; name: string }
   created_at: string
-}
-
-export interface challan_party {
-  name: string
-  address: string
-  city: string
-  phone: string
-}
-
-export interface transfer_challan {
-  transfer_number: string
-  source_branch: challan_party
-  destination_branch: challan_party
-  items: { product_name: string; quantity_requested: number; quantity_sent: number; quantity_received: number | null }[]
+  dispatched_at: string
+  received_at?: string
+  items: (stock_transfer_line & stock_transfer_item)[]
 }
 
 /** The status the server names for each stored one: a transfer in transit has been dispatched. */
@@ -209,7 +201,7 @@ export function cancelStockTransfer(ctx: SandboxContext, id: string, reason: unk
   return { success: true, transfer: presentTransfer(ctx, t) }
 }
 
-function party(ctx: SandboxContext, id: number, stored: unknown): challan_party {
+function party(ctx: SandboxContext, id: number, stored: unknown): challan_branch {
   const b = branchOf(ctx, id)
   return {
     name: branchName(ctx, id, stored),
@@ -219,7 +211,7 @@ function party(ctx: SandboxContext, id: number, stored: unknown): challan_party 
   }
 }
 
-export function getChallan(ctx: SandboxContext, id: string): transfer_challan {
+export function getChallan(ctx: SandboxContext, id: string): challan {
   const t = transferOf(ctx, id)
   const received = t.status === 'received'
   return {

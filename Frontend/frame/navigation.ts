@@ -9,26 +9,17 @@ import { describeFailure } from '@/session/failureLog'
 import { captureSession } from '@/session/sessionGeneration'
 import { registerDataStoreReset } from '@/session/storeRegistry'
 import { userRole } from '@/session/user'
+import type { branch } from '@/session/branchRecord'
 import { readBranchHeader, writeBranchHeader } from './branchHeader'
 import { lowerMenu, mainMenu } from './navMenus'
+
+export type { branch } from '@/session/branchRecord'
 
 /**
  * The business's branches and what follows from them (business shape, branch
  * scope), the read-only preview ("view as"), the pending action-note count
  * and the role menus. Nothing is persisted: a page load starts it empty.
  */
-
-export interface branch {
-  id: number
-  name: string
-  code?: string | null
-  /** true or 1 for the business's main branch */
-  is_primary?: boolean | number
-  status?: 'active' | 'inactive' | string
-  address?: string | null
-  city?: string | null
-  phone?: string | null
-}
 
 /** "all" (every branch of the business) or one branch id. */
 export type branch_scope = 'all' | string | number

@@ -7,6 +7,9 @@ import { logFailure } from '@/session/failureLog'
 import { replyList } from '@/session/replyEnvelope'
 import { captureSession } from '@/session/sessionGeneration'
 import { registerDataStoreReset, registerDemoModeListener } from '@/session/storeRegistry'
+import type { notification, notification_field } from '@/session/notificationRecord'
+
+export type { notification } from '@/session/notificationRecord'
 
 /**
  * The user's notifications and alerts: the list as the server (or the demo
@@ -14,26 +17,6 @@ import { registerDataStoreReset, registerDemoModeListener } from '@/session/stor
  * read-all and dismiss requests. Nothing is persisted; no action throws:
  * a change reports its failure as an action result.
  */
-
-type NotificationField =
-  | 'title'
-  | 'message'
-  | 'type'
-  | 'severity'
-  | 'action_type'
-  | 'action_payload'
-  | 'action_label'
-  | 'icon'
-  | 'colorClass'
-  | 'bgClass'
-
-/** A notification as received; every field but `id`, `read_at` and `created_at` may also sit in `data`. */
-export type notification = {
-  id: number | string
-  read_at?: string | null
-  created_at?: string | null
-  data?: Partial<Record<NotificationField, unknown>> | null
-} & Partial<Record<NotificationField, unknown>>
 
 export interface DisplayNotification {
   id: number | string
@@ -55,14 +38,14 @@ export const ALERT_KINDS = ['Alerts & Attention', 'Important/Soon', 'Emergency/C
 export const LOAD_FAILED_MESSAGE = 'Failed to load notifications'
 
 /** From `data` first, else the top level; an empty text counts as absent. */
-function field(record: notification, name: NotificationField): unknown {
+function field(record: notification, name: notification_field): unknown {
   for (const value of [record.data?.[name], record[name]]) {
     if (value !== undefined && value !== null && value !== '') return value
   }
   return undefined
 }
 
-function text(record: notification, name: NotificationField, fallback: string): string {
+function text(record: notification, name: notification_field, fallback: string): string {
   const value = field(record, name)
   return value === undefined ? fallback : String(value)
 }

@@ -1,5 +1,8 @@
 /** Records of the retail data layer, in wire form (snake_case) and client form. */
 
+/** A record's id: the server's integers, compared as text (the demo sandbox's ids are text). */
+export type record_id = number | string
+
 /** Result of every store action that talks to the server, and of the cart actions. */
 export interface action_result {
   success: boolean
@@ -108,7 +111,8 @@ export interface category {
   description?: string
   image?: string
   is_active?: boolean | number
-  status?: string
+  /** "active", or 1 and 0 */
+  status?: string | number
   [key: string]: unknown
 }
 
@@ -120,7 +124,8 @@ export interface subcategory {
   code?: string
   description?: string
   is_active?: boolean | number
-  status?: string
+  /** "active", or 1 and 0 */
+  status?: string | number
   [key: string]: unknown
 }
 

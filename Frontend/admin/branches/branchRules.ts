@@ -1,36 +1,9 @@
 import { isPrimaryBranch, type branch } from '@/frame/navigation'
+import type { branch_readiness, readiness_check } from '@/session/branchRecord'
+
+export type { branch_readiness, decommission_preview, readiness_check } from '@/session/branchRecord'
 
 /** What the branch screen shows and offers, decided from the records the server sent. */
-
-export interface readiness_check {
-  label: string
-  note?: string
-  status: boolean
-  mandatory: boolean
-}
-
-export interface branch_readiness {
-  branch_id: number | string
-  branch_name: string
-  status: string
-  is_ready: boolean
-  checks: readiness_check[]
-  blockers: string[]
-  warnings: string[]
-}
-
-export interface decommission_preview {
-  branch_id: number | string
-  branch_name: string
-  primary_branch_id: number | string | null
-  primary_branch_name: string
-  unique_stock_items: number
-  total_stock_quantity: number
-  has_open_cash_session: boolean
-  drawer_cash_balance: number
-  staff_assigned_count: number
-  pending_transfers_count: number
-}
 
 export type branch_action = 'readiness' | 'view-as' | 'activate' | 'consolidate' | 'deactivate' | 'purge'
 

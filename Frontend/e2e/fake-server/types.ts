@@ -1,19 +1,18 @@
 import type { IncomingHttpHeaders } from 'node:http'
+import type { kept } from '../../session/keptRecord'
+import type { user } from '../../session/user'
 
 /** A user as the fake server keeps it; `password` never leaves the server. */
-export interface FakeUser {
+export interface FakeUser extends Partial<kept<user>> {
   id: number
   name: string
   email: string
   password: string
-  phone?: string
   role?: string
   roles?: { name: string; permissions?: string[] }[]
   permissions?: (string | { name: string })[]
   business_id: number | null
-  business_name?: string
   branch_id?: number | null
-  branch_name?: string
   /** false: the account is deactivated and cannot sign in (absent counts as active) */
   is_active?: boolean
   created_at?: string

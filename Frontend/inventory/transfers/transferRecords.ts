@@ -1,41 +1,17 @@
-/** Wire records of stock transfers between the branches of a business. */
+/** Bodies of the transfer requests; the transfer and challan records are the retail layer's. */
 
-export type record_id = number | string
+import type { record_id } from '@/retail/transferRecords'
 
-export type transfer_status = 'draft' | 'dispatched' | 'received' | 'cancelled'
-
-export interface embedded_branch {
-  id?: record_id
-  name?: string | null
-  [field: string]: unknown
-}
-
-export interface stock_transfer_item {
-  id?: record_id
-  product_id: record_id
-  product?: { id?: record_id; name?: string | null; [field: string]: unknown } | null
-  quantity_requested?: number | string | null
-  quantity_sent?: number | string | null
-  quantity_received?: number | string | null
-  unit_cost?: number | string | null
-  [field: string]: unknown
-}
-
-export interface stock_transfer {
-  id: record_id
-  transfer_number?: string | null
-  created_at?: string | null
-  status?: transfer_status | string | null
-  from_branch_id?: record_id | null
-  to_branch_id?: record_id | null
-  from_branch?: embedded_branch | null
-  to_branch?: embedded_branch | null
-  notes?: string | null
-  dispatched_at?: string | null
-  received_at?: string | null
-  items?: stock_transfer_item[] | null
-  [field: string]: unknown
-}
+export type {
+  challan,
+  challan_branch,
+  challan_item,
+  embedded_branch,
+  record_id,
+  stock_transfer,
+  stock_transfer_item,
+  transfer_status,
+} from '@/retail/transferRecords'
 
 /** A line of the create request: the quantity travels as the text typed. */
 export interface transfer_line_body {
@@ -48,28 +24,6 @@ export interface transfer_create_body {
   to_branch_id: record_id
   notes: string
   items: transfer_line_body[]
-}
-
-export interface challan_branch {
-  name?: string | null
-  address?: string | null
-  city?: string | null
-  phone?: string | null
-}
-
-export interface challan_item {
-  product_name?: string | null
-  quantity_requested?: number | string | null
-  quantity_sent?: number | string | null
-  quantity_received?: number | string | null
-}
-
-/** The delivery challan of a transfer, as the challan request answers it. */
-export interface challan {
-  transfer_number?: string | null
-  source_branch?: challan_branch | null
-  destination_branch?: challan_branch | null
-  items?: challan_item[] | null
 }
 
 /** What the form's product list reads of a catalogue product. */

@@ -1,4 +1,6 @@
 import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
+import type { action_note, action_note_priority, action_note_status } from '../../../insights/actionNotes/actionNotesService'
+import type { kept } from '../../../session/keptRecord'
 import type { FakeBranch } from './branches'
 
 /**
@@ -9,15 +11,16 @@ import type { FakeBranch } from './branches'
  * The top bar counts the business's notes still open or in progress.
  */
 
-export type FakeNoteStatus = 'open' | 'in_progress' | 'resolved'
+export type FakeNoteStatus = action_note_status
 
-export interface FakeActionNote {
+/** The branch travels by id only; the list request embeds it. */
+export interface FakeActionNote extends Omit<kept<action_note>, 'branch'> {
   id: number
   business_id: number
   branch_id: number
   title: string
   description: string
-  priority: 'low' | 'medium' | 'high' | 'urgent'
+  priority: action_note_priority
   status: FakeNoteStatus
   resolution_notes: string
   assigned_to: { name: string } | null

@@ -1,4 +1,6 @@
 import type { FakeDb, FakeReply, FakeRequest, FakeRoute, FakeUser } from '../types'
+import type { audit_log } from '../../../admin/audit/auditRecords'
+import type { kept } from '../../../session/keptRecord'
 import type { FakeBranch } from './branches'
 
 /**
@@ -9,14 +11,13 @@ import type { FakeBranch } from './branches'
  * it serves both viewers of the interface. Nothing here changes an entry.
  */
 
-export interface FakeAuditLog {
+/** Kept by branch id and causer id; the reply embeds the branch, the causer and the actor, and adds `timestamp`. */
+export interface FakeAuditLog extends Omit<kept<audit_log>, 'branch' | 'causer' | 'actor' | 'timestamp'> {
   id: number
   business_id: number | null
   event: string
   log_name: string
   description: string
-  subject_type: string | null
-  subject_id: number | string | null
   branch_id: number | null
   /** the user who caused it; null for the system */
   causer_id: number | null

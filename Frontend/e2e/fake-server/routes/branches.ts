@@ -1,14 +1,13 @@
 import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
+import type { branch, branch_readiness, decommission_preview } from '../../../session/branchRecord'
+import type { kept } from '../../../session/keptRecord'
 
 /** The branches of each business, as GET "/branches" lists them. */
 
-export interface FakeBranch {
-  id: number
+export interface FakeBranch extends kept<branch> {
   /** null: listed for every business of the fake server */
   business_id: number | null
-  name: string
   code: string
-  is_primary: boolean | number
   status: 'active' | 'inactive'
   address: string
   city: string
@@ -62,7 +61,7 @@ function inTransit(db: FakeDb, id: number): number {
   return transfers.filter((t) => (t.from_branch_id === id || t.to_branch_id === id) && t.status !== 'received' && t.status !== 'cancelled').length
 }
 
-function readiness(target: FakeBranch) {
+function readiness(target: FakeBranch): branch_readiness {
   const checks = [
     { label: 'Branch code assigned', note: 'Used on invoices and transfer challans', status: target.code !== '', mandatory: true },
     { label: 'Street address recorded', status: target.address !== '' || target.city !== '', mandatory: true },
@@ -143,7 +142,7 @@ function decommissionPreview(req: FakeRequest, db: FakeDb): FakeReply {
         pending_transfers_count: inTransit(db, target.id),
         has_sales_history: false,
         can_hard_purge: true,
-      },
+      } satisfies decommission_preview,
     },
   }
 }

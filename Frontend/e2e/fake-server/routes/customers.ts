@@ -1,4 +1,7 @@
 import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
+import type { sale } from '../../../retail/types'
+import type { customer, customer_payment } from '../../../retail/customerRecords'
+import type { kept } from '../../../session/keptRecord'
 
 /**
  * Customers, their credit ("khata") payments and ledgers, as a real server
@@ -6,41 +9,20 @@ import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
  * every balance key the screens read kept in step.
  */
 
-export interface FakeCustomer {
+/** Every field the screens read, the balance aliases kept in step; `creditLimit` is the client's own spelling, never sent. */
+export interface FakeCustomer extends Omit<kept<customer>, 'creditLimit'> {
   id: number
   business_id: number | null
-  name: string
-  phone: string
-  secondary_phone: string | null
-  email: string
-  address: string
-  type: string
-  status: string
-  credit_limit: number
-  opening_balance: number
   current_balance: number
   balance: number
-  outstanding: number
-  total_purchases: number
-  sales: number
-  received: number
-  total_paid: number
   is_active: number
-  created_at: string
 }
 
-export interface FakeCustomerPayment {
+export interface FakeCustomerPayment extends kept<customer_payment> {
   id: number
   business_id: number | null
   customer_id: number
-  customer_name: string
-  amount: number
-  payment_method: string
-  date: string
-  created_at: string
-  notes: string
   status: 'posted' | 'voided'
-  reversal_reason: string | null
   branch_id: number | null
 }
 
@@ -53,15 +35,8 @@ export interface FakeKhataEntry {
 }
 
 /** A credit sale as the ledger reads it from the sales collection. */
-interface CreditSale {
+interface CreditSale extends Pick<sale, 'customer_id' | 'invoice_number' | 'date' | 'created_at' | 'total' | 'paid_amount' | 'status'> {
   business_id?: number | null
-  customer_id?: number | string | null
-  invoice_number?: string
-  date?: string
-  created_at?: string
-  total?: number
-  paid_amount?: number
-  status?: string
 }
 
 const customers = (db: FakeDb) => db.customers as FakeCustomer[]

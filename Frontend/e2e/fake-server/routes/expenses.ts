@@ -1,4 +1,6 @@
 import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
+import type { expense, expense_category, recurring_expense } from '../../../retail/expenseRecords'
+import type { kept } from '../../../session/keptRecord'
 
 /**
  * Expenses, expense categories and recurring expenses, as a real server
@@ -7,7 +9,7 @@ import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
  * deleted only while no expense of the business uses it.
  */
 
-export interface FakeExpense {
+export interface FakeExpense extends kept<expense> {
   id: number
   business_id: number | null
   description: string
@@ -21,16 +23,14 @@ export interface FakeExpense {
   created_at: string
 }
 
-export interface FakeExpenseCategory {
+export interface FakeExpenseCategory extends expense_category {
   id: number
   business_id: number | null
-  name: string
 }
 
-export interface FakeRecurringExpense {
+export interface FakeRecurringExpense extends kept<recurring_expense> {
   id: number
   business_id: number | null
-  name: string
   category: string
   amount: number
   method: string

@@ -1,4 +1,7 @@
 import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
+import type { expense } from '../../../retail/expenseRecords'
+import type { sale } from '../../../retail/types'
+import type { kept } from '../../../session/keptRecord'
 import type { FakeBranch } from './branches'
 import { localDayOf, localDayText } from '../../../common/localDay'
 import { dayInRange, dayRange, monthRange, quarterRange, trailingDays, yearRange, type DayRange } from '../../../common/localPeriod'
@@ -13,22 +16,18 @@ import { dayInRange, dayRange, monthRange, quarterRange, trailingDays, yearRange
  * requests only.
  */
 
-export interface FakeInsightSale {
+/** A sale of the trading history, kept with its branch and cashier by id. */
+export interface FakeInsightSale
+  extends Pick<kept<sale>, 'invoice_number' | 'customer_name' | 'created_at' | 'total' | 'cogs' | 'paid_amount' | 'due_amount'> {
   id: number
   business_id: number
   branch_id: number
   cashier_id: number
-  invoice_number: string
-  customer_name: string
-  created_at: string
-  total: number
-  cogs: number
-  paid_amount: number
-  due_amount: number
   items: { product_id: number; name: string; quantity: number; subtotal: number }[]
 }
 
-export interface FakeInsightExpense {
+/** An expense of the trading history, kept with its branch by id (the wire record names it). */
+export interface FakeInsightExpense extends Pick<kept<expense>, 'category' | 'description' | 'created_at'> {
   id: number
   business_id: number
   branch_id: number

@@ -1,11 +1,12 @@
 import type { FakeDb, FakeRequest, FakeRoute, FakeUser } from '../types'
+import type { notification } from '../../../session/notificationRecord'
 
 /**
  * Notifications and alerts per business; a record with a `user_id` is seen
  * only by that user. Ids are integers, used as given in the paths.
  */
 
-export interface FakeNotification {
+export interface FakeNotification extends notification {
   id: number
   business_id: number
   /** null: every user of the business sees it */

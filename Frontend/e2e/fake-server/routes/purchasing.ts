@@ -1,5 +1,7 @@
 import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
 import type { FakeFinancialAccount } from './register'
+import type { purchase, purchase_item, supplier, supplier_payment } from '../../../retail/purchaseRecords'
+import type { kept } from '../../../session/keptRecord'
 
 /**
  * Suppliers, purchases and supplier payments, as the server keeps the books:
@@ -10,7 +12,8 @@ import type { FakeFinancialAccount } from './register'
  * `errors`.
  */
 
-export interface FakeSupplier {
+/** The amount owed is kept in `balance`, with `payable` and `current_balance` in step. */
+export interface FakeSupplier extends kept<supplier> {
   id: number
   business_id: number | null
   code: string
@@ -20,7 +23,6 @@ export interface FakeSupplier {
   email: string
   address: string
   opening_balance: number
-  /** the amount owed; `payable` and `current_balance` are kept in step */
   balance: number
   payable: number
   current_balance: number
@@ -31,22 +33,17 @@ export interface FakeSupplier {
   created_at: string
 }
 
-export interface FakePurchaseItem {
+export interface FakePurchaseItem extends kept<purchase_item> {
   product_id: number
   product_name: string
-  quantity: number
-  unit_cost: number
-  total: number
-  line_total: number
 }
 
-export interface FakePurchase {
+/** `grand_total` and `paid` are other servers' spellings, never sent here; the lines are kept without the client's open fields. */
+export interface FakePurchase extends Omit<kept<purchase>, 'grand_total' | 'paid' | 'items'> {
   id: number
   business_id: number | null
   supplier_id: number
   supplier: { id: number; name: string }
-  po_number: string | null
-  invoice_number: string | null
   date: string
   purchase_date: string
   created_at: string
@@ -58,26 +55,24 @@ export interface FakePurchase {
   total_amount: number
   paid_amount: number
   due_amount: number
-  payment_method: string | null
   payment_status: 'paid' | 'partial' | 'unpaid'
   status: string
-  notes: string | null
 }
 
-export interface FakeSupplierPayment {
+/** `receipt_number` and `date` are other servers' spellings, never sent here. */
+export interface FakeSupplierPayment extends Omit<kept<supplier_payment>, 'receipt_number' | 'date'> {
   id: number
   business_id: number | null
   supplier_id: number
-  supplier_name: string
   purchase_id: number | null
   /** what the payment took off the purchase's due amount, put back on reversal */
   applied_to_purchase: number
+  financial_account_id: number
   amount: number
   payment_method: string
   payment_number: string
   payment_date: string
   created_at: string
-  financial_account_id: number
   financial_account: { id: number; name: string }
   notes: string
   status: 'posted' | 'reversed'

@@ -1,4 +1,7 @@
 import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
+import type { sale, tender } from '../../../retail/types'
+import type { financial_account, register_session } from '../../../retail/registerRecords'
+import type { kept } from '../../../session/keptRecord'
 
 /**
  * Cash-register sessions and financial accounts. The server works out the
@@ -6,7 +9,7 @@ import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
  * sales since opening, and asks for a reason when the count differs.
  */
 
-export interface FakeRegisterSession {
+export interface FakeRegisterSession extends kept<register_session> {
   id: number
   business_id: number | null
   branch_id: number | null
@@ -16,34 +19,21 @@ export interface FakeRegisterSession {
   notes: string
   opened_at: string
   cashier_name: string
-  closing_cash_expected: number | null
-  closing_cash_counted: number | null
-  discrepancy: number | null
   variance_reason: string | null
-  closed_at: string | null
 }
 
-export interface FakeFinancialAccount {
+export interface FakeFinancialAccount extends kept<financial_account> {
   id: number
   /** null: offered to every business of the fake server */
   business_id: number | null
-  name: string
   type: 'cash' | 'bank'
-  balance: number
-  current_balance: number
-  is_default: boolean
-  is_active: boolean
 }
 
 /** A sale as the expected-cash figure reads it from the sales collection. */
-interface CashSale {
+interface CashSale extends Pick<sale, 'branch_id' | 'created_at' | 'total' | 'paid_amount' | 'payment_method'> {
   business_id?: number | null
-  branch_id?: number | string | null
-  created_at?: string
-  total?: number
-  paid_amount?: number
-  payment_method?: string
-  payments?: { payment_method?: string; amount?: number }[]
+  /** read leg by leg, each field possibly missing */
+  payments?: Partial<tender>[]
 }
 
 export function defaultFinancialAccounts(): FakeFinancialAccount[] {

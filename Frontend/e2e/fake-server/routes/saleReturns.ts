@@ -1,4 +1,6 @@
 import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
+import type { sale_return } from '../../../pos/history/saleReturn'
+import type { kept } from '../../../session/keptRecord'
 import { setBalance, type FakeCustomer } from './customers'
 import type { FakeFinancialAccount } from './register'
 
@@ -13,7 +15,7 @@ import type { FakeFinancialAccount } from './register'
 type Row = Record<string, unknown> & { id: number; business_id: number | null }
 type Line = Record<string, unknown> & { id: number; quantity: number; returned_quantity?: number; unit_price: number }
 
-export interface FakeSaleReturn {
+export interface FakeSaleReturn extends kept<sale_return> {
   id: number
   business_id: number | null
   sale_id: number

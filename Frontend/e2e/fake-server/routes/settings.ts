@@ -1,7 +1,9 @@
 import type { FakeDb, FakeRoute } from '../types'
+import type { settings } from '../../../pos/receipt/receiptSettings'
+import type { kept } from '../../../session/keptRecord'
 
 /** The business settings as GET "/settings" answers them: a bare body, not wrapped in `data`. */
-export interface FakeSettings {
+export interface FakeSettings extends kept<settings> {
   receipt_settings: Record<string, unknown>
   receipt_header: string
   receipt_footer: string

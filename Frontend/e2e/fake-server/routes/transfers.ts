@@ -1,4 +1,6 @@
 import type { FakeDb, FakeReply, FakeRequest, FakeRoute, FakeUser } from '../types'
+import type { stock_transfer, stock_transfer_item, transfer_status } from '../../../retail/transferRecords'
+import type { kept } from '../../../session/keptRecord'
 import type { FakeBranch } from './branches'
 
 /**
@@ -17,7 +19,8 @@ export interface FakeBranchStock {
   quantity: number
 }
 
-export interface FakeTransferItem {
+/** The product travels by id only; the list request embeds it. */
+export interface FakeTransferItem extends Omit<kept<stock_transfer_item>, 'product'> {
   id: number
   product_id: number
   quantity_requested: string
@@ -26,17 +29,15 @@ export interface FakeTransferItem {
   unit_cost: string | null
 }
 
-export interface FakeTransfer {
+/** The branches travel by id only (the list request embeds them); the lines are kept without the client's open fields. */
+export interface FakeTransfer extends Omit<kept<stock_transfer>, 'from_branch' | 'to_branch' | 'items'> {
   id: number
   business_id: number
   transfer_number: string
   created_at: string
-  status: 'draft' | 'dispatched' | 'received' | 'cancelled'
+  status: transfer_status
   from_branch_id: number
   to_branch_id: number
-  notes: string | null
-  dispatched_at: string | null
-  received_at: string | null
   cancelled_at: string | null
   cancel_reason: string | null
   items: FakeTransferItem[]
