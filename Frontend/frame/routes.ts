@@ -1,3 +1,4 @@
+import type { AsyncComponentLoader } from 'vue'
 import type { RouteLocation, RouteRecordRaw } from 'vue-router'
 
 /**
@@ -15,6 +16,8 @@ declare module 'vue-router' {
     layout?: 'MainLayout' | 'auth'
     /** false opens the screen without a session; true or absent follows the guard's name list */
     requiresAuth?: boolean
+    /** the expense form a screen opens to record a payment; loaded the first time it is shown */
+    expenseEntry?: AsyncComponentLoader
   }
 }
 
@@ -92,7 +95,13 @@ export const routes: RouteRecordRaw[] = [
   { path: '/mainstoresetup', name: 'MainStoreSetup', component: screens.MainStoreSetupView, meta: main },
   { path: '/busniesssetup', alias: '/branches', name: 'BusniessSetup', component: screens.BusniessSetupView, meta: main },
   { path: '/completereview', name: 'CompleteReview', component: screens.CompleteReviewView, meta: main },
-  { path: '/notifications', name: 'Notifications', component: screens.NotificationsView, meta: main },
+  {
+    path: '/notifications',
+    name: 'Notifications',
+    component: screens.NotificationsView,
+    // A payment reminder is settled by recording it as an expense: the page gets the form from here, not from the expenses feature.
+    meta: { ...main, expenseEntry: () => import('@/expenses/form/ExpenseFormDialog.vue') },
+  },
   settingsTab('/employees', 'users'),
   { path: '/completesetup', name: 'CompleteSetup', component: screens.CompleteSetupView, meta: main },
   { path: '/customer', alias: '/customers', name: 'Customer', component: screens.CustomerView, meta: main },

@@ -15,7 +15,7 @@ import {
   withListedMainBranch,
   type onboarding_progress,
 } from './onboardingForms'
-import type { branch } from '@/frame/navigation'
+import type { branch } from '@/session/branchContext'
 
 const rowsOf = (status: onboarding_progress, person = null) =>
   Object.fromEntries(reviewBlocks(reviewData(person, status)).flatMap((block) => block.rows))

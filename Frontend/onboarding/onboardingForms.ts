@@ -1,4 +1,4 @@
-import { isPrimaryBranch, type branch } from '@/frame/navigation'
+import { isPrimaryBranch, type branch } from '@/session/branchContext'
 import type { user } from '@/session/user'
 
 /**

@@ -3,7 +3,7 @@ import { useRouter } from 'vue-router'
 import { serverMessage } from '@/common/errorMessage'
 import { logFailure, warnFailure } from '@/session/failureLog'
 import { useToast } from '@/common/toast'
-import { useNavigationStore, type branch } from '@/frame/navigation'
+import { useBranchContextStore, type branch } from '@/session/branchContext'
 import { getOnboardingStatus, saveOnboardingStep } from './onboardingService'
 import { withListedMainBranch, type onboarding_progress, type onboarding_step } from './onboardingForms'
 
@@ -16,7 +16,7 @@ import { withListedMainBranch, type onboarding_progress, type onboarding_step } 
 export function useWizardPage() {
   const router = useRouter()
   const toast = useToast()
-  const navigation = useNavigationStore()
+  const navigation = useBranchContextStore()
   const saving = ref(false)
 
   /** The branches the server lists (those already fetched, else fetched now; none on failure). */

@@ -8,6 +8,8 @@ export const USER_KEY = 'qivo_user'
 export const BUSINESS_ID_KEY = 'qivo_business_id'
 export const BUSINESS_NAME_KEY = 'qivo_business_name'
 export const REMEMBERED_EMAIL_KEY = 'qivoRememberedEmail'
+/** The receipt roll width: the counter's receipt and the receipt template settings both keep it. */
+export const PAPER_SIZE_KEY = 'qivo_receipt_paper_size'
 
 /** The keys that make up a stored session; the demo flag and the remembered e-mail are not among them. */
 export const SESSION_KEYS = [TOKEN_KEY, USER_KEY, BUSINESS_ID_KEY] as const

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
 import { setUpApiServer } from '@/e2e/support/apiServer'
 import { fakeAuditEntry, type FakeAuditLog } from '@/e2e/fake-server/routes/auditLogs'
-import type { branch } from '@/frame/navigation'
+import type { branch } from '@/session/branchContext'
 import UsersAuditTrail from './UsersAuditTrail.vue'
 
 const api = setUpApiServer({ name: 'Test Owner', role: 'Business Owner', business_id: 7, branch_id: 1 })

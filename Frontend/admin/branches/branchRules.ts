@@ -1,4 +1,4 @@
-import { isPrimaryBranch, type branch } from '@/frame/navigation'
+import { isPrimaryBranch, type branch } from '@/session/branchContext'
 import type { branch_readiness, readiness_check } from '@/session/branchRecord'
 
 export type { branch_readiness, decommission_preview, readiness_check } from '@/session/branchRecord'

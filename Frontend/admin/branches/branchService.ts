@@ -1,7 +1,7 @@
 import { apiClient } from '@/session/apiClient'
 import { replyList } from '@/session/replyEnvelope'
 import { pathSegment } from '@/common/pathSegment'
-import type { branch } from '@/frame/navigation'
+import type { branch } from '@/session/branchContext'
 import type { branch_readiness, decommission_preview } from './branchRules'
 
 /** The branch life-cycle requests, one function each. */

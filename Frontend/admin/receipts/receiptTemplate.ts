@@ -1,5 +1,4 @@
-import { readKey, removeKeys, writeKey } from '@/session/localKeys'
-import { PAPER_SIZE_KEY } from '@/pos/receipt/paperSize'
+import { PAPER_SIZE_KEY, readKey, removeKeys, writeKey } from '@/session/localKeys'
 
 /**
  * The business's receipt template as this page edits it, and the two wire

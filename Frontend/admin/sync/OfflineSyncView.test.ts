@@ -5,7 +5,7 @@ import { dropLocalDatabase, outboxByKey, outboxEntry, queue } from '@/retail/out
 import { syncCoordinator } from '@/retail/syncCoordinator'
 import { DEMO_FLAG_KEY } from '@/session/demoMode'
 import type { FakeUser } from '@/e2e/fake-server/types'
-import { syncBadgeView } from '@/frame/layout/syncBadgeView'
+import { syncBadgeView } from '@/retail/syncBadgeView'
 import OfflineSyncView from './OfflineSyncView.vue'
 
 const api = setUpApiServer(null)

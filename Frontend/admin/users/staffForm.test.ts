@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import type { branch } from '@/frame/navigation'
+import type { branch } from '@/session/branchContext'
 import {
   branchChoices,
   createStaffBody,

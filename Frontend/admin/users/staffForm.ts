@@ -1,4 +1,4 @@
-import type { branch } from '@/frame/navigation'
+import type { branch } from '@/session/branchContext'
 import { BRANCH_ROLES, type staff_user } from './staffRecords'
 
 /**

@@ -1,4 +1,4 @@
-import type { branch } from '@/frame/navigation'
+import type { branch } from '@/session/branchContext'
 
 /** Staff accounts as the owner's directory reads them, and how a row presents one. */
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import type { branch } from '../navigation'
-import { branchLabel, branchLine } from './branchView'
+import type { branch } from '@/session/branchContext'
+import { branchLabel, branchLine } from '@/session/branchNames'
 import { displayIdentity } from './identity'
 import type { user } from '@/session/user'
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { displayForm, type notification } from '../notifications'
+import { displayForm, type notification } from '@/retail/notifications'
 import { EMPTY_TEXT, filterNotifications, notificationTarget } from './notificationView'
 
 const shown = (id: number, fields: Partial<notification> = {}) => displayForm({ id, read_at: null, ...fields })

@@ -1,4 +1,5 @@
-import type { DisplayNotification } from '../notifications'
+import { actionAddress, isInternalAddress } from '@/retail/notificationAddress'
+import type { DisplayNotification } from '@/retail/notifications'
 
 /** The notifications drop-down: its filters, its empty texts and where a notification leads. */
 
@@ -28,11 +29,6 @@ export function isHighlightedAlert(n: DisplayNotification): boolean {
   return n.type === 'Alerts & Attention'
 }
 
-/** The notification's action address: its payload when that is a non-empty text. */
-export function actionAddress(n: DisplayNotification): string | null {
-  return typeof n.action_payload === 'string' && n.action_payload.trim() !== '' ? n.action_payload.trim() : null
-}
-
 /**
  * Where choosing a notification leads: its action address when that is a
  * path of this interface (one leading "/"), else the notifications page. An
@@ -41,9 +37,4 @@ export function actionAddress(n: DisplayNotification): string | null {
 export function notificationTarget(n: DisplayNotification): string {
   const address = actionAddress(n)
   return address !== null && isInternalAddress(address) ? address : NOTIFICATIONS_PAGE
-}
-
-/** A path of this interface: one leading "/", never "//" or "/\\" (which a browser reads as another origin). */
-export function isInternalAddress(address: string): boolean {
-  return /^\/(?![/\\])/.test(address)
 }

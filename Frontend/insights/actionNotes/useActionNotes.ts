@@ -2,7 +2,7 @@ import { ref, shallowRef } from 'vue'
 import { latestRequest, settle } from '@/common/latestRequest'
 import { failureReason } from '@/common/errorMessage'
 import { describeFailure } from '@/session/failureLog'
-import { useNavigationStore } from '@/frame/navigation'
+import { useBranchContextStore } from '@/session/branchContext'
 import { actionNotesService, type action_note, type action_note_draft, type action_note_status } from './actionNotesService'
 import { RESOLVE_DEFAULT, RESOLVE_PROMPT, noteListParams } from './actionNoteRules'
 
@@ -13,7 +13,7 @@ import { RESOLVE_DEFAULT, RESOLVE_PROMPT, noteListParams } from './actionNoteRul
  */
 
 export function useActionNotes(scope: () => unknown) {
-  const navigation = useNavigationStore()
+  const navigation = useBranchContextStore()
   const notes = shallowRef<action_note[]>([])
   /** ids of the notes whose change is being sent */
   const busy = ref(new Set<string>())

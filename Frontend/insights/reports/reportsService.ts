@@ -1,7 +1,7 @@
 import { apiClient } from '@/session/apiClient'
 import { serverMessage } from '@/common/errorMessage'
 import { replyList } from '@/session/replyEnvelope'
-import type { branch } from '@/frame/navigation'
+import type { branch } from '@/session/branchContext'
 import { kindEntry, type report_kind } from './reportKinds'
 
 /**

@@ -3,7 +3,7 @@ import { useRoute, useRouter } from 'vue-router'
 import { latestRequest, settle } from '@/common/latestRequest'
 import { serverMessage } from '@/common/errorMessage'
 import { describeFailure } from '@/session/failureLog'
-import type { branch } from '@/frame/navigation'
+import type { branch } from '@/session/branchContext'
 import { DEFAULT_REPORT_PERIOD, kindOf, type report_kind } from './reportKinds'
 import { fetchReport, fetchReportBranches, type report } from './reportsService'
 

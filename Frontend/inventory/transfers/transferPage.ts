@@ -1,7 +1,7 @@
 import { ref } from 'vue'
 import { useOnceOnly } from '@/common/onceOnly'
 import { claimRecord } from '@/common/recordMatch'
-import { useNavigationStore } from '@/frame/navigation'
+import { useBranchContextStore } from '@/session/branchContext'
 import { logFailure } from '@/session/failureLog'
 import { replyRecordId } from '@/session/replyEnvelope'
 import type { challan, record_id, stock_transfer, transfer_product } from './transferRecords'
@@ -63,7 +63,7 @@ const ACTIONS: Record<transfer_action, { question: string; done: string; failed:
 export const CANCEL_REASON_DEFAULT = 'Cancelled by supervisor'
 
 export function useTransferPage(deps: transfer_page_deps = browserDeps) {
-  const navigation = useNavigationStore()
+  const navigation = useBranchContextStore()
   const { service } = deps
 
   const transfers = ref<stock_transfer[]>([])

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { AxiosError, AxiosHeaders } from 'axios'
-import type { branch } from '@/frame/navigation'
+import type { branch } from '@/session/branchContext'
 import {
   branchText,
   createBody,

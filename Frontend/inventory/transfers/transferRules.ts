@@ -2,7 +2,7 @@ import { groupedAmount, rupees } from '@/common/amountText'
 import { decimal } from '@/common/decimal'
 import { serverMessage } from '@/common/errorMessage'
 import { matchRecorded, type match_window } from '@/common/recordMatch'
-import type { branch } from '@/frame/navigation'
+import type { branch } from '@/session/branchContext'
 import type {
   embedded_branch,
   record_id,

@@ -1,10 +1,9 @@
-import { readKey, writeKey } from '@/session/localKeys'
+import { PAPER_SIZE_KEY, readKey, writeKey } from '@/session/localKeys'
 
 /**
  * The receipt roll width, shared with the receipt template settings, which
  * may also store "A4": anything but "58mm" lays the receipt out at 80 mm.
  */
-export const PAPER_SIZE_KEY = 'qivo_receipt_paper_size'
 export type roll_width = '80mm' | '58mm'
 export const ROLL_WIDTHS: readonly roll_width[] = ['80mm', '58mm']
 

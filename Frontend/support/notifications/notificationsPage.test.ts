@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { displayForm, type notification } from '@/frame/notifications'
+import { displayForm, type notification } from '@/retail/notifications'
 import { actionStep, attentionCount, expensePrefill, matchesFilter, tabCounts, tabFromQuery } from './notificationsPage'
 
 const shown = (fields: Partial<notification>) => displayForm({ id: 1, read_at: null, ...fields })

@@ -1,5 +1,5 @@
-import type { DisplayNotification } from '@/frame/notifications'
-import { actionAddress, isInternalAddress } from '@/frame/layout/notificationView'
+import type { DisplayNotification } from '@/retail/notifications'
+import { actionAddress, isInternalAddress } from '@/retail/notificationAddress'
 
 /** The notifications page's rules: its tabs, counts, filter, and what a notification's action does. */
 

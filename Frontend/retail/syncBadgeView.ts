@@ -1,4 +1,4 @@
-import type { sync_state } from '@/retail/syncCoordinator'
+import type { sync_state } from './syncCoordinator'
 
 /** What the sync badge shows for one state of the sync coordinator. */
 

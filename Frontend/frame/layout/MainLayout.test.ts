@@ -3,7 +3,7 @@ import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { syncCoordinator } from '@/retail/syncCoordinator'
 import { useNavigationStore } from '../navigation'
-import { useNotificationsStore } from '../notifications'
+import { useNotificationsStore } from '@/retail/notifications'
 import { testRouter } from '../routerHarness.testkit'
 import MainLayout from './MainLayout.vue'
 

@@ -1,13 +1,13 @@
 import { defineStore } from 'pinia'
 import { computed, ref } from 'vue'
 import { failureMessage } from '@/common/errorMessage'
-import type { action_result } from '@/retail/types'
 import { apiClient } from '@/session/apiClient'
 import { logFailure } from '@/session/failureLog'
 import { replyList } from '@/session/replyEnvelope'
 import { captureSession } from '@/session/sessionGeneration'
 import { registerDataStoreReset, registerDemoModeListener } from '@/session/storeRegistry'
 import type { notification, notification_field } from '@/session/notificationRecord'
+import type { action_result } from './types'
 
 export type { notification } from '@/session/notificationRecord'
 

@@ -1,6 +1,6 @@
-import { isPrimaryBranch, type branch, type branch_scope } from '../navigation'
+import { isPrimaryBranch, type branch, type branch_scope } from './branchContext'
 
-/** How the branch selector names branches and the chosen scope. */
+/** How the branch selector and the dashboard name branches and the chosen scope. */
 
 export const ALL_STORES = 'All Stores'
 
