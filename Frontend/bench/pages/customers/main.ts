@@ -95,7 +95,7 @@ async function run(options: customers_bench_options) {
     data: { customer: list.find((c) => c.id === id), outstanding: entries.at(-1)!.running_balance, credit: 0, ledger: entries },
   })
 
-  let started = performance.now()
+  const started = performance.now()
   createApp(CustomerView).use(pinia).use(router).mount('#app')
   await until(() => document.querySelectorAll('.customer-row').length === 10)
   layout()
