@@ -13,7 +13,6 @@ import {
   printedView,
   recordOpenedWindows,
   seedCustomers,
-  textOf,
 } from './support/customerPages'
 import { recordShown, shownTexts } from './support/shownTexts'
 

@@ -269,7 +269,7 @@ describe('an approval the server refuses', () => {
 
 describe('offline and the manager', () => {
   it("refuses a salesperson's override while offline and keeps the catalogue price", async () => {
-    const { server, page } = await openCounter(SALESPERSON)
+    const { page } = await openCounter(SALESPERSON)
     await scan(page, 'TEA-950')
     await toast(page, 'Scanned: Added Tapal Danedar 950g to cart')
 
@@ -292,7 +292,7 @@ describe('offline and the manager', () => {
 
   it('shows a branch manager the float and, once the server has counted it, the expected cash', async () => {
     const manager = seedUsers().find((u) => u.role === 'Branch Manager')!
-    const { server, page } = await openCounter(manager)
+    const { page } = await openCounter(manager)
     await page.locator('#btn-day-open').click()
     await page.locator('#input-day-open-float').fill('2000')
     await page.locator('#btn-confirm-day-open').press('Enter')

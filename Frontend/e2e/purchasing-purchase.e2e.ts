@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
-import { accountsOf, ownerPage, productOf, purchasesOf, seedPurchasingShop, suppliersOf } from './support/purchasingShop'
+import { accountsOf, ownerPage, productOf, seedPurchasingShop, suppliersOf } from './support/purchasingShop'
 import { purchasingRoutes } from './fake-server/routes/purchasing'
 import type { FakeServer } from './fake-server/server'
 import type { FakeReply, FakeRequest } from './fake-server/types'

@@ -9,7 +9,6 @@ import SalesView from './SalesView.vue'
 
 const api = setUpApiServer({ business_id: 1, name: 'Sana Iqbal', business_name: 'Marlune Mart' })
 
-const DAY_MS = 86_400_000
 /** Sale n was made n hours before 15 March 2026 12:00 in Karachi. */
 const NOON = Date.parse('2026-03-15T12:00:00+05:00')
 

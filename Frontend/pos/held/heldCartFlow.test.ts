@@ -113,7 +113,7 @@ describe('who a resumed cart belongs to', () => {
 
 describe('resuming a held cart', () => {
   it('brings back the very customer held, not the first of the same name', () => {
-    const { retail, state, toasts, flow, fill } = setUp()
+    const { state, toasts, flow, fill } = setUp()
     fill([1, 100, 2])
     pickCustomer(state, ALI_GULBERG)
     flow.holdActiveCart()
