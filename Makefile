@@ -17,12 +17,12 @@ APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libbrotli
 # Sources of the interface: any change rebuilds Frontend/dist (and so the asset table).
 FRONTEND_SRC := $(shell find $(FRONTEND) \( -path $(FRONTEND)/node_modules -o -path $(FRONTEND)/dist \) -prune -o -type f -print 2>/dev/null)
 
-.PHONY: run test bench setup deps npm frontend shell typecheck unit-test cpp-test e2e-test clean
+.PHONY: run test bench setup deps npm frontend shell typecheck lint unit-test cpp-test e2e-test clean
 
 run: setup frontend shell
 	./$(EXE)
 
-test: setup frontend shell typecheck unit-test cpp-test e2e-test
+test: setup frontend shell typecheck lint unit-test cpp-test e2e-test
 	@echo "All tests passed."
 
 bench: setup frontend shell
@@ -60,6 +60,10 @@ shell: $(FRONTEND)/dist/index.html
 
 typecheck:
 	cd $(FRONTEND) && npm run typecheck
+
+# ESLint: the Vue and TypeScript rules, and the import boundaries between the interface's layers.
+lint: npm
+	cd $(FRONTEND) && npm run lint
 
 unit-test:
 	cd $(FRONTEND) && npx vitest run
