@@ -1,14 +1,22 @@
 /**
  * The user-facing message of a failed request, built from the server's error
  * body ({ message, errors, error }) in one of the fixed orders the stores use,
- * with the caller's fallback sentence last.
- *
- *  M   message
- *  EM  errors (every value flattened one level, joined by single spaces), else message
- *  EEM errors, else error, else message
- *  E2  error, else message
+ * with the caller's fallback sentence last. Callers name the order through
+ * `MessageFrom`.
  */
 export type MessageOrder = 'M' | 'EM' | 'EEM' | 'E2'
+
+/** Which parts of the server's error body a message is read from, first found wins; the fallback comes last. */
+export const MessageFrom = {
+  /** `message` */
+  message: 'M',
+  /** `errors` (every value flattened one level, joined by single spaces), else `message` */
+  fieldErrorsOrMessage: 'EM',
+  /** `errors`, else `error`, else `message` */
+  fieldErrorsOrErrorOrMessage: 'EEM',
+  /** `error`, else `message` */
+  errorOrMessage: 'E2',
+} as const satisfies Record<string, MessageOrder>
 
 /**
  * A request that left and got no reply at all (refused, cut off, no
@@ -47,11 +55,11 @@ export function serverMessage(error: unknown, order: MessageOrder, fallback: str
   if (!body) return fallback
   const fromErrors = body.errors ? joinFieldErrors(body.errors) : ''
   const candidates: string[] =
-    order === 'M'
+    order === MessageFrom.message
       ? [text(body.message)]
-      : order === 'EM'
+      : order === MessageFrom.fieldErrorsOrMessage
         ? [fromErrors, text(body.message)]
-        : order === 'EEM'
+        : order === MessageFrom.fieldErrorsOrErrorOrMessage
           ? [fromErrors, text(body.error), text(body.message)]
           : [text(body.error), text(body.message)]
   return candidates.find((candidate) => candidate !== '') ?? fallback
@@ -101,5 +109,5 @@ export function failureReason(error: unknown): string {
       : error instanceof Error && error.message
         ? error.message
         : 'the request failed.'
-  return serverMessage(error, 'M', own)
+  return serverMessage(error, MessageFrom.message, own)
 }

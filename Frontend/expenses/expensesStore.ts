@@ -1,14 +1,13 @@
 import { defineStore } from 'pinia'
 import { computed, ref, shallowRef } from 'vue'
-import { failureMessage, serverMessage } from '@/common/errorMessage'
+import { failureMessage, MessageFrom, serverMessage } from '@/common/errorMessage'
 import { localDayText } from '@/common/localDay'
 import { useOnceOnly } from '@/common/onceOnly'
 import { claimRecord } from '@/common/recordMatch'
 import { outcomeUnknown } from '@/common/requestOutcome'
 import type { action_result } from '@/retail/types'
-import { replyRecord } from '@/retail/productMapping'
 import { logFailure } from '@/session/failureLog'
-import { replyList } from '@/session/replyEnvelope'
+import { replyList, replyRecordWithId } from '@/session/replyEnvelope'
 import { captureSession } from '@/session/sessionGeneration'
 import { registerDataStoreReset } from '@/session/storeRegistry'
 import type { expense, expense_body, expense_category, expense_id, recurring_expense } from './expenseRecords'
@@ -34,12 +33,6 @@ export function recurringExpenseBody(item: recurring_expense, today: string): Re
     branch: item.branch || 'Main Branch',
     notes: 'Generated from Recurring Expense',
   }
-}
-
-/** The record of a write reply when it is one (a reply may wrap it in `data`, or carry a list or nothing). */
-function recordIn<T extends { id?: unknown }>(body: unknown): T | null {
-  const record = replyRecord<T | undefined>(body)
-  return record && typeof record === 'object' && !Array.isArray(record) && 'id' in record ? record : null
 }
 
 /**
@@ -85,7 +78,7 @@ export const useExpensesStore = defineStore('expenses', () => {
       return { success: true }
     } catch (error) {
       logFailure('Error fetching expenses:', error)
-      return { success: false, message: serverMessage(error, 'M', 'Failed to load expenses') }
+      return { success: false, message: serverMessage(error, MessageFrom.message, 'Failed to load expenses') }
     }
   }
 
@@ -97,7 +90,7 @@ export const useExpensesStore = defineStore('expenses', () => {
       return { success: true }
     } catch (error) {
       logFailure('Error fetching recurring expenses:', error)
-      return { success: false, message: serverMessage(error, 'M', 'Failed to load recurring expenses') }
+      return { success: false, message: serverMessage(error, MessageFrom.message, 'Failed to load recurring expenses') }
     }
   }
 
@@ -109,20 +102,20 @@ export const useExpensesStore = defineStore('expenses', () => {
       return { success: true }
     } catch (error) {
       logFailure('Failed to fetch expense categories:', error)
-      return { success: false, message: serverMessage(error, 'M', 'Failed to load expense categories') }
+      return { success: false, message: serverMessage(error, MessageFrom.message, 'Failed to load expense categories') }
     }
   }
 
   async function addExpenseCategory(name: string): Promise<action_result> {
     const stillCurrent = captureSession()
     try {
-      const record = recordIn<expense_category>(await service.createExpenseCategory(name))
+      const record = replyRecordWithId<expense_category>(await service.createExpenseCategory(name))
       const added = record?.name ? String(record.name) : name
       if (stillCurrent() && !categories.value.includes(added)) categories.value = [...categories.value, added]
       return { success: true }
     } catch (error) {
       logFailure('Error adding category:', error)
-      return { success: false, message: failureMessage(error, 'M', 'Failed to add category') }
+      return { success: false, message: failureMessage(error, MessageFrom.message, 'Failed to add category') }
     }
   }
 
@@ -138,7 +131,7 @@ export const useExpensesStore = defineStore('expenses', () => {
       return { success: true }
     } catch (error) {
       logFailure('Error deleting category:', error)
-      return { success: false, message: failureMessage(error, 'M', 'Failed to delete category') }
+      return { success: false, message: failureMessage(error, MessageFrom.message, 'Failed to delete category') }
     }
   }
 
@@ -146,13 +139,13 @@ export const useExpensesStore = defineStore('expenses', () => {
   async function addExpense(body: expense_body | Record<string, unknown>, key?: string): Promise<action_result> {
     const stillCurrent = captureSession()
     try {
-      const record = recordIn<expense>(await service.createExpense(body, key))
+      const record = replyRecordWithId<expense>(await service.createExpense(body, key))
       claimRecord(EXPENSE_RECORD, record?.id)
       if (stillCurrent() && record) expenses.value = [record, ...expenses.value]
       return { success: true, record }
     } catch (error) {
       logFailure('Error adding expense:', error)
-      return { success: false, message: serverMessage(error, 'M', 'Failed to add expense'), error }
+      return { success: false, message: serverMessage(error, MessageFrom.message, 'Failed to add expense'), error }
     }
   }
 
@@ -165,14 +158,14 @@ export const useExpensesStore = defineStore('expenses', () => {
   async function updateExpense(id: expense_id, changes: Partial<expense_body>): Promise<action_result> {
     const stillCurrent = captureSession()
     try {
-      const record = recordIn<expense>(await service.updateExpense(id, changes))
+      const record = replyRecordWithId<expense>(await service.updateExpense(id, changes))
       if (stillCurrent()) {
         expenses.value = expenses.value.map((e) => (e.id === id ? (record ?? ({ ...e, ...changes, id } as expense)) : e))
       }
       return { success: true, record }
     } catch (error) {
       logFailure('Error updating expense:', error)
-      return { success: false, message: serverMessage(error, 'M', 'Failed to update expense') }
+      return { success: false, message: serverMessage(error, MessageFrom.message, 'Failed to update expense') }
     }
   }
 
@@ -184,7 +177,7 @@ export const useExpensesStore = defineStore('expenses', () => {
       return { success: true }
     } catch (error) {
       logFailure('Error deleting expense:', error)
-      return { success: false, message: serverMessage(error, 'M', 'Failed to delete expense') }
+      return { success: false, message: serverMessage(error, MessageFrom.message, 'Failed to delete expense') }
     }
   }
 
@@ -195,25 +188,25 @@ export const useExpensesStore = defineStore('expenses', () => {
   async function addRecurringExpense(item: Partial<recurring_expense>): Promise<action_result> {
     const stillCurrent = captureSession()
     try {
-      const record = recordIn<recurring_expense>(await service.createRecurringExpense({ ...item, status: 'Active' }))
+      const record = replyRecordWithId<recurring_expense>(await service.createRecurringExpense({ ...item, status: 'Active' }))
       if (stillCurrent() && record) recurringExpenses.value = [...recurringExpenses.value, record]
       return { success: true, record }
     } catch (error) {
       logFailure('Error adding recurring expense:', error)
-      return { success: false, message: serverMessage(error, 'M', 'Failed to add recurring expense') }
+      return { success: false, message: serverMessage(error, MessageFrom.message, 'Failed to add recurring expense') }
     }
   }
 
   async function updateRecurringExpense(id: expense_id, changes: Partial<recurring_expense>): Promise<action_result> {
     const stillCurrent = captureSession()
     try {
-      const record = recordIn<recurring_expense>(await service.updateRecurringExpense(id, changes))
+      const record = replyRecordWithId<recurring_expense>(await service.updateRecurringExpense(id, changes))
       const listed = recurringExpenses.value.find((r) => r.id === id)
       if (stillCurrent() && listed) replaceRecurring(id, record ?? { ...listed, ...changes })
       return { success: true, record }
     } catch (error) {
       logFailure('Error updating recurring expense:', error)
-      return { success: false, message: serverMessage(error, 'M', 'Failed to update recurring expense') }
+      return { success: false, message: serverMessage(error, MessageFrom.message, 'Failed to update recurring expense') }
     }
   }
 
@@ -225,7 +218,7 @@ export const useExpensesStore = defineStore('expenses', () => {
       return { success: true }
     } catch (error) {
       logFailure('Error deleting recurring expense:', error)
-      return { success: false, message: serverMessage(error, 'M', 'Failed to delete recurring expense') }
+      return { success: false, message: serverMessage(error, MessageFrom.message, 'Failed to delete recurring expense') }
     }
   }
 
@@ -255,7 +248,7 @@ export const useExpensesStore = defineStore('expenses', () => {
     const body = recurringExpenseBody(item, today.value)
     const result = await recurringPayment.run({
       fingerprint: { id, body },
-      send: async (attempt) => recordIn<expense>(await service.createExpense(body, attempt.key)),
+      send: async (attempt) => replyRecordWithId<expense>(await service.createExpense(body, attempt.key)),
       async reread(attempt) {
         const found = expenseOnRecord(await readExpenses(), { category: body.category, amount: body.amount, method: body.method, reference: body.reference }, attempt)
         return found ? { found } : { absent: true }
@@ -263,7 +256,7 @@ export const useExpensesStore = defineStore('expenses', () => {
     })
     if (result.kind === 'failed') {
       logFailure('Error marking recurring expense paid:', result.error)
-      return { success: false, message: serverMessage(result.error, 'M', 'Failed to process recurring payment') }
+      return { success: false, message: serverMessage(result.error, MessageFrom.message, 'Failed to process recurring payment') }
     }
     if (result.kind !== 'recorded') return { success: false, unsettled: true }
     const posted = result.value
@@ -272,7 +265,7 @@ export const useExpensesStore = defineStore('expenses', () => {
     const due = nextDueDate(item.nextDueDate, item.frequency, today.value)
     let moved = true
     try {
-      const record = recordIn<recurring_expense>(await service.updateRecurringExpense(id, { nextDueDate: due }))
+      const record = replyRecordWithId<recurring_expense>(await service.updateRecurringExpense(id, { nextDueDate: due }))
       const listed = recurringExpenses.value.find((r) => r.id === id)
       if (stillCurrent() && listed) replaceRecurring(id, record ?? { ...listed, nextDueDate: due })
     } catch (error) {

@@ -1,6 +1,6 @@
 import { ref } from 'vue'
 import { useRouter } from 'vue-router'
-import { serverMessage } from '@/common/errorMessage'
+import { MessageFrom, serverMessage } from '@/common/errorMessage'
 import { logFailure, warnFailure } from '@/session/failureLog'
 import { useToast } from '@/common/toast'
 import { useBranchContextStore, type branch } from '@/session/branchContext'
@@ -53,7 +53,7 @@ export function useWizardPage() {
       return { ok: true, reply }
     } catch (error) {
       logFailure(failure.log, error)
-      toast.error(serverMessage(error, 'M', failure.fallback))
+      toast.error(serverMessage(error, MessageFrom.message, failure.fallback))
       return { ok: false }
     } finally {
       saving.value = false

@@ -1,6 +1,7 @@
 import { ref, type Ref } from 'vue'
-import { failureMessage } from '@/common/errorMessage'
+import { failureMessage, MessageFrom } from '@/common/errorMessage'
 import { logFailure } from '@/session/failureLog'
+import { replyListOrNull, replyRecordOrNull } from '@/session/replyEnvelope'
 import { captureSession } from '@/session/sessionGeneration'
 import type { action_result } from '@/retail/types'
 import type { record_id } from './records'
@@ -19,21 +20,6 @@ export interface record_list_nouns {
   singular: string
 }
 
-/** The list of a list reply: a bare list, or the sandbox's { data: list }; null for anything else. */
-function listOf<T>(body: unknown): T[] | null {
-  if (Array.isArray(body)) return body as T[]
-  const data = (body as { data?: unknown } | null | undefined)?.data
-  return Array.isArray(data) ? (data as T[]) : null
-}
-
-/** The record of a create or update reply: the bare record or its { data } envelope; null when there is none. */
-function recordOf<T>(body: unknown): T | null {
-  if (!body || typeof body !== 'object' || Array.isArray(body)) return null
-  const data = (body as { data?: unknown }).data
-  if (data && typeof data === 'object' && !Array.isArray(data)) return data as T
-  return 'id' in body ? (body as T) : null
-}
-
 export function createRecordList<T extends { id: record_id }, B>(
   requests: {
     list(): Promise<unknown>
@@ -48,7 +34,7 @@ export function createRecordList<T extends { id: record_id }, B>(
   async function fetchAll(): Promise<void> {
     const stillCurrent = captureSession()
     try {
-      const list = listOf<T>(await requests.list())
+      const list = replyListOrNull<T>(await requests.list())
       if (!list) throw new TypeError('The reply is not a list.')
       if (stillCurrent()) records.value = list
     } catch (error) {
@@ -60,24 +46,24 @@ export function createRecordList<T extends { id: record_id }, B>(
   async function add(body: B, key?: string): Promise<action_result> {
     const stillCurrent = captureSession()
     try {
-      const record = recordOf<T>(await requests.create(body, key))
+      const record = replyRecordOrNull<T>(await requests.create(body, key))
       if (record && stillCurrent()) records.value = [record, ...records.value]
       return { success: true, data: record }
     } catch (error) {
       logFailure(`Error adding ${nouns.singular}:`, error)
-      return { success: false, message: failureMessage(error, 'M', `Failed to add ${nouns.singular}`), error }
+      return { success: false, message: failureMessage(error, MessageFrom.message, `Failed to add ${nouns.singular}`), error }
     }
   }
 
   async function update(id: record_id, body: B): Promise<action_result> {
     const stillCurrent = captureSession()
     try {
-      const record = recordOf<T>(await requests.update(id, body))
+      const record = replyRecordOrNull<T>(await requests.update(id, body))
       if (record && stillCurrent()) records.value = records.value.map((entry) => (entry.id === id ? record : entry))
       return { success: true, data: record }
     } catch (error) {
       logFailure(`Error updating ${nouns.singular}:`, error)
-      return { success: false, message: failureMessage(error, 'M', `Failed to update ${nouns.singular}`) }
+      return { success: false, message: failureMessage(error, MessageFrom.message, `Failed to update ${nouns.singular}`) }
     }
   }
 
@@ -90,7 +76,7 @@ export function createRecordList<T extends { id: record_id }, B>(
     } catch (error) {
       logFailure(`Error deleting ${nouns.singular}:`, error)
       // The server's reason (records still on file) tells the user what to do; the fixed sentence alone would not.
-      return { success: false, message: failureMessage(error, 'M', `Failed to delete ${nouns.singular}`) }
+      return { success: false, message: failureMessage(error, MessageFrom.message, `Failed to delete ${nouns.singular}`) }
     }
   }
 

@@ -1,11 +1,12 @@
 import { computed, markRaw, ref, shallowRef } from 'vue'
-import { failureMessage, serverMessage } from '@/common/errorMessage'
+import { failureMessage, MessageFrom, serverMessage } from '@/common/errorMessage'
 import { logFailure } from '@/session/failureLog'
+import { replyListOrNull, replyRecord } from '@/session/replyEnvelope'
 import { captureSession } from '@/session/sessionGeneration'
 import { catalogueService } from './catalogueService'
 import { bulkPutStoreItems, getStoreItems, putStoreItem, type stock_decrement } from './localDb'
 import { formatMilli, parseMilli } from './quantity'
-import { productFromWriteReply, productsFromWire, replyRecord } from './productMapping'
+import { productFromWriteReply, productsFromWire } from './productMapping'
 import { productWriteBody } from './productWriteBody'
 import { salesService } from './salesService'
 import type { action_result, alternate_barcode, brand, category, product, product_wire, sale, subcategory } from './types'
@@ -26,12 +27,6 @@ export interface barcode_match {
   multiplier: number
   /** pack name of an alternate barcode, else null */
   packLabel: string | null
-}
-
-function asList<T>(body: unknown): T[] | null {
-  if (Array.isArray(body)) return body as T[]
-  const data = (body as { data?: unknown } | null)?.data
-  return Array.isArray(data) ? (data as T[]) : null
 }
 
 /** An object (record or form data) is sent as it is; anything else as { name }. */
@@ -91,13 +86,13 @@ export function createCatalogue() {
   async function fetchList<T>(target: { value: T[] }, request: () => Promise<unknown>, label: string): Promise<action_result> {
     const current = captureSession()
     try {
-      const list = asList<T>(await request())
+      const list = replyListOrNull<T>(await request())
       if (!list) throw new TypeError('The reply is not a list.')
       if (current()) target.value = list
       return { success: true }
     } catch (error) {
       logFailure(label, error)
-      return { success: false, message: serverMessage(error, 'M', '') }
+      return { success: false, message: serverMessage(error, MessageFrom.message, '') }
     }
   }
 
@@ -162,7 +157,7 @@ export function createCatalogue() {
       return { success: true }
     } catch (error) {
       logFailure('Error adding product:', error)
-      return { success: false, message: failureMessage(error, 'EM', 'Error adding product') }
+      return { success: false, message: failureMessage(error, MessageFrom.fieldErrorsOrMessage, 'Error adding product') }
     }
   }
 
@@ -175,7 +170,7 @@ export function createCatalogue() {
       return { success: true }
     } catch (error) {
       logFailure('Error updating product:', error)
-      return { success: false, message: failureMessage(error, 'M', 'Error updating product'), error }
+      return { success: false, message: failureMessage(error, MessageFrom.message, 'Error updating product'), error }
     }
   }
 
@@ -186,7 +181,7 @@ export function createCatalogue() {
       return { success: true }
     } catch (error) {
       logFailure('Error deleting product:', error)
-      return { success: false, message: failureMessage(error, 'M', 'Error deleting product') }
+      return { success: false, message: failureMessage(error, MessageFrom.message, 'Error deleting product') }
     }
   }
 
@@ -204,7 +199,7 @@ export function createCatalogue() {
           return { success: true, data: record }
         } catch (error) {
           logFailure(`Error adding ${noun}:`, error)
-          return { success: false, message: failureMessage(error, 'M', `Error adding ${noun}`) }
+          return { success: false, message: failureMessage(error, MessageFrom.message, `Error adding ${noun}`) }
         }
       },
       async update(id: unknown, arg: unknown): Promise<action_result> {
@@ -215,7 +210,7 @@ export function createCatalogue() {
           return { success: true, data: record }
         } catch (error) {
           logFailure(`Error updating ${noun}:`, error)
-          return { success: false, message: failureMessage(error, 'M', `Error updating ${noun}`) }
+          return { success: false, message: failureMessage(error, MessageFrom.message, `Error updating ${noun}`) }
         }
       },
       async remove(id: unknown): Promise<action_result> {
@@ -225,7 +220,7 @@ export function createCatalogue() {
           return { success: true }
         } catch (error) {
           logFailure(`Error deleting ${noun}:`, error)
-          return { success: false, message: failureMessage(error, 'M', `Error deleting ${noun}`) }
+          return { success: false, message: failureMessage(error, MessageFrom.message, `Error deleting ${noun}`) }
         }
       },
     }
@@ -256,7 +251,7 @@ export function createCatalogue() {
       return { success: true, data: part }
     } catch (error) {
       logFailure('Error updating brand:', error)
-      return { success: false, message: failureMessage(error, 'M', 'Error updating brand') }
+      return { success: false, message: failureMessage(error, MessageFrom.message, 'Error updating brand') }
     }
   }
 

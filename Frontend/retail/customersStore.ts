@@ -1,6 +1,6 @@
 import { defineStore } from 'pinia'
 import { ref } from 'vue'
-import { failureMessage, fieldErrors, serverMessage } from '@/common/errorMessage'
+import { failureMessage, fieldErrors, MessageFrom, serverMessage } from '@/common/errorMessage'
 import { logFailure } from '@/session/failureLog'
 import { replyList } from '@/session/replyEnvelope'
 import { captureSession } from '@/session/sessionGeneration'
@@ -41,7 +41,7 @@ export const useCustomersStore = defineStore('customers', () => {
       return { success: true }
     } catch (error) {
       logFailure('Error fetching customers:', error)
-      return { success: false, message: serverMessage(error, 'M', 'Failed to fetch customers') }
+      return { success: false, message: serverMessage(error, MessageFrom.message, 'Failed to fetch customers') }
     }
   }
 
@@ -61,7 +61,7 @@ export const useCustomersStore = defineStore('customers', () => {
       return { success: true, data: record }
     } catch (error) {
       logFailure('Error adding customer:', error)
-      return refusal(error, failureMessage(error, 'EM', 'Failed to add customer'))
+      return refusal(error, failureMessage(error, MessageFrom.fieldErrorsOrMessage, 'Failed to add customer'))
     }
   }
 
@@ -73,7 +73,7 @@ export const useCustomersStore = defineStore('customers', () => {
       return { success: true }
     } catch (error) {
       logFailure('Error updating customer:', error)
-      return refusal(error, failureMessage(error, 'M', 'Failed to update customer'))
+      return refusal(error, failureMessage(error, MessageFrom.message, 'Failed to update customer'))
     }
   }
 
@@ -86,7 +86,7 @@ export const useCustomersStore = defineStore('customers', () => {
     } catch (error) {
       logFailure('Error deleting customer:', error)
       // The server's reason (money still owed) tells the user what to do; the fixed sentence alone would not.
-      return { success: false, message: failureMessage(error, 'M', 'Failed to delete customer') }
+      return { success: false, message: failureMessage(error, MessageFrom.message, 'Failed to delete customer') }
     }
   }
 
@@ -98,7 +98,7 @@ export const useCustomersStore = defineStore('customers', () => {
       return { success: true, data: reply }
     } catch (error) {
       logFailure('Error recording customer payment:', error)
-      return { success: false, message: serverMessage(error, 'EEM', 'Failed to record payment') }
+      return { success: false, message: serverMessage(error, MessageFrom.fieldErrorsOrErrorOrMessage, 'Failed to record payment') }
     }
   }
 
@@ -107,7 +107,7 @@ export const useCustomersStore = defineStore('customers', () => {
       return { success: true, data: await service.getCustomerLedger(customerId) }
     } catch (error) {
       logFailure('Error fetching customer ledger:', error)
-      return { success: false, message: serverMessage(error, 'M', 'Failed to fetch customer ledger') }
+      return { success: false, message: serverMessage(error, MessageFrom.message, 'Failed to fetch customer ledger') }
     }
   }
 

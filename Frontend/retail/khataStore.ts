@@ -1,6 +1,6 @@
 import { defineStore } from 'pinia'
 import { ref } from 'vue'
-import { serverMessage } from '@/common/errorMessage'
+import { MessageFrom, serverMessage } from '@/common/errorMessage'
 import { localDayText } from '@/common/localDay'
 import { logFailure } from '@/session/failureLog'
 import { replyList } from '@/session/replyEnvelope'
@@ -82,7 +82,7 @@ export const useKhataStore = defineStore('khata', () => {
       return { success: true, data: reply }
     } catch (error) {
       logFailure('Error adding khata transaction:', error)
-      return { success: false, message: serverMessage(error, 'EEM', 'Failed to add khata transaction'), error }
+      return { success: false, message: serverMessage(error, MessageFrom.fieldErrorsOrErrorOrMessage, 'Failed to add khata transaction'), error }
     }
   }
 
@@ -94,7 +94,7 @@ export const useKhataStore = defineStore('khata', () => {
       return { success: true, data: reply }
     } catch (error) {
       logFailure('Error reversing khata transaction:', error)
-      return { success: false, message: serverMessage(error, 'E2', 'Failed to reverse transaction'), error }
+      return { success: false, message: serverMessage(error, MessageFrom.errorOrMessage, 'Failed to reverse transaction'), error }
     }
   }
 

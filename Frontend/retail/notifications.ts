@@ -1,6 +1,6 @@
 import { defineStore } from 'pinia'
 import { computed, ref } from 'vue'
-import { failureMessage } from '@/common/errorMessage'
+import { failureMessage, MessageFrom } from '@/common/errorMessage'
 import { apiClient } from '@/session/apiClient'
 import { logFailure } from '@/session/failureLog'
 import { replyList } from '@/session/replyEnvelope'
@@ -128,7 +128,7 @@ export const useNotificationsStore = defineStore('notifications', () => {
       return { success: true }
     } catch (error) {
       logFailure(`${failure}:`, error)
-      return { success: false, message: failureMessage(error, 'M', failure) }
+      return { success: false, message: failureMessage(error, MessageFrom.message, failure) }
     }
   }
 

@@ -155,12 +155,6 @@ export function productsFromWire(reply: unknown): product[] {
   return products
 }
 
-/** The record a list or single-record reply carries: its `data` member when it has one. */
-export function replyRecord<T = loose>(body: unknown): T {
-  const data = body && typeof body === 'object' ? (body as loose).data : undefined
-  return (data && typeof data === 'object' ? data : body) as T
-}
-
 /** The client record after a create or update, from the server's reply and the form's input. */
 export function productFromWriteReply(reply: product_wire, input: loose): product {
   const fromObject = (value: unknown): string | undefined =>

@@ -1,14 +1,14 @@
 import { computed, type Ref } from 'vue'
-import { errorBody, serverMessage } from '@/common/errorMessage'
+import { errorBody, MessageFrom, serverMessage } from '@/common/errorMessage'
 import { plainCopy } from '@/common/plainCopy'
 import { randomUuid } from '@/common/uuid'
 import { isPreviewActive } from '@/session/apiClient'
 import { isDemoMode } from '@/session/demoMode'
 import { PREVIEW_READ_ONLY_MESSAGE } from '@/session/previewGuard'
 import { logFailure } from '@/session/failureLog'
+import { replyRecord } from '@/session/replyEnvelope'
 import { captureSession } from '@/session/sessionGeneration'
 import { getDeviceId } from './deviceId'
-import { replyRecord } from './productMapping'
 import { executeAtomicOfflineSaleCommit, type stock_decrement } from './localDb'
 import { buildOfflineSale, customerChargeOf, offlineInvoiceNumber, outboxEntryFor, stockDecrementsOf } from './offlineSale'
 import { buildSaleBody, onlineInvoiceNumber, type sale_options } from './saleBody'
@@ -124,7 +124,7 @@ function failureMessage(error: unknown): string {
     const message = errorBody(error)?.message
     return typeof message === 'string' && message.trim() !== '' ? message : UPDATE_REQUIRED_MESSAGE
   }
-  return serverMessage(error, 'EEM', FALLBACK_MESSAGE)
+  return serverMessage(error, MessageFrom.fieldErrorsOrErrorOrMessage, FALLBACK_MESSAGE)
 }
 
 /** Reads every value held in the lines, so a change to any of them makes the cart's stamp stale. */

@@ -1,5 +1,5 @@
 import { onBeforeUnmount, reactive } from 'vue'
-import { serverMessage } from '@/common/errorMessage'
+import { MessageFrom, serverMessage } from '@/common/errorMessage'
 import { useAuthStore } from './auth'
 import { REMEMBERED_EMAIL_KEY, readKey, removeKeys, writeKey } from './localKeys'
 
@@ -57,7 +57,7 @@ export function useLoginForm(leave: () => void) {
       form.successMessage = LOGIN_MESSAGES.success
       leaveTimer = setTimeout(leave, LEAVE_DELAY_MS)
     } catch (error) {
-      form.errorMessage = serverMessage(error, 'M', LOGIN_MESSAGES.failure)
+      form.errorMessage = serverMessage(error, MessageFrom.message, LOGIN_MESSAGES.failure)
     } finally {
       form.loading = false
     }

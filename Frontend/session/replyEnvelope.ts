@@ -27,16 +27,60 @@ export interface api_error {
   failed_item_key?: string
 }
 
+const isObject = (value: unknown): value is Record<string, unknown> => !!value && typeof value === 'object'
+const isRecordObject = (value: unknown): value is Record<string, unknown> => isObject(value) && !Array.isArray(value)
+const dataOf = (body: unknown): unknown => (isObject(body) ? body.data : undefined)
+
+/** The list of a list reply: the body when it is a list, else its `data` list; null when it holds none. */
+export function replyListOrNull<T>(body: unknown): T[] | null {
+  if (Array.isArray(body)) return body as T[]
+  const data = dataOf(body)
+  return Array.isArray(data) ? (data as T[]) : null
+}
+
 /** The list of a list reply: the body when it is a list, else its `data` list, else empty. */
 export function replyList<T>(body: unknown): T[] {
-  if (Array.isArray(body)) return body as T[]
-  const data = (body as { data?: unknown } | null | undefined)?.data
+  return replyListOrNull<T>(body) ?? []
+}
+
+/** The `data` list of a wrapped list reply, else empty; a bare list is not read as one. */
+export function replyDataList<T>(body: unknown): T[] {
+  const data = dataOf(body)
   return Array.isArray(data) ? (data as T[]) : []
+}
+
+/** The payload of a reply: its `data` member when that is an object (a list too), else the body itself. */
+export function replyRecord<T = Record<string, unknown>>(body: unknown): T {
+  const data = dataOf(body)
+  return (isObject(data) ? data : body) as T
+}
+
+/** The payload of a reply: its `data` member when it has one that is not null, else the body itself. */
+export function replyData<T>(body: unknown): T {
+  return (dataOf(body) ?? body) as T
+}
+
+/**
+ * The record of a create or update reply: its `data` record, else the bare
+ * body when it carries an `id`; null when it holds no record (a list, a
+ * message alone, nothing).
+ */
+export function replyRecordOrNull<T>(body: unknown): T | null {
+  if (!isRecordObject(body)) return null
+  const data = body.data
+  if (isRecordObject(data)) return data as T
+  return 'id' in body ? (body as T) : null
+}
+
+/** The record of a write reply (as `replyRecord` reads it) only when it is one with an `id`; else null. */
+export function replyRecordWithId<T extends { id?: unknown }>(body: unknown): T | null {
+  const record = replyRecord<unknown>(body)
+  return isRecordObject(record) && 'id' in record ? (record as T) : null
 }
 
 /** The id of the record a create reply names: `data.id` of a wrapped reply, else `id`; undefined when it names none. */
 export function replyRecordId(body: unknown): unknown {
-  if (!body || typeof body !== 'object') return undefined
-  const data = (body as { data?: unknown }).data
-  return data && typeof data === 'object' && !Array.isArray(data) ? (data as { id?: unknown }).id : (body as { id?: unknown }).id
+  if (!isObject(body)) return undefined
+  const data = body.data
+  return isRecordObject(data) ? data.id : body.id
 }

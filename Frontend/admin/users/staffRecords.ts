@@ -1,4 +1,5 @@
 import type { branch } from '@/session/branchContext'
+import { replyDataList, replyList } from '@/session/replyEnvelope'
 
 /** Staff accounts as the owner's directory reads them, and how a row presents one. */
 
@@ -32,9 +33,7 @@ function text(value: unknown): string {
 
 /** The users of a GET "/users" reply: its `data` list, else none. */
 export function readStaffUsers(body: unknown): staff_user[] {
-  const data = (body as { data?: unknown } | null | undefined)?.data
-  if (!Array.isArray(data)) return []
-  return data
+  return replyDataList<unknown>(body)
     .filter((row): row is Record<string, unknown> => !!row && typeof row === 'object')
     .map((row) => ({
       ...(row as Omit<staff_user, 'status'>),
@@ -46,9 +45,7 @@ export function readStaffUsers(body: unknown): staff_user[] {
 
 /** The branches of a GET "/branches" reply: its `data` when present, else the body when it is a list, else none. */
 export function readBranchList(body: unknown): branch[] {
-  const data = (body as { data?: unknown } | null | undefined)?.data
-  if (data !== undefined) return Array.isArray(data) ? (data as branch[]) : []
-  return Array.isArray(body) ? (body as branch[]) : []
+  return replyList<branch>(body)
 }
 
 /** The first letters of the name's words (split at single spaces), two at most, upper-cased; "U" without a name. */

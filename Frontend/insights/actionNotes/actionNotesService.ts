@@ -1,4 +1,5 @@
 import { apiClient } from '@/session/apiClient'
+import { replyList } from '@/session/replyEnvelope'
 import { pathSegment } from '@/common/pathSegment'
 
 /**
@@ -32,10 +33,7 @@ export interface action_note_draft {
 export const actionNotesService = {
   /** The reply's `data`, else the reply body, else an empty list. */
   async list(params: Record<string, string> = {}): Promise<action_note[]> {
-    const body = (await apiClient.get('/action-notes', { params })).data as unknown
-    const data = (body as { data?: unknown } | null)?.data
-    if (Array.isArray(data)) return data as action_note[]
-    return Array.isArray(body) ? (body as action_note[]) : []
+    return replyList<action_note>((await apiClient.get('/action-notes', { params })).data)
   },
 
   async create(note: action_note_draft): Promise<unknown> {

@@ -1,6 +1,6 @@
 import { computed, ref, shallowRef } from 'vue'
 import { latestRequest, settle } from '@/common/latestRequest'
-import { serverMessage } from '@/common/errorMessage'
+import { MessageFrom, serverMessage } from '@/common/errorMessage'
 import { describeFailure } from '@/session/failureLog'
 import { fetchDashboard } from './dashboardService'
 import { DEFAULT_PERIOD, canAsk, customRangeProblem, dashboardParams, type dashboard_choice, type dashboard_context } from './dashboardQuery'
@@ -48,7 +48,7 @@ export function useDashboardFigures(scope: () => dashboard_choice['scope'], cont
       return
     }
     console.error('Error fetching dashboard metrics:', describeFailure(result.error))
-    failure.value = serverMessage(result.error, 'M', 'The dashboard figures could not be loaded. Check the connection and try again.')
+    failure.value = serverMessage(result.error, MessageFrom.message, 'The dashboard figures could not be loaded. Check the connection and try again.')
   }
 
   return { preset, from, to, reply, shownFor, loading, failure, rangeProblem, load }

@@ -1,5 +1,5 @@
 import { apiClient } from '@/session/apiClient'
-import { serverMessage } from '@/common/errorMessage'
+import { MessageFrom, serverMessage } from '@/common/errorMessage'
 import { replyList } from '@/session/replyEnvelope'
 import type { branch } from '@/session/branchContext'
 import { kindEntry, type report_kind } from './reportKinds'
@@ -94,5 +94,5 @@ export async function exportFailureMessage(error: unknown): Promise<string> {
       return fallback
     }
   }
-  return serverMessage(error, 'M', fallback)
+  return serverMessage(error, MessageFrom.message, fallback)
 }

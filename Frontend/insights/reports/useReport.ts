@@ -1,7 +1,7 @@
 import { computed, ref, shallowRef, watch } from 'vue'
 import { useRoute, useRouter } from 'vue-router'
 import { latestRequest, settle } from '@/common/latestRequest'
-import { serverMessage } from '@/common/errorMessage'
+import { MessageFrom, serverMessage } from '@/common/errorMessage'
 import { describeFailure } from '@/session/failureLog'
 import type { branch } from '@/session/branchContext'
 import { DEFAULT_REPORT_PERIOD, kindOf, type report_kind } from './reportKinds'
@@ -49,7 +49,7 @@ export function useReport() {
       return
     }
     console.error(`Error loading ${asked.kind} report:`, describeFailure(result.error))
-    failure.value = serverMessage(result.error, 'M', 'The report could not be loaded. Check the connection and try again.')
+    failure.value = serverMessage(result.error, MessageFrom.message, 'The report could not be loaded. Check the connection and try again.')
   }
 
   async function loadBranches(): Promise<void> {

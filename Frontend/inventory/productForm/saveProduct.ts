@@ -1,4 +1,4 @@
-import { serverMessage } from '@/common/errorMessage'
+import { MessageFrom, serverMessage } from '@/common/errorMessage'
 import { logFailure } from '@/session/failureLog'
 import { lenient, stockOf } from '../products/stockRules'
 import type { page_outcome } from '../products/quickRestock'
@@ -50,6 +50,6 @@ export async function saveProductForm(store: catalogue_writer, form: product_for
     return { done: true, kind: 'warning', message: `Product updated successfully! ${note}` }
   } catch (error) {
     logFailure('Error saving product:', error)
-    return { done: false, kind: 'error', message: serverMessage(error, 'M', 'Error saving product.') }
+    return { done: false, kind: 'error', message: serverMessage(error, MessageFrom.message, 'Error saving product.') }
   }
 }

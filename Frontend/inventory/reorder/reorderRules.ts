@@ -1,5 +1,5 @@
 import { usAmount, usQuantity } from '@/common/amountText'
-import { serverMessage } from '@/common/errorMessage'
+import { MessageFrom, serverMessage } from '@/common/errorMessage'
 import { rowsContaining, textIndex, type text_index } from '@/common/textIndex'
 import { actingUser } from '@/session/demoMode'
 import { hasPermission } from '@/session/permissions'
@@ -167,7 +167,7 @@ export function canSeeCosts(person: user | null | undefined): boolean {
 
 /** The failed load's message: the server's, else the page's own. */
 export function loadErrorText(error: unknown): string {
-  return serverMessage(error, 'M', 'Failed to load stock intelligence data.')
+  return serverMessage(error, MessageFrom.message, 'Failed to load stock intelligence data.')
 }
 
 /** Where "+ Order" and the dead-stock action lead: a new purchase. */

@@ -1,6 +1,6 @@
 import { groupedAmount, rupees } from '@/common/amountText'
 import { decimal } from '@/common/decimal'
-import { serverMessage } from '@/common/errorMessage'
+import { MessageFrom, serverMessage } from '@/common/errorMessage'
 import { matchRecorded, type match_window } from '@/common/recordMatch'
 import type { branch } from '@/session/branchContext'
 import type {
@@ -174,7 +174,7 @@ export function createBody(form: transfer_form): transfer_create_body {
 /** The server's message of a failed request, else the error's own, after the action's prefix. */
 export function failureText(prefix: string, error: unknown): string {
   const own = error instanceof Error && error.message ? error.message : 'no reply from the server'
-  return prefix + serverMessage(error, 'M', own)
+  return prefix + serverMessage(error, MessageFrom.message, own)
 }
 
 /** The lines of a transfer in one text: which products, how many (as numbers: "2.500" is 2.5). */

@@ -1,5 +1,5 @@
 import { apiClient } from '@/session/apiClient'
-import { replyList } from '@/session/replyEnvelope'
+import { replyData, replyList } from '@/session/replyEnvelope'
 import { pathSegment } from '@/common/pathSegment'
 import { keyedRequest } from '@/common/requestOutcome'
 import type { challan, record_id, stock_transfer, transfer_create_body, transfer_product } from './transferRecords'
@@ -12,12 +12,6 @@ import type { challan, record_id, stock_transfer, transfer_create_body, transfer
 
 const one = (id: record_id) => `/transfers/${pathSegment(id)}`
 
-/** The reply's `data`, else the body itself. */
-function payload<T>(body: unknown): T {
-  const data = (body as { data?: unknown } | null | undefined)?.data
-  return (data ?? body) as T
-}
-
 export const transferService = {
   /** The query (a status filter) goes in the request's parameters, never into the path. */
   async list(params: { status?: string } = {}): Promise<stock_transfer[]> {
@@ -28,7 +22,7 @@ export const transferService = {
     return (await apiClient.post('/transfers', body, keyedRequest(key))).data
   },
   async get(id: record_id): Promise<stock_transfer> {
-    return payload<stock_transfer>((await apiClient.get(one(id))).data)
+    return replyData<stock_transfer>((await apiClient.get(one(id))).data)
   },
   async dispatch(id: record_id, key?: string): Promise<unknown> {
     return (await apiClient.post(`${one(id)}/dispatch`, undefined, keyedRequest(key))).data
@@ -40,7 +34,7 @@ export const transferService = {
     return (await apiClient.post(`${one(id)}/cancel`, { reason }, keyedRequest(key))).data
   },
   async getChallan(id: record_id): Promise<challan> {
-    return payload<challan>((await apiClient.get(`${one(id)}/challan`)).data)
+    return replyData<challan>((await apiClient.get(`${one(id)}/challan`)).data)
   },
 }
 

@@ -1,6 +1,6 @@
 import { computed, onScopeDispose, ref, shallowRef } from 'vue'
 import { rupees } from '@/common/amountText'
-import { serverMessage } from '@/common/errorMessage'
+import { MessageFrom, serverMessage } from '@/common/errorMessage'
 import { useOnceOnly } from '@/common/onceOnly'
 import { claimRecord } from '@/common/recordMatch'
 import { getFinancialAccounts } from '@/retail/financialAccountService'
@@ -50,7 +50,7 @@ export interface sale_return_options {
 
 /** message, else error, else the fallback */
 function failureText(error: unknown, fallback: string): string {
-  return serverMessage(error, 'M', '') || serverMessage(error, 'E2', fallback)
+  return serverMessage(error, MessageFrom.message, '') || serverMessage(error, MessageFrom.errorOrMessage, fallback)
 }
 
 /** No reply at all, or a server fault: worth trying again without the user. */

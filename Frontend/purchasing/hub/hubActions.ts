@@ -1,5 +1,5 @@
 import { ref, shallowRef } from 'vue'
-import { serverMessage } from '@/common/errorMessage'
+import { MessageFrom, serverMessage } from '@/common/errorMessage'
 import { useOnceOnly } from '@/common/onceOnly'
 import { claimRecord } from '@/common/recordMatch'
 import { logFailure } from '@/session/failureLog'
@@ -86,7 +86,7 @@ export function usePaymentDialog(deps: hub_deps, requests: Pick<payment_requests
       })
       if (result.kind === 'failed') {
         logFailure('Payment failed:', result.error)
-        deps.alert(serverMessage(result.error, 'M', 'Payment submission failed.'))
+        deps.alert(serverMessage(result.error, MessageFrom.message, 'Payment submission failed.'))
       }
       if (result.kind !== 'recorded') return
       open.value = false
@@ -132,7 +132,7 @@ export function useReversalDialog(deps: hub_deps, requests: Pick<payment_request
       })
       if (result.kind === 'failed') {
         logFailure('Reversal failed:', result.error)
-        deps.alert(serverMessage(result.error, 'M', 'Failed to reverse payment.'))
+        deps.alert(serverMessage(result.error, MessageFrom.message, 'Failed to reverse payment.'))
       }
       if (result.kind !== 'recorded') return
       payment.value = null
@@ -183,7 +183,7 @@ export function useInvoiceForm(deps: hub_deps, requests: invoice_requests) {
       if (result.kind === 'failed') {
         logFailure('Failed to create purchase:', result.error)
         // The fixed sentence first; the server's reason (a number already on record, a product gone) after it.
-        const reason = serverMessage(result.error, 'M', '')
+        const reason = serverMessage(result.error, MessageFrom.message, '')
         deps.alert(reason ? `Failed to save purchase. ${reason}` : 'Failed to save purchase.')
       }
       if (result.kind !== 'recorded') return
