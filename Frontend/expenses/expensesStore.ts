@@ -1,10 +1,11 @@
 import { defineStore } from 'pinia'
-import { computed, ref, shallowRef } from 'vue'
+import { computed, ref } from 'vue'
 import { failureMessage, MessageFrom, serverMessage } from '@/common/errorMessage'
 import { localDayText } from '@/common/localDay'
 import { useOnceOnly } from '@/common/onceOnly'
 import { claimRecord } from '@/common/recordMatch'
 import { outcomeUnknown } from '@/common/requestOutcome'
+import { createRecordList, type record_list_options } from '@/retail/recordList'
 import type { action_result } from '@/retail/types'
 import { logFailure } from '@/session/failureLog'
 import { replyList, replyRecordWithId } from '@/session/replyEnvelope'
@@ -35,6 +36,17 @@ export function recurringExpenseBody(item: recurring_expense, today: string): Re
   }
 }
 
+const expenseMessage = (error: unknown, fallback: string) => serverMessage(error, MessageFrom.message, fallback)
+
+/**
+ * How both expense lists read and report: a reply without a list reads as an
+ * empty one, a write's record counts only when it carries an id and comes
+ * back under `record`, and failures say the server's `message`.
+ */
+function expenseListOptions<T extends { id?: unknown }, U>(options: record_list_options<T, U>): record_list_options<T, U> {
+  return { readList: replyList<T>, readRecord: replyRecordWithId<T>, recordKey: 'record', ...options }
+}
+
 /**
  * The business's operating expenses, their category names and recurring
  * expenses, and the figures the expense page shows. "Today" and "this
@@ -44,8 +56,34 @@ export function recurringExpenseBody(item: recurring_expense, today: string): Re
  */
 export const useExpensesStore = defineStore('expenses', () => {
   // Replaced whole on every change: thousands of records are never made deeply reactive.
-  const expenses = shallowRef<expense[]>([])
-  const recurringExpenses = ref<recurring_expense[]>([])
+  const expenseList = createRecordList<expense, expense_body | Record<string, unknown>, Partial<expense_body>>(
+    { list: service.getExpenses, create: service.createExpense, update: service.updateExpense, remove: service.deleteExpense },
+    { plural: 'expenses', singular: 'expense' },
+    expenseListOptions({
+      shallow: true,
+      merge: (listed, changes, id) => ({ ...listed, ...changes, id }) as expense,
+      failure(error, fallback, action) {
+        const message = expenseMessage(error, fallback)
+        return action === 'add' ? { success: false, message, error } : { success: false, message }
+      },
+    }),
+  )
+  const recurringList = createRecordList<recurring_expense, Partial<recurring_expense>>(
+    {
+      list: service.getRecurringExpenses,
+      create: service.createRecurringExpense,
+      update: service.updateRecurringExpense,
+      remove: service.deleteRecurringExpense,
+    },
+    { plural: 'recurring expenses', singular: 'recurring expense' },
+    expenseListOptions({
+      addAt: 'last',
+      merge: (listed, changes) => ({ ...listed, ...changes }),
+      failure: (error, fallback) => ({ success: false, message: expenseMessage(error, fallback) }),
+    }),
+  )
+  const expenses = expenseList.records
+  const recurringExpenses = recurringList.records
   const monthlyLimit = ref(MONTHLY_LIMIT)
   const categories = ref<string[]>([])
   const today = ref(localDayText())
@@ -71,27 +109,11 @@ export const useExpensesStore = defineStore('expenses', () => {
   }
 
   async function fetchExpenses(): Promise<action_result> {
-    const stillCurrent = captureSession()
-    try {
-      const list = replyList<expense>(await service.getExpenses())
-      if (stillCurrent()) expenses.value = list
-      return { success: true }
-    } catch (error) {
-      logFailure('Error fetching expenses:', error)
-      return { success: false, message: serverMessage(error, MessageFrom.message, 'Failed to load expenses') }
-    }
+    return expenseList.load()
   }
 
   async function fetchRecurringExpenses(): Promise<action_result> {
-    const stillCurrent = captureSession()
-    try {
-      const list = replyList<recurring_expense>(await service.getRecurringExpenses())
-      if (stillCurrent()) recurringExpenses.value = list
-      return { success: true }
-    } catch (error) {
-      logFailure('Error fetching recurring expenses:', error)
-      return { success: false, message: serverMessage(error, MessageFrom.message, 'Failed to load recurring expenses') }
-    }
+    return recurringList.load()
   }
 
   async function fetchExpenseCategories(): Promise<action_result> {
@@ -137,16 +159,9 @@ export const useExpensesStore = defineStore('expenses', () => {
 
   /** `key`: the expense's Idempotency-Key, the same for every retry of it. */
   async function addExpense(body: expense_body | Record<string, unknown>, key?: string): Promise<action_result> {
-    const stillCurrent = captureSession()
-    try {
-      const record = replyRecordWithId<expense>(await service.createExpense(body, key))
-      claimRecord(EXPENSE_RECORD, record?.id)
-      if (stillCurrent() && record) expenses.value = [record, ...expenses.value]
-      return { success: true, record }
-    } catch (error) {
-      logFailure('Error adding expense:', error)
-      return { success: false, message: serverMessage(error, MessageFrom.message, 'Failed to add expense'), error }
-    }
+    const result = await expenseList.add(body, key)
+    if (result.success) claimRecord(EXPENSE_RECORD, (result.record as expense | null)?.id)
+    return result
   }
 
   /** The expenses as the server lists them now, without touching the store's list. */
@@ -154,72 +169,12 @@ export const useExpensesStore = defineStore('expenses', () => {
     return replyList<expense>(await service.getExpenses())
   }
 
-  /** Sends the edited fields only; the listed record takes the server's answer (or the changes, when it sends none back). */
-  async function updateExpense(id: expense_id, changes: Partial<expense_body>): Promise<action_result> {
-    const stillCurrent = captureSession()
-    try {
-      const record = replyRecordWithId<expense>(await service.updateExpense(id, changes))
-      if (stillCurrent()) {
-        expenses.value = expenses.value.map((e) => (e.id === id ? (record ?? ({ ...e, ...changes, id } as expense)) : e))
-      }
-      return { success: true, record }
-    } catch (error) {
-      logFailure('Error updating expense:', error)
-      return { success: false, message: serverMessage(error, MessageFrom.message, 'Failed to update expense') }
-    }
-  }
-
-  async function deleteExpense(id: expense_id): Promise<action_result> {
-    const stillCurrent = captureSession()
-    try {
-      await service.deleteExpense(id)
-      if (stillCurrent()) expenses.value = expenses.value.filter((e) => e.id !== id)
-      return { success: true }
-    } catch (error) {
-      logFailure('Error deleting expense:', error)
-      return { success: false, message: serverMessage(error, MessageFrom.message, 'Failed to delete expense') }
-    }
-  }
-
   function replaceRecurring(id: expense_id, next: recurring_expense): void {
     recurringExpenses.value = recurringExpenses.value.map((r) => (r.id === id ? next : r))
   }
 
   async function addRecurringExpense(item: Partial<recurring_expense>): Promise<action_result> {
-    const stillCurrent = captureSession()
-    try {
-      const record = replyRecordWithId<recurring_expense>(await service.createRecurringExpense({ ...item, status: 'Active' }))
-      if (stillCurrent() && record) recurringExpenses.value = [...recurringExpenses.value, record]
-      return { success: true, record }
-    } catch (error) {
-      logFailure('Error adding recurring expense:', error)
-      return { success: false, message: serverMessage(error, MessageFrom.message, 'Failed to add recurring expense') }
-    }
-  }
-
-  async function updateRecurringExpense(id: expense_id, changes: Partial<recurring_expense>): Promise<action_result> {
-    const stillCurrent = captureSession()
-    try {
-      const record = replyRecordWithId<recurring_expense>(await service.updateRecurringExpense(id, changes))
-      const listed = recurringExpenses.value.find((r) => r.id === id)
-      if (stillCurrent() && listed) replaceRecurring(id, record ?? { ...listed, ...changes })
-      return { success: true, record }
-    } catch (error) {
-      logFailure('Error updating recurring expense:', error)
-      return { success: false, message: serverMessage(error, MessageFrom.message, 'Failed to update recurring expense') }
-    }
-  }
-
-  async function deleteRecurringExpense(id: expense_id): Promise<action_result> {
-    const stillCurrent = captureSession()
-    try {
-      await service.deleteRecurringExpense(id)
-      if (stillCurrent()) recurringExpenses.value = recurringExpenses.value.filter((r) => r.id !== id)
-      return { success: true }
-    } catch (error) {
-      logFailure('Error deleting recurring expense:', error)
-      return { success: false, message: serverMessage(error, MessageFrom.message, 'Failed to delete recurring expense') }
-    }
+    return recurringList.add({ ...item, status: 'Active' })
   }
 
   /** Whether the schedule's next due date on the server is `due` (its reply was lost). */
@@ -290,8 +245,8 @@ export const useExpensesStore = defineStore('expenses', () => {
   }
 
   function reset(): void {
-    expenses.value = []
-    recurringExpenses.value = []
+    expenseList.reset()
+    recurringList.reset()
     categories.value = []
     postedUnmoved.value = []
     recurringPayment.reset()
@@ -321,11 +276,12 @@ export const useExpensesStore = defineStore('expenses', () => {
     deleteExpenseCategory,
     addExpense,
     readExpenses,
-    updateExpense,
-    deleteExpense,
+    /** Sends the edited fields only; the listed record takes the server's answer (or the changes, when it sends none back). */
+    updateExpense: expenseList.update,
+    deleteExpense: expenseList.remove,
     addRecurringExpense,
-    updateRecurringExpense,
-    deleteRecurringExpense,
+    updateRecurringExpense: recurringList.update,
+    deleteRecurringExpense: recurringList.remove,
     markRecurringPaid,
     reset,
   }

@@ -1,7 +1,7 @@
 import { defineStore } from 'pinia'
+import { createRecordList } from '@/retail/recordList'
 import { registerDataStoreReset } from '@/session/storeRegistry'
 import type { hub_purchase_body, purchase, purchase_page_body } from './records'
-import { createRecordList } from './recordListStore'
 import * as service from './purchaseService'
 
 /** The business's purchases, for the purchase page. Screens reload it after every change they make. */
@@ -12,7 +12,10 @@ export const usePurchasesStore = defineStore('purchases', () => {
   )
   return {
     purchases: list.records,
-    fetchPurchases: list.fetchAll,
+    /** Refills the list; a failure is logged and the list stays as it was. */
+    async fetchPurchases(): Promise<void> {
+      await list.load()
+    },
     addPurchase: list.add,
     updatePurchase: list.update,
     deletePurchase: list.remove,

@@ -1,7 +1,7 @@
 import { defineStore } from 'pinia'
+import { createRecordList } from '@/retail/recordList'
 import { registerDataStoreReset } from '@/session/storeRegistry'
 import type { supplier, supplier_body } from './records'
-import { createRecordList } from './recordListStore'
 import * as service from './supplierService'
 
 /** The business's suppliers, for the purchase page and the supplier hub. */
@@ -12,7 +12,10 @@ export const useSuppliersStore = defineStore('suppliers', () => {
   )
   return {
     suppliers: list.records,
-    fetchSuppliers: list.fetchAll,
+    /** Refills the list; a failure is logged and the list stays as it was. */
+    async fetchSuppliers(): Promise<void> {
+      await list.load()
+    },
     addSupplier: list.add,
     updateSupplier: list.update,
     deleteSupplier: list.remove,
