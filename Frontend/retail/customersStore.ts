@@ -1,10 +1,9 @@
 import { defineStore } from 'pinia'
-import { ref } from 'vue'
 import { failureMessage, fieldErrors, MessageFrom, serverMessage } from '@/common/errorMessage'
 import { logFailure } from '@/session/failureLog'
 import { replyList } from '@/session/replyEnvelope'
-import { captureSession } from '@/session/sessionGeneration'
 import { registerDataStoreReset } from '@/session/storeRegistry'
+import { createRecordList } from './recordList'
 import type { action_result } from './types'
 import type { customer } from './customerRecords'
 import * as service from './customerService'
@@ -30,64 +29,46 @@ export function customerRecordOf(body: unknown): customer | null {
  * that arrive after the session changed hands are dropped.
  */
 export const useCustomersStore = defineStore('customers', () => {
-  const customers = ref<customer[]>([])
-
-  /** Refills the list; a failure keeps the list as it was and is reported, so a screen can say so. */
-  async function fetchCustomers(): Promise<action_result> {
-    const stillCurrent = captureSession()
-    try {
-      const list = replyList<customer>(await service.getCustomers())
-      if (stillCurrent()) customers.value = list
-      return { success: true }
-    } catch (error) {
-      logFailure('Error fetching customers:', error)
-      return { success: false, message: serverMessage(error, MessageFrom.message, 'Failed to fetch customers') }
-    }
-  }
-
   /** A refused write's result: the message, and the server's messages per field when it sent them. */
   function refusal(error: unknown, message: string): action_result {
     const errors = fieldErrors(error)
     return Object.keys(errors).length ? { success: false, message, errors } : { success: false, message }
   }
 
-  async function addCustomer(body: Record<string, unknown>): Promise<action_result> {
-    const stillCurrent = captureSession()
-    try {
+  const list = createRecordList<customer, Record<string, unknown>>(
+    { list: service.getCustomers, create: service.createCustomer, update: service.updateCustomer, remove: service.deleteCustomer },
+    { plural: 'customers', singular: 'customer' },
+    {
+      readList: replyList<customer>,
       // Only a record joins the list: a reply of the whole list (or nothing) must not become a "customer".
-      const record = customerRecordOf(await service.createCustomer(body))
-      if (!record) return { success: false, message: NO_CUSTOMER_RECORD_MESSAGE }
-      if (stillCurrent()) customers.value = [record, ...customers.value]
-      return { success: true, data: record }
-    } catch (error) {
-      logFailure('Error adding customer:', error)
-      return refusal(error, failureMessage(error, MessageFrom.fieldErrorsOrMessage, 'Failed to add customer'))
-    }
+      readRecord: customerRecordOf,
+      missingRecord: NO_CUSTOMER_RECORD_MESSAGE,
+      loadFallback: 'Failed to fetch customers',
+      failure(error, fallback, action) {
+        switch (action) {
+          case 'load':
+            return { success: false, message: serverMessage(error, MessageFrom.message, fallback) }
+          case 'add':
+            return refusal(error, failureMessage(error, MessageFrom.fieldErrorsOrMessage, fallback))
+          case 'update':
+            return refusal(error, failureMessage(error, MessageFrom.message, fallback))
+          case 'remove':
+            // The server's reason (money still owed) tells the user what to do; the fixed sentence alone would not.
+            return { success: false, message: failureMessage(error, MessageFrom.message, fallback) }
+        }
+      },
+    },
+  )
+  const customers = list.records
+
+  /** Refills the list; a failure keeps the list as it was and is reported, so a screen can say so. */
+  async function fetchCustomers(): Promise<action_result> {
+    return list.load()
   }
 
   async function updateCustomer(id: customer['id'], body: Record<string, unknown>): Promise<action_result> {
-    const stillCurrent = captureSession()
-    try {
-      const record = customerRecordOf(await service.updateCustomer(id, body))
-      if (record && stillCurrent()) customers.value = customers.value.map((c) => (c.id === id ? record : c))
-      return { success: true }
-    } catch (error) {
-      logFailure('Error updating customer:', error)
-      return refusal(error, failureMessage(error, MessageFrom.message, 'Failed to update customer'))
-    }
-  }
-
-  async function deleteCustomer(id: customer['id']): Promise<action_result> {
-    const stillCurrent = captureSession()
-    try {
-      await service.deleteCustomer(id)
-      if (stillCurrent()) customers.value = customers.value.filter((c) => c.id !== id)
-      return { success: true }
-    } catch (error) {
-      logFailure('Error deleting customer:', error)
-      // The server's reason (money still owed) tells the user what to do; the fixed sentence alone would not.
-      return { success: false, message: failureMessage(error, MessageFrom.message, 'Failed to delete customer') }
-    }
+    const result = await list.update(id, body)
+    return result.success ? { success: true } : result
   }
 
   /** Records a payment on the account, then reloads the list so that balances show the payment. */
@@ -111,11 +92,16 @@ export const useCustomersStore = defineStore('customers', () => {
     }
   }
 
-  function reset(): void {
-    customers.value = []
+  return {
+    customers,
+    fetchCustomers,
+    addCustomer: list.add,
+    updateCustomer,
+    deleteCustomer: list.remove,
+    recordCustomerPayment,
+    fetchCustomerLedger,
+    reset: list.reset,
   }
-
-  return { customers, fetchCustomers, addCustomer, updateCustomer, deleteCustomer, recordCustomerPayment, fetchCustomerLedger, reset }
 })
 
 registerDataStoreReset('customers', () => useCustomersStore().reset())

@@ -32,6 +32,8 @@ export interface record_list_options<T extends { id?: unknown }, U> {
   readList?: (body: unknown) => T[] | null
   /** The record of a create or update reply; null when it holds none. Default: the wrapped record, else a bare one with an id. */
   readRecord?: (body: unknown) => T | null
+  /** The message of an add whose reply holds no record, which then fails. Default: none (the add succeeds without one). */
+  missingRecord?: string
   /** Where an added record joins the list. Default: first. */
   addAt?: 'first' | 'last'
   /** What a listed record becomes when an update's reply carries none. Default: it stays as it was. */
@@ -64,6 +66,7 @@ export function createRecordList<T extends { id: record_id }, B, U = B>(
     shallow = false,
     readList = replyListOrNull<T>,
     readRecord = replyRecordOrNull<T>,
+    missingRecord,
     addAt = 'first',
     merge,
     recordKey = 'data',
@@ -91,6 +94,7 @@ export function createRecordList<T extends { id: record_id }, B, U = B>(
     const stillCurrent = captureSession()
     try {
       const record = readRecord(await requests.create(body, key))
+      if (!record && missingRecord !== undefined) return { success: false, message: missingRecord }
       if (record && stillCurrent()) records.value = addAt === 'first' ? [record, ...records.value] : [...records.value, record]
       return { success: true, [recordKey]: record }
     } catch (error) {
