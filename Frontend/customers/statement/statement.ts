@@ -1,5 +1,6 @@
 import type { customer } from '@/retail/customerRecords'
-import { balanceOf, creditLimitOf, groupedRupees, purchasesOf } from '../customerReading'
+import { localePkr } from '@/common/amountText'
+import { balanceOf, creditLimitOf, purchasesOf } from '../customerReading'
 
 /**
  * The account statement sent to a customer through the messaging service's
@@ -30,9 +31,9 @@ export function statementText(c: customer, today: Date = new Date()): string {
     `Phone: ${c.phone || 'N/A'}`,
     `Date: ${statementDate(today)}`,
     RULE,
-    `Total Purchases: PKR ${groupedRupees(purchasesOf(c))}`,
-    `Khata Balance (Due): PKR ${groupedRupees(balance)}`,
-    `Credit Limit: PKR ${groupedRupees(creditLimitOf(c))}`,
+    `Total Purchases: ${localePkr(purchasesOf(c))}`,
+    `Khata Balance (Due): ${localePkr(balance)}`,
+    `Credit Limit: ${localePkr(creditLimitOf(c))}`,
     `Status: ${balance > 0 ? 'Payment Outstanding' : 'Account Settled / Clear'}`,
     RULE,
     'Thank you for your business!',

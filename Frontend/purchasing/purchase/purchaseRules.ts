@@ -2,7 +2,8 @@ import { compare, subtract, toNumber } from '@/common/decimal'
 import { addDays, localDayOf, localDayText, type DayText } from '@/common/localDay'
 import { dayInRange, monthRange, type DayRange } from '@/common/localPeriod'
 import { sumMoney } from '@/common/money'
-import { amountOrNull, firstAmount, supplierOwed } from '../amounts'
+import { amountOrNull } from '@/common/money'
+import { firstAmount, supplierOwed } from '../amounts'
 import type { purchase, supplier } from '../records'
 
 /** The purchase list's rules: payment status, figures, and the four filters. */
