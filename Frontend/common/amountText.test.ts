@@ -12,7 +12,12 @@ import {
   localeAmount,
   localePkr,
   localMoment,
+  localClock,
+  localClockSeconds,
+  localDay,
+  localShortDate,
   monthDayYear,
+  monthDayYearClock,
   monthYear,
   pkDayMonthYear,
   rsMinTwoDecimals,
@@ -212,6 +217,23 @@ describe('exact amounts with en-US grouping and two decimals (purchasing, reorde
     if (typeof value === 'number') expect([usAmount(value), usPkr(value)]).toEqual([text, `PKR ${text}`])
   })
 
+  it.each([
+    [1234.5, 'PKR 1,234.50'],
+    ['98765.125', 'PKR 98,765.13'],
+    [0.1 + 0.2, 'PKR 0.30'],
+    [null, 'PKR 0.00'],
+  ])('with PKR %j reads %j', (value, text) => {
+    expect(usPkr(value)).toBe(text)
+  })
+
+  it.each([
+    [2.5, '2.5'],
+    ['12.000', '12'],
+    [1500.1255, '1,500.126'],
+  ])('quantity %j reads %j', (value, text) => {
+    expect(usQuantity(value)).toBe(text)
+  })
+
   it('refuses a number that is none rather than print one', () => {
     expect(() => usMoney(NaN)).toThrow(RangeError)
     expect(usPkr(NaN)).toBe('PKR 0.00')
@@ -254,6 +276,8 @@ describe('the drawer\'s figures: en-PK grouping, at least two decimals', () => {
 })
 
 describe('dates', () => {
+  const spaced = (text: string) => text.replace(/[\u202f\u00a0]/g, ' ')
+
   // Karachi is 5 hours ahead of UTC: a timestamp late in the UTC day is the next local day.
   it.each([
     ['2026-03-05', '3/5/2026', '3/5/2026'],
@@ -290,12 +314,24 @@ describe('dates', () => {
 
   it('writes a day in each fixed form', () => {
     const day = new Date(2026, 8, 5, 21, 7)
-    expect([dayMonthYear(day), pkDayMonthYear(day), monthDayYear(day), monthYear(day), clockTime(day)]).toEqual([
+    // Some ICU versions put a narrow no-break space before AM/PM: the tables read it as a space.
+    expect([dayMonthYear(day), pkDayMonthYear(day), monthDayYear(day), monthYear(day), clockTime(day), monthDayYearClock(day)].map(spaced)).toEqual([
       '5 Sept 2026',
       '5 Sept 2026',
       'Sep 05, 2026',
       'Sep 2026',
       '9:07 PM',
+      'Sep 5, 2026, 9:07 PM',
+    ])
+  })
+
+  it('writes a day and a time the web view\'s way', () => {
+    const day = new Date(2026, 8, 5, 21, 7, 3)
+    expect([localDay(day), localShortDate(day), localClock(day), localClockSeconds(day)].map(spaced)).toEqual([
+      '9/5/2026',
+      'Sep 5, 2026',
+      '09:07 PM',
+      '09:07:03 PM',
     ])
   })
 })

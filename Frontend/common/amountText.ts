@@ -149,6 +149,7 @@ const PK_DAY_MONTH_YEAR = new Intl.DateTimeFormat('en-PK', { year: 'numeric', mo
 const MONTH_DAY_YEAR = new Intl.DateTimeFormat('en-US', { month: 'short', day: '2-digit', year: 'numeric' })
 const MONTH_YEAR = new Intl.DateTimeFormat('en-US', { month: 'short', year: 'numeric' })
 const CLOCK_TIME = new Intl.DateTimeFormat('en-US', { hour: 'numeric', minute: '2-digit' })
+const MONTH_DAY_YEAR_CLOCK = new Intl.DateTimeFormat('en-US', { month: 'short', day: 'numeric', year: 'numeric', hour: 'numeric', minute: '2-digit', hour12: true })
 const MOMENT = new Intl.DateTimeFormat(undefined, { dateStyle: 'medium', timeStyle: 'short' })
 
 /** "5 Mar 2026" (en-GB). */
@@ -174,6 +175,11 @@ export function monthYear(moment: Date): string {
 /** "10:45 AM" (en-US). */
 export function clockTime(moment: Date): string {
   return CLOCK_TIME.format(moment)
+}
+
+/** "Dec 5, 2026, 9:07 PM" (en-US; recent ICU puts a narrow no-break space before PM). */
+export function monthDayYearClock(moment: Date): string {
+  return MONTH_DAY_YEAR_CLOCK.format(moment)
 }
 
 /** The date as the web view writes one ("3/5/2026" in en-US). */

@@ -1,5 +1,5 @@
 import type { customer } from '@/retail/customerRecords'
-import { localePkr } from '@/common/amountText'
+import { dayMonthYear, localePkr } from '@/common/amountText'
 import { balanceOf, creditLimitOf, purchasesOf } from '../customerReading'
 
 /**
@@ -18,18 +18,13 @@ export function statementPhone(phone: unknown): string {
   return digits.startsWith('0') ? `92${digits.slice(1)}` : digits
 }
 
-/** Today as the statement writes it: 5 Nov 2026. */
-export function statementDate(today: Date): string {
-  return today.toLocaleDateString('en-GB', { day: 'numeric', month: 'short', year: 'numeric' })
-}
-
 export function statementText(c: customer, today: Date = new Date()): string {
   const balance = balanceOf(c)
   return [
     '*ACCOUNT STATEMENT - QIVO*',
     `Customer: ${c.name ?? ''}`,
     `Phone: ${c.phone || 'N/A'}`,
-    `Date: ${statementDate(today)}`,
+    `Date: ${dayMonthYear(today)}`,
     RULE,
     `Total Purchases: ${localePkr(purchasesOf(c))}`,
     `Khata Balance (Due): ${localePkr(balance)}`,
