@@ -1,7 +1,11 @@
 import { decimal, decimalText, roundHalfUp, type Decimal } from './decimal'
-import { amountOf, roundMoney } from './money'
+import { amountDecimal, amountOf, amountOrNull, roundMoney } from './money'
 
-/** Rupee figures as text, grouped the en-PK way (1,250). */
+/**
+ * Money and date texts, one named variant for each form a screen shows. The
+ * variants differ on purpose (grouping locale, decimals, what a missing
+ * figure reads as), so a screen picks its form by name and never writes one.
+ */
 
 // One formatter for every figure: making one per call costs more than the formatting.
 const EN_PK = new Intl.NumberFormat('en-PK', { maximumFractionDigits: 2 })
@@ -52,12 +56,183 @@ export function groupedMoney(value: number | Decimal): string {
   return groupWhole(decimalText(roundHalfUp(decimal(value), 2)), GROUPING)
 }
 
+/** An exact amount with en-US grouping and exactly two decimals, halves up ("1,234.50"). */
+export function usMoney(value: number | Decimal): string {
+  return usGrouped(decimalText(roundHalfUp(decimal(value), 2)))
+}
+
 /** An amount with en-US grouping and exactly two decimals, exact, halves up ("1,234.50"); 0 when not a number. */
 export function usAmount(value: unknown): string {
-  return usGrouped(decimalText(roundHalfUp(decimal(amountOf(value)), 2)))
+  return usMoney(amountOf(value))
+}
+
+/** "PKR " and the amount with en-US grouping and two decimals ("PKR 1,234.50"); PKR 0.00 when not a number. */
+export function usPkr(value: unknown): string {
+  return `PKR ${usAmount(value)}`
 }
 
 /** A quantity with en-US grouping and 0 to 3 decimals, exact ("2.5", "1,200", "0.125"); 0 when not a number. */
 export function usQuantity(value: unknown): string {
   return usGrouped(decimalText(roundHalfUp(decimal(amountOf(value)), 3)).replace(/0+$/, '').replace(/\.$/, ''))
+}
+
+/** "PKR " and an exact amount with only the decimals it needs, en-PK grouping ("PKR 12,500", "PKR 1,234.125"). */
+export function groupedPkr(value: number | Decimal): string {
+  return `PKR ${groupedAmount(value)}`
+}
+
+/**
+ * "PKR " and the amount exact to the paisa, en-PK grouping: whole rupees
+ * without decimals, others with two ("PKR 18,500", "PKR 650.50"); PKR 0 when
+ * not a number.
+ */
+export function exactPkr(value: unknown): string {
+  const exact = value !== null && typeof value === 'object' && 'units' in value ? (value as Decimal) : amountDecimal(value)
+  const text = groupedAmount(roundHalfUp(exact, 2))
+  const point = text.indexOf('.')
+  return `PKR ${point >= 0 && text.length - point === 2 ? text + '0' : text}`
+}
+
+/** "Rs. " and the number with en-PK grouping and at least two decimals ("Rs. 1,250.00", "Rs. 99.125"); missing reads 0. */
+export function rsMinTwoDecimals(value: unknown): string {
+  return `Rs. ${Number(value ?? 0).toLocaleString('en-PK', { minimumFractionDigits: 2 })}`
+}
+
+// The figures below follow the web view's own locale; one formatter serves each form.
+const LOCALE_AMOUNT = new Intl.NumberFormat(undefined, { maximumFractionDigits: 2 })
+
+/** An amount grouped by the web view's locale, to the paisa, halves up (12,500 or 1,500.5); 0 when not a number. */
+export function localeAmount(value: unknown): string {
+  return LOCALE_AMOUNT.format(roundMoney(amountOf(value), 2))
+}
+
+/** "PKR " and the amount grouped by the web view's locale ("PKR 45,000"). */
+export function localePkr(value: unknown): string {
+  return `PKR ${localeAmount(value)}`
+}
+
+/** "Rs " and the amount grouped by the web view's locale ("Rs 45,000"). */
+export function localeRs(value: unknown): string {
+  return `Rs ${localeAmount(value)}`
+}
+
+/** How a figure the server's reply does not carry is shown: never as an invented 0. */
+export const MISSING = '–'
+
+const FIGURE = new Intl.NumberFormat(undefined, { maximumFractionDigits: 3 })
+const FIGURE_2 = new Intl.NumberFormat(undefined, { minimumFractionDigits: 2, maximumFractionDigits: 3 })
+const WHOLE_FIGURE = new Intl.NumberFormat(undefined, { maximumFractionDigits: 0 })
+
+/** "PKR 12,500.5" in the web view's locale, at most three decimals; with `twoDecimals` at least two ("PKR 12,500.50"); missing reads "–". */
+export function figurePkr(value: unknown, twoDecimals = false): string {
+  const n = amountOrNull(value)
+  return n === null ? MISSING : `PKR ${(twoDecimals ? FIGURE_2 : FIGURE).format(n)}`
+}
+
+/** Rupees with no decimals in the web view's locale ("PKR 1,235"); missing reads "–". */
+export function wholePkr(value: unknown): string {
+  const n = amountOrNull(value)
+  return n === null ? MISSING : `PKR ${WHOLE_FIGURE.format(n)}`
+}
+
+/** A plain figure (a count, units) in the web view's locale, at most three decimals; missing reads "–". */
+export function figureCount(value: unknown): string {
+  const n = amountOrNull(value)
+  return n === null ? MISSING : FIGURE.format(n)
+}
+
+// Dates and times. A fixed locale where the screen's text is a fixed form ("5 Mar 2026"),
+// the web view's own where the screen shows a moment the way the device writes one.
+
+const DAY_MONTH_YEAR = new Intl.DateTimeFormat('en-GB', { day: 'numeric', month: 'short', year: 'numeric' })
+const PK_DAY_MONTH_YEAR = new Intl.DateTimeFormat('en-PK', { year: 'numeric', month: 'short', day: 'numeric' })
+const MONTH_DAY_YEAR = new Intl.DateTimeFormat('en-US', { month: 'short', day: '2-digit', year: 'numeric' })
+const MONTH_YEAR = new Intl.DateTimeFormat('en-US', { month: 'short', year: 'numeric' })
+const CLOCK_TIME = new Intl.DateTimeFormat('en-US', { hour: 'numeric', minute: '2-digit' })
+const MONTH_DAY_YEAR_CLOCK = new Intl.DateTimeFormat('en-US', { month: 'short', day: 'numeric', year: 'numeric', hour: 'numeric', minute: '2-digit', hour12: true })
+const MOMENT = new Intl.DateTimeFormat(undefined, { dateStyle: 'medium', timeStyle: 'short' })
+
+/** "5 Mar 2026" (en-GB). */
+export function dayMonthYear(moment: Date): string {
+  return DAY_MONTH_YEAR.format(moment)
+}
+
+/** "5 Mar 2026" as en-PK writes it. */
+export function pkDayMonthYear(moment: Date): string {
+  return PK_DAY_MONTH_YEAR.format(moment)
+}
+
+/** "Oct 10, 2023" (en-US, two-digit day). */
+export function monthDayYear(moment: Date): string {
+  return MONTH_DAY_YEAR.format(moment)
+}
+
+/** "Jan 2023" (en-US). */
+export function monthYear(moment: Date): string {
+  return MONTH_YEAR.format(moment)
+}
+
+/** "10:45 AM" (en-US). */
+export function clockTime(moment: Date): string {
+  return CLOCK_TIME.format(moment)
+}
+
+/** "Dec 5, 2026, 9:07 PM" (en-US; recent ICU puts a narrow no-break space before PM). */
+export function monthDayYearClock(moment: Date): string {
+  return MONTH_DAY_YEAR_CLOCK.format(moment)
+}
+
+/** The date as the web view writes one ("3/5/2026" in en-US). */
+export function localDay(moment: Date): string {
+  return moment.toLocaleDateString()
+}
+
+/** "Mar 5, 2026" in the web view's locale. */
+export function localShortDate(moment: Date): string {
+  return moment.toLocaleDateString(undefined, { month: 'short', day: 'numeric', year: 'numeric' })
+}
+
+/** Hours and minutes, two digits each, in the web view's locale ("09:05 PM" in en-US). */
+export function localClock(moment: Date): string {
+  return moment.toLocaleTimeString([], { hour: '2-digit', minute: '2-digit' })
+}
+
+/** Hours, minutes and seconds, two digits each, in the web view's locale. */
+export function localClockSeconds(moment: Date): string {
+  return moment.toLocaleTimeString([], { hour: '2-digit', minute: '2-digit', second: '2-digit' })
+}
+
+const missingTime = (value: unknown) => value === undefined || value === null || value === ''
+
+// One formatter for every row: making one per date is what costs, in WebKit above all.
+let localDates: Intl.DateTimeFormat | null = null
+
+/**
+ * A timestamp as the web view writes a date; "N/A" without one. A text that
+ * is no date reads `unreadable` when given, else as received.
+ */
+export function localDate(value: unknown, unreadable?: string): string {
+  if (missingTime(value)) return 'N/A'
+  const moment = new Date(value as string)
+  if (Number.isNaN(moment.getTime())) return unreadable ?? String(value)
+  localDates ??= new Intl.DateTimeFormat()
+  return localDates.format(moment)
+}
+
+/** A timestamp as the web view writes a date and time; `missing` without one, the text as received when it is no time. */
+export function localDateTime(value: string | null | undefined, missing: string): string {
+  if (!value) return missing
+  const moment = new Date(value)
+  return Number.isNaN(moment.getTime()) ? value : moment.toLocaleString()
+}
+
+const DAY_ONLY = /^\d{4}-\d{2}-\d{2}$/
+
+/** A moment the server sent, as the web view's medium date and short time; a plain calendar day stays as written; missing reads "–". */
+export function localMoment(value: unknown): string {
+  if (missingTime(value)) return MISSING
+  const text = String(value)
+  if (DAY_ONLY.test(text)) return text
+  const moment = new Date(text)
+  return Number.isNaN(moment.getTime()) ? text : MOMENT.format(moment)
 }

@@ -16,6 +16,26 @@ export function amountOf(value: unknown): number {
   return Number.isFinite(n) ? n : 0
 }
 
+/** The value as a number when it is one (or numeric text); null when it is missing or not a number. */
+export function amountOrNull(value: unknown): number | null {
+  if (typeof value === 'number') return Number.isFinite(value) ? value : null
+  if (typeof value === 'string' && value.trim() !== '') {
+    const n = Number(value)
+    return Number.isFinite(n) ? n : null
+  }
+  return null
+}
+
+const ZERO: Decimal = { units: 0n, scale: 0 }
+const NUMBER_TEXT = /^[+-]?(\d+\.?\d*|\.\d+)$/
+
+/** The amount as an exact decimal: a number as it prints, decimal text as written, anything else 0. */
+export function amountDecimal(value: unknown): Decimal {
+  if (typeof value === 'number') return Number.isFinite(value) ? decimal(value) : ZERO
+  if (typeof value === 'string' && NUMBER_TEXT.test(value.trim())) return decimal(value.trim())
+  return ZERO
+}
+
 /** Rounds rupees to `digits` decimals, halves up. */
 export function roundMoney(value: number, digits = 2): number {
   // A number that already is the nearest double to a decimal of at most `digits` places is its own

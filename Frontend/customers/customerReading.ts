@@ -1,5 +1,5 @@
 import type { customer } from '@/retail/customerRecords'
-import { amountOf, roundMoney } from '@/common/money'
+import { amountOf } from '@/common/money'
 
 /**
  * How the customer screens read a customer record: servers name the balance,
@@ -52,25 +52,3 @@ export function initialOf(name: unknown): string {
 }
 
 export const sameCustomer = (a: unknown, b: unknown) => given(a) && given(b) && String(a) === String(b)
-
-// The browser's own locale groups the figures of these screens; one formatter serves them all.
-const GROUPED = new Intl.NumberFormat(undefined, { maximumFractionDigits: 2 })
-
-/** An amount grouped by the browser's locale, to the paisa (12,500 or 1,500.5). */
-export function groupedRupees(value: unknown): string {
-  return GROUPED.format(roundMoney(amountOf(value), 2))
-}
-
-/** "PKR " and the grouped amount. */
-export function pkr(value: unknown): string {
-  return `PKR ${groupedRupees(value)}`
-}
-
-const BROWSER_DATE = new Intl.DateTimeFormat()
-
-/** A timestamp as the browser writes a date, or "N/A". */
-export function dateShown(value: unknown): string {
-  if (!given(value)) return 'N/A'
-  const moment = new Date(value as string)
-  return Number.isNaN(moment.getTime()) ? 'N/A' : BROWSER_DATE.format(moment)
-}

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { budgetBar, pkr } from './expenseText'
+import { budgetBar } from './expenseText'
 import {
   averagePerDay,
   budgetUtilization,
@@ -106,17 +106,6 @@ describe('categories', () => {
 })
 
 describe('figures as text', () => {
-  it.each([
-    [18500, 'PKR 18,500'],
-    [650.5, 'PKR 650.50'],
-    ['1234567.125', 'PKR 1,234,567.13'],
-    [0.1 + 0.2, 'PKR 0.30'],
-    ['abc', 'PKR 0'],
-    [null, 'PKR 0'],
-  ])('%j is written %s', (value, text) => {
-    expect(pkr(value)).toBe(text)
-  })
-
   it.each([
     ['paisa', [0.1, 0.2, '1250.50'], 1250.8],
     ['a third decimal', [0.1, 0.2, '0.005'], 0.305],

@@ -1,5 +1,6 @@
 import { compare, decimal, decimalText, multiply, subtract, sum, toNumber, type Decimal } from '@/common/decimal'
 import { localDayOf, type DayText } from '@/common/localDay'
+import { amountDecimal } from '@/common/money'
 import type { expense } from './expenseRecords'
 
 /**
@@ -24,16 +25,6 @@ export interface prepared_expense {
   /** lower-cased method; empty when there is none */
   method: string
   category: string
-}
-
-const ZERO: Decimal = { units: 0n, scale: 0 }
-const NUMBER_TEXT = /^[+-]?(\d+\.?\d*|\.\d+)$/
-
-/** The amount as an exact decimal: a number as it prints, decimal text as written, anything else 0. */
-export function amountDecimal(value: unknown): Decimal {
-  if (typeof value === 'number') return Number.isFinite(value) ? decimal(value) : ZERO
-  if (typeof value === 'string' && NUMBER_TEXT.test(value.trim())) return decimal(value.trim())
-  return ZERO
 }
 
 const text = (value: unknown): string => (value === null || value === undefined ? '' : String(value))

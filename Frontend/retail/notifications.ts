@@ -1,5 +1,6 @@
 import { defineStore } from 'pinia'
 import { computed, ref } from 'vue'
+import { localDateTime } from '@/common/amountText'
 import { failureMessage, MessageFrom } from '@/common/errorMessage'
 import { apiClient } from '@/session/apiClient'
 import { logFailure } from '@/session/failureLog'
@@ -55,12 +56,6 @@ function isUnread(record: notification): boolean {
   return record.read_at === null || record.read_at === undefined
 }
 
-function shownTime(createdAt: string | null | undefined): string {
-  if (!createdAt) return 'Just now'
-  const when = new Date(createdAt)
-  return Number.isNaN(when.getTime()) ? createdAt : when.toLocaleString()
-}
-
 export function displayForm(record: notification): DisplayNotification {
   return {
     id: record.id,
@@ -74,7 +69,7 @@ export function displayForm(record: notification): DisplayNotification {
     icon: text(record, 'icon', 'bi-info-circle-fill'),
     colorClass: text(record, 'colorClass', 'text-primary'),
     bgClass: text(record, 'bgClass', 'bg-primary-subtle'),
-    time: shownTime(record.created_at),
+    time: localDateTime(record.created_at, 'Just now'),
     isRead: !isUnread(record),
   }
 }

@@ -1,3 +1,4 @@
+import { localClockSeconds } from '@/common/amountText'
 import type { sync_state } from './syncCoordinator'
 
 /** What the sync badge shows for one state of the sync coordinator. */
@@ -76,5 +77,5 @@ export function syncBadgeView(state: sync_state): SyncBadgeView {
 export function lastSyncedText(lastSyncTime: string): string {
   const when = new Date(lastSyncTime)
   if (Number.isNaN(when.getTime())) return lastSyncTime
-  return when.toLocaleTimeString([], { hour: '2-digit', minute: '2-digit', second: '2-digit' })
+  return localClockSeconds(when)
 }

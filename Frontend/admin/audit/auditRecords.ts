@@ -1,3 +1,5 @@
+import { localClock, localDay } from '@/common/amountText'
+
 /**
  * The business's audit trail as the two viewers read it. One reply of GET
  * "/audit-logs" serves both: the users viewer takes its paging from the top
@@ -88,19 +90,12 @@ export function subjectText(entry: audit_log): string | null {
   return id === null || id === undefined || id === '' ? name : `${name} #${id}`
 }
 
-/** A timestamp as a local date and time; the text as received when it is no time. */
-export function localDateTimeText(value: string | null | undefined): string {
-  if (!value) return ''
-  const moment = new Date(value)
-  return Number.isNaN(moment.getTime()) ? value : moment.toLocaleString()
-}
-
 /** The security centre's two lines of a timestamp: the local date ("N/A" without one) and hours and minutes. */
 export function timestampLines(value: string | null | undefined): { date: string; time: string } {
   if (!value) return { date: 'N/A', time: '' }
   const moment = new Date(value)
   if (Number.isNaN(moment.getTime())) return { date: value, time: '' }
-  return { date: moment.toLocaleDateString(), time: moment.toLocaleTimeString([], { hour: '2-digit', minute: '2-digit' }) }
+  return { date: localDay(moment), time: localClock(moment) }
 }
 
 /** Two letters of a name: the first letters of its first two words, else its first two characters; "U" without one. */

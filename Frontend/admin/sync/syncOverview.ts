@@ -1,4 +1,4 @@
-import { rupees } from '@/common/amountText'
+import { clockTime, dayMonthYear, rupees } from '@/common/amountText'
 import { amountOf } from '@/common/money'
 import { localDayText } from '@/common/localDay'
 import { openLocalDb } from '@/retail/localDb'
@@ -50,19 +50,15 @@ const text = (value: unknown) => (typeof value === 'string' ? value : value === 
 export function entryTime(iso: string, today: string): string {
   const moment = new Date(iso)
   if (Number.isNaN(moment.getTime())) return iso
-  const time = moment.toLocaleTimeString('en-US', { hour: 'numeric', minute: '2-digit' })
-  return localDayText(moment) === today ? time : `${dateText(moment)}, ${time}`
-}
-
-function dateText(moment: Date): string {
-  return moment.toLocaleDateString('en-GB', { day: 'numeric', month: 'short', year: 'numeric' })
+  const time = clockTime(moment)
+  return localDayText(moment) === today ? time : `${dayMonthYear(moment)}, ${time}`
 }
 
 /** "12 Aug 2026, 10:55 AM"; the text as received when it is no time. */
 export function syncMomentText(iso: string): string {
   const moment = new Date(iso)
   if (Number.isNaN(moment.getTime())) return iso
-  return `${dateText(moment)}, ${moment.toLocaleTimeString('en-US', { hour: 'numeric', minute: '2-digit' })}`
+  return `${dayMonthYear(moment)}, ${clockTime(moment)}`
 }
 
 export function waitingRow(entry: outbox_entry, today: string): waiting_row {

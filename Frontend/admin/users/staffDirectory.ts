@@ -1,4 +1,5 @@
-import { avatarColour, isFlagSet, localDateText, roleBadge, staffInitials, type staff_status, type staff_user } from './staffRecords'
+import { localDate } from '@/common/amountText'
+import { avatarColour, isFlagSet, roleBadge, staffInitials, type staff_status, type staff_user } from './staffRecords'
 
 /**
  * The directory's figures and filters, over a list prepared once per load:
@@ -38,7 +39,7 @@ export function prepareStaffRows(users: readonly staff_user[]): staff_row[] {
     initials: staffInitials(user.name),
     colour: avatarColour(user.name),
     badge: roleBadge(user.role),
-    created: localDateText(user.created_at),
+    created: localDate(user.created_at),
     searchText: [user.name, user.email, user.role ?? '', user.branch_name ?? ''].join(APART).toLowerCase(),
   }))
 }

@@ -87,14 +87,3 @@ export function roleBadge(role: string | null | undefined): { icon: string; tone
   }
 }
 
-// One formatter for every row: making one per date is what costs, in WebKit above all.
-let localDates: Intl.DateTimeFormat | null = null
-
-/** A timestamp as a local date, as the browser writes one; "N/A" without one (a text that is no date is shown as received). */
-export function localDateText(value: string | null | undefined): string {
-  if (!value) return 'N/A'
-  const moment = new Date(value)
-  if (Number.isNaN(moment.getTime())) return value
-  localDates ??= new Intl.DateTimeFormat()
-  return localDates.format(moment)
-}

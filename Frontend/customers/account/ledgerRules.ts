@@ -2,7 +2,7 @@ import type { customer, ledger_entry } from '@/retail/customerRecords'
 import { localDayOf } from '@/common/localDay'
 import type { recorded_record } from '@/common/recordMatch'
 import { amountOf, sumMoney } from '@/common/money'
-import { pkr } from '../customerReading'
+import { localePkr } from '@/common/amountText'
 
 /** How the account reads the ledger reply and its entries. The server owns every balance in it. */
 
@@ -112,7 +112,7 @@ export interface ledger_row {
   action: 'reverse' | 'reversed' | 'none'
 }
 
-const amountShown = (value: unknown) => (amountOf(value) > 0 ? pkr(value) : '—')
+const amountShown = (value: unknown) => (amountOf(value) > 0 ? localePkr(value) : '—')
 
 export function ledgerRow(entry: ledger_entry, index: number): ledger_row {
   return {
@@ -126,7 +126,7 @@ export function ledgerRow(entry: ledger_entry, index: number): ledger_row {
     method: entry.payment_method ? String(entry.payment_method) : '',
     debit: amountShown(entry.debit),
     credit: amountShown(entry.credit),
-    running: pkr(entry.running_balance ?? 0),
+    running: localePkr(entry.running_balance ?? 0),
     owed: amountOf(entry.running_balance) > 0,
     action: entryAction(entry),
   }

@@ -1,7 +1,8 @@
 import type { customer } from '@/retail/customerRecords'
 import type { khata_transaction } from '@/retail/khataStore'
 import { localDayText } from '@/common/localDay'
-import { balanceOf, groupedRupees, owes } from '../customerReading'
+import { localePkr } from '@/common/amountText'
+import { balanceOf, owes } from '../customerReading'
 
 /** The payment dialog's choices and checks, and the transaction it hands to the khata store. */
 
@@ -32,7 +33,7 @@ export function freshPaymentForm(c: customer | null): payment_form {
 }
 
 export function customerOptionLabel(c: customer): string {
-  return `${c.name} (${c.phone || 'No Phone'}) — Due: PKR ${groupedRupees(balanceOf(c))}`
+  return `${c.name} (${c.phone || 'No Phone'}) — Due: ${localePkr(balanceOf(c))}`
 }
 
 export const NO_CUSTOMER = 'Please select a customer.'

@@ -1,3 +1,4 @@
+import { monthDayYear, monthYear } from '@/common/amountText'
 import type { ledger_entry } from '@/retail/customerRecords'
 import { dayStart } from '@/common/localDay'
 import { amountOf, sumMoney } from '@/common/money'
@@ -24,12 +25,10 @@ export function initialsOf(name: unknown): string {
   return (words[0][0] + (words.length > 1 ? words[words.length - 1][0] : '')).toUpperCase()
 }
 
-const SHORT_DATE = new Intl.DateTimeFormat('en-US', { month: 'short', day: '2-digit', year: 'numeric' })
-
 /** A day of the ledger as "Oct 10, 2023"; text that names no day is shown as it stands. */
 export function profileDate(day: string): string {
   const start = dayStart(day)
-  return start ? SHORT_DATE.format(start) : day
+  return start ? monthDayYear(start) : day
 }
 
 /** "Customer since Jan 2023" from the account's opening time; "" when unknown. */
@@ -37,7 +36,7 @@ export function customerSince(createdAt: unknown): string {
   if (typeof createdAt !== 'string' || !createdAt) return ''
   const moment = new Date(createdAt)
   if (Number.isNaN(moment.getTime())) return ''
-  return `Customer since ${moment.toLocaleDateString('en-US', { month: 'short', year: 'numeric' })}`
+  return `Customer since ${monthYear(moment)}`
 }
 
 function lineOf(entry: ledger_entry, index: number): profile_line {

@@ -1,5 +1,6 @@
 import type { customer } from '@/retail/customerRecords'
-import { balanceOf, creditLimitOf, groupedRupees, purchasesOf } from '../customerReading'
+import { dayMonthYear, localePkr } from '@/common/amountText'
+import { balanceOf, creditLimitOf, purchasesOf } from '../customerReading'
 
 /**
  * The account statement sent to a customer through the messaging service's
@@ -17,22 +18,17 @@ export function statementPhone(phone: unknown): string {
   return digits.startsWith('0') ? `92${digits.slice(1)}` : digits
 }
 
-/** Today as the statement writes it: 5 Nov 2026. */
-export function statementDate(today: Date): string {
-  return today.toLocaleDateString('en-GB', { day: 'numeric', month: 'short', year: 'numeric' })
-}
-
 export function statementText(c: customer, today: Date = new Date()): string {
   const balance = balanceOf(c)
   return [
     '*ACCOUNT STATEMENT - QIVO*',
     `Customer: ${c.name ?? ''}`,
     `Phone: ${c.phone || 'N/A'}`,
-    `Date: ${statementDate(today)}`,
+    `Date: ${dayMonthYear(today)}`,
     RULE,
-    `Total Purchases: PKR ${groupedRupees(purchasesOf(c))}`,
-    `Khata Balance (Due): PKR ${groupedRupees(balance)}`,
-    `Credit Limit: PKR ${groupedRupees(creditLimitOf(c))}`,
+    `Total Purchases: ${localePkr(purchasesOf(c))}`,
+    `Khata Balance (Due): ${localePkr(balance)}`,
+    `Credit Limit: ${localePkr(creditLimitOf(c))}`,
     `Status: ${balance > 0 ? 'Payment Outstanding' : 'Account Settled / Clear'}`,
     RULE,
     'Thank you for your business!',

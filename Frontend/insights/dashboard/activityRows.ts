@@ -1,5 +1,6 @@
 import type { activity_row, dashboard } from './dashboardRecord'
-import { firstPresent, localMoment, pkr } from '../figureText'
+import { figurePkr, localMoment } from '@/common/amountText'
+import { firstPresent } from '../firstPresent'
 
 /** The recent-activity list of a reply, as the table shows it. */
 
@@ -29,7 +30,7 @@ export function activityLine(row: activity_row): activity_line {
     reference: String(firstPresent(row.reference, row.invoice_number) ?? ''),
     type: row.type || 'Sale',
     date: localMoment(row.date),
-    amount: pkr(firstPresent(row.amount, row.total)),
+    amount: figurePkr(firstPresent(row.amount, row.total)),
     status,
     done: DONE.has(status.toLowerCase()),
   }

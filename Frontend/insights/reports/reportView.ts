@@ -1,7 +1,8 @@
 import type { CsvValue } from '@/common/csv'
 import { ExactTotal, compare, decimalText, divideRounded, multiply, toNumber } from '@/common/decimal'
-import { percentage } from '@/common/money'
-import { MISSING, count, figureOf, firstPresent, pkr, wholePkr } from '../figureText'
+import { amountOrNull, percentage } from '@/common/money'
+import { MISSING, figureCount, figurePkr, wholePkr } from '@/common/amountText'
+import { firstPresent } from '../firstPresent'
 import type { report_kind } from './reportKinds'
 import type { report } from './reportsService'
 
@@ -89,7 +90,7 @@ export function rowSum(rows: report_row[], ...keys: string[]): number | null {
   const total = new ExactTotal()
   let seen = rows.length === 0
   for (const row of rows) {
-    const n = figureOf(read(row, keys))
+    const n = amountOrNull(read(row, keys))
     if (n === null) continue
     seen = true
     total.add(n)
@@ -104,17 +105,17 @@ function summaryOf(r: report): report_row | null {
 
 /** A summary figure, else the rows' sum. */
 function summaryOrSum(summary: report_row | null, key: string, rows: report_row[], ...rowKeys: string[]): number | null {
-  return figureOf(summary?.[key]) ?? rowSum(rows, ...rowKeys)
+  return amountOrNull(summary?.[key]) ?? rowSum(rows, ...rowKeys)
 }
 
-const csvNumber = (value: unknown): CsvValue => figureOf(value) ?? ''
+const csvNumber = (value: unknown): CsvValue => amountOrNull(value) ?? ''
 
 function amount(label: string, ...keys: string[]): report_column {
-  return { label, end: true, text: (row) => pkr(read(row, keys)), csv: (row) => csvNumber(read(row, keys)) }
+  return { label, end: true, text: (row) => figurePkr(read(row, keys)), csv: (row) => csvNumber(read(row, keys)) }
 }
 
 function quantity(label: string, ...keys: string[]): report_column {
-  return { label, end: true, text: (row) => count(read(row, keys)), csv: (row) => csvNumber(read(row, keys)) }
+  return { label, end: true, text: (row) => figureCount(read(row, keys)), csv: (row) => csvNumber(read(row, keys)) }
 }
 
 function text(label: string, keys: string[], fallback = MISSING, pill = false): report_column {
@@ -140,10 +141,10 @@ function salesView(r: report, branchCount: number): report_view {
   const cards =
     summary || totalSales !== undefined
       ? [
-          card('Gross Sales', pkr(firstPresent(summary?.gross_sales, totalSales)), 'indigo', 'bi-cart-check'),
-          card('Return Adjustment', pkr(summary?.return_adjustment), 'amber', 'bi-arrow-counterclockwise'),
-          card('Return-Adjusted Net Sales', pkr(firstPresent(summary?.net_sales, totalSales)), 'teal', 'bi-graph-up-arrow'),
-          card('Gross Profit', summary?.cogs_status === 'partial' ? 'Partial' : pkr(summary?.gross_profit), 'green', 'bi-pie-chart'),
+          card('Gross Sales', figurePkr(firstPresent(summary?.gross_sales, totalSales)), 'indigo', 'bi-cart-check'),
+          card('Return Adjustment', figurePkr(summary?.return_adjustment), 'amber', 'bi-arrow-counterclockwise'),
+          card('Return-Adjusted Net Sales', figurePkr(firstPresent(summary?.net_sales, totalSales)), 'teal', 'bi-graph-up-arrow'),
+          card('Gross Profit', summary?.cogs_status === 'partial' ? 'Partial' : figurePkr(summary?.gross_profit), 'green', 'bi-pie-chart'),
         ]
       : []
   const columns = withBranch(
@@ -171,17 +172,17 @@ function inventoryView(r: report, branchCount: number): report_view {
   const rows = rowsOf(r, 'inventories', 'items') ?? []
   const cards = summary
     ? [
-        card('Total Stock Units', count(summary.units_on_hand), 'indigo', 'bi-boxes'),
-        card('Current Stock Value', pkr(summary.current_stock_value_at_current_cost), 'teal', 'bi-cash-stack'),
-        card('Low Stock Count', count(summary.low_stock_count), 'amber', 'bi-exclamation-triangle'),
-        card('Out of Stock', count(summary.out_of_stock_count), 'red', 'bi-x-octagon'),
+        card('Total Stock Units', figureCount(summary.units_on_hand), 'indigo', 'bi-boxes'),
+        card('Current Stock Value', figurePkr(summary.current_stock_value_at_current_cost), 'teal', 'bi-cash-stack'),
+        card('Low Stock Count', figureCount(summary.low_stock_count), 'amber', 'bi-exclamation-triangle'),
+        card('Out of Stock', figureCount(summary.out_of_stock_count), 'red', 'bi-x-octagon'),
       ]
     : []
   const onHand: report_column = {
     ...quantity('Stock On Hand', 'quantity_on_hand'),
     tone: (row) => {
-      const have = figureOf(row.quantity_on_hand)
-      const least = figureOf(row.minimum_stock)
+      const have = amountOrNull(row.quantity_on_hand)
+      const least = amountOrNull(row.minimum_stock)
       if (have === null) return undefined
       return least !== null && have <= least ? 'danger' : 'success'
     },
@@ -219,10 +220,10 @@ function customersView(r: report): report_view {
   const cards =
     summary || listed
       ? [
-          card('Total Khata Accounts', count(rows.length), 'indigo', 'bi-people'),
-          card('Total Sales Volume', pkr(summaryOrSum(summary, 'total_sales_volume', rows, 'sales_volume', 'total_purchased')), 'teal', 'bi-bag-check'),
-          card('Outstanding Receivable', pkr(summaryOrSum(summary, 'outstanding', rows, 'outstanding_balance', 'outstanding')), 'amber', 'bi-hourglass-split'),
-          card('Customer Advance Credit', pkr(summaryOrSum(summary, 'customer_credit', rows, 'advance_credit', 'credit')), 'green', 'bi-piggy-bank'),
+          card('Total Khata Accounts', figureCount(rows.length), 'indigo', 'bi-people'),
+          card('Total Sales Volume', figurePkr(summaryOrSum(summary, 'total_sales_volume', rows, 'sales_volume', 'total_purchased')), 'teal', 'bi-bag-check'),
+          card('Outstanding Receivable', figurePkr(summaryOrSum(summary, 'outstanding', rows, 'outstanding_balance', 'outstanding')), 'amber', 'bi-hourglass-split'),
+          card('Customer Advance Credit', figurePkr(summaryOrSum(summary, 'customer_credit', rows, 'advance_credit', 'credit')), 'green', 'bi-piggy-bank'),
         ]
       : []
   return {
@@ -253,10 +254,10 @@ function suppliersView(r: report): report_view {
   const cards =
     summary || listed
       ? [
-          card('Active Vendors', count(rows.length), 'indigo', 'bi-truck'),
-          card('Total Purchases Volume', pkr(summaryOrSum(summary, 'total_purchases', rows, 'purchase_volume', 'total_purchased')), 'teal', 'bi-bag'),
-          card('Total Payments Made', pkr(summaryOrSum(summary, 'total_payments', rows, 'payments_made', 'total_paid')), 'green', 'bi-send-check'),
-          card('Reconciled Payables Due', pkr(summaryOrSum(summary, 'total_payable', rows, 'reconciled_payable', 'payable')), 'red', 'bi-hourglass-split'),
+          card('Active Vendors', figureCount(rows.length), 'indigo', 'bi-truck'),
+          card('Total Purchases Volume', figurePkr(summaryOrSum(summary, 'total_purchases', rows, 'purchase_volume', 'total_purchased')), 'teal', 'bi-bag'),
+          card('Total Payments Made', figurePkr(summaryOrSum(summary, 'total_payments', rows, 'payments_made', 'total_paid')), 'green', 'bi-send-check'),
+          card('Reconciled Payables Due', figurePkr(summaryOrSum(summary, 'total_payable', rows, 'reconciled_payable', 'payable')), 'red', 'bi-hourglass-split'),
         ]
       : []
   return {
@@ -283,13 +284,13 @@ function expensesView(r: report, branchCount: number): report_view {
   const listed = rowsOf(r, 'expenses')
   const rows = listed ?? []
   // One total for the card, the average and the table's heading.
-  const total = figureOf(r.total_expenses) ?? rowSum(rows, 'amount')
+  const total = amountOrNull(r.total_expenses) ?? rowSum(rows, 'amount')
   const average = total === null ? null : rows.length === 0 ? 0 : toNumber(divideRounded(total, rows.length, 0))
   const cards =
     listed || r.total_expenses !== undefined
       ? [
-          card('Total Posted Overhead', pkr(total), 'red', 'bi-receipt'),
-          card('Expense Entries', count(rows.length), 'indigo', 'bi-list-ol'),
+          card('Total Posted Overhead', figurePkr(total), 'red', 'bi-receipt'),
+          card('Expense Entries', figureCount(rows.length), 'indigo', 'bi-list-ol'),
           card('Average Ticket', wholePkr(average), 'amber', 'bi-calculator'),
           card('Audit Ledger Status', 'Reconciled', 'green', 'bi-shield-check'),
         ]
@@ -312,7 +313,7 @@ function expensesView(r: report, branchCount: number): report_view {
     ...EMPTY_VIEW,
     cards,
     table: {
-      title: `Posted Expenses Audit (Total: ${pkr(total)})`,
+      title: `Posted Expenses Audit (Total: ${figurePkr(total)})`,
       badge: `${rows.length} Ledger Entries`,
       columns,
       rows,
@@ -326,10 +327,10 @@ function accountsView(r: report, branchCount: number): report_view {
   const rows = listed ?? []
   const cards = listed
     ? [
-        card('Total Accounts Managed', count(rows.length), 'indigo', 'bi-wallet2'),
-        card('Net Liquid Balance', pkr(rowSum(rows, 'current_balance')), 'teal', 'bi-bank'),
-        card('Period Total Inflows', pkr(rowSum(rows, 'period_inflows')), 'green', 'bi-box-arrow-in-down'),
-        card('Period Total Outflows', pkr(rowSum(rows, 'period_outflows')), 'red', 'bi-box-arrow-up'),
+        card('Total Accounts Managed', figureCount(rows.length), 'indigo', 'bi-wallet2'),
+        card('Net Liquid Balance', figurePkr(rowSum(rows, 'current_balance')), 'teal', 'bi-bank'),
+        card('Period Total Inflows', figurePkr(rowSum(rows, 'period_inflows')), 'green', 'bi-box-arrow-in-down'),
+        card('Period Total Outflows', figurePkr(rowSum(rows, 'period_outflows')), 'red', 'bi-box-arrow-up'),
       ]
     : []
   const columns = withBranch(
@@ -353,16 +354,16 @@ function accountsView(r: report, branchCount: number): report_view {
 
 /** Net sales per transaction, whole rupees; 0 without transactions. */
 export function averageBasket(row: report_row): number | null {
-  const sales = figureOf(row.net_sales)
-  const transactions = figureOf(row.transaction_count)
+  const sales = amountOrNull(row.net_sales)
+  const transactions = amountOrNull(row.transaction_count)
   if (sales === null) return null
   return transactions ? toNumber(divideRounded(sales, transactions, 0)) : 0
 }
 
 /** Expenses as a share of net sales, one decimal; "0.0%" when there are no net sales. */
 export function expenseRatio(row: report_row): { text: string; high: boolean } {
-  const sales = figureOf(row.net_sales)
-  const spent = figureOf(firstPresent(row.posted_expenses, row.expenses))
+  const sales = amountOrNull(row.net_sales)
+  const spent = amountOrNull(firstPresent(row.posted_expenses, row.expenses))
   if (sales === null || spent === null) return { text: MISSING, high: false }
   if (sales <= 0) return { text: '0.0%', high: false }
   const ratio = percentage(spent, sales, 1)!
@@ -370,7 +371,7 @@ export function expenseRatio(row: report_row): { text: string; high: boolean } {
   return { text: `${decimalText(ratio)}%`, high: compare(multiply(spent, 100), multiply(sales, 40)) > 0 }
 }
 
-const profitText = (value: unknown) => (value === null || value === undefined ? 'N/A' : pkr(value))
+const profitText = (value: unknown) => (value === null || value === undefined ? 'N/A' : figurePkr(value))
 
 function branchesView(r: report): report_view {
   const listed = rowsOf(r, 'branches')
@@ -378,11 +379,11 @@ function branchesView(r: report): report_view {
   const branchCards: branch_card[] = rows.map((row, i) => ({
     id: String(row.branch_id ?? i),
     name: String(row.branch_name ?? MISSING),
-    transactions: `${count(row.transaction_count)} txns`,
-    netSales: pkr(row.net_sales),
+    transactions: `${figureCount(row.transaction_count)} txns`,
+    netSales: figurePkr(row.net_sales),
     grossProfit: profitText(row.gross_profit),
-    expenses: pkr(firstPresent(row.posted_expenses, row.expenses)),
-    cash: pkr(firstPresent(row.cash_balance, row.cash_drawer_balance)),
+    expenses: figurePkr(firstPresent(row.posted_expenses, row.expenses)),
+    cash: figurePkr(firstPresent(row.cash_balance, row.cash_drawer_balance)),
   }))
   const ratio: report_column = {
     label: 'Expense Ratio %',
@@ -403,7 +404,7 @@ function branchesView(r: report): report_view {
         amount('Net Sales', 'net_sales'),
         quantity('Transactions', 'transaction_count'),
         { label: 'Avg Basket', end: true, text: (row) => wholePkr(averageBasket(row)), csv: (row) => averageBasket(row) ?? '' },
-        { label: 'Gross Profit', end: true, text: (row) => profitText(row.gross_profit), csv: (row) => figureOf(row.gross_profit) ?? 'N/A' },
+        { label: 'Gross Profit', end: true, text: (row) => profitText(row.gross_profit), csv: (row) => amountOrNull(row.gross_profit) ?? 'N/A' },
         amount('Posted Expenses', 'posted_expenses', 'expenses'),
         ratio,
         amount('Cash Drawer', 'cash_balance', 'cash_drawer_balance'),
@@ -415,10 +416,10 @@ function branchesView(r: report): report_view {
 }
 
 function profitabilityView(r: report): report_view {
-  const money = (value: unknown) => pkr(value, true)
-  const net = figureOf(r.net_profit)
+  const money = (value: unknown) => figurePkr(value, true)
+  const net = amountOrNull(r.net_profit)
   const line = (component: string, derivation: string, value: unknown, sign = '', strong = false): statement_line => {
-    const n = figureOf(value)
+    const n = amountOrNull(value)
     return { component, derivation, amount: n === null ? MISSING : `${sign}${money(n).replace(/^PKR /, '')}`, raw: n ?? '', strong }
   }
   const grossMargin = String(firstPresent(r.gross_margin_percent, r.margin_percentage) ?? '0.0')

@@ -265,24 +265,23 @@ export function stockFigures(
     else if (row.band === 'low_stock') low += 1
     else if (row.band === 'out_of_stock') out += 1
   }
-  const count = (n: number) => groupedAmount(n)
   return [
-    { key: 'total', title: 'Total Products', value: count(rows.length), sub: 'Unique SKUs', icon: 'bi-box-seam', tone: 'indigo' },
+    { key: 'total', title: 'Total Products', value: groupedAmount(rows.length), sub: 'Unique SKUs', icon: 'bi-box-seam', tone: 'indigo' },
     { key: 'on-hand', title: 'Stock on Hand', value: groupedAmount(onHand.value()), sub: 'Physical units', icon: 'bi-stack', tone: 'slate' },
-    { key: 'in-stock', title: 'In Stock', value: count(inStock), sub: 'Healthy levels', icon: 'bi-check2-circle', tone: 'green' },
-    { key: 'low-stock', title: 'Low Stock', value: count(low), sub: 'Needs reorder', icon: 'bi-exclamation-triangle', tone: 'amber' },
-    { key: 'out-of-stock', title: 'Out of Stock', value: count(out), sub: 'Zero inventory', icon: 'bi-x-octagon', tone: 'red' },
+    { key: 'in-stock', title: 'In Stock', value: groupedAmount(inStock), sub: 'Healthy levels', icon: 'bi-check2-circle', tone: 'green' },
+    { key: 'low-stock', title: 'Low Stock', value: groupedAmount(low), sub: 'Needs reorder', icon: 'bi-exclamation-triangle', tone: 'amber' },
+    { key: 'out-of-stock', title: 'Out of Stock', value: groupedAmount(out), sub: 'Zero inventory', icon: 'bi-x-octagon', tone: 'red' },
     { key: 'assets', title: 'Asset Valuation', value: `PKR ${groupedMoney(assets.value())}`, sub: 'Cost price sum', icon: 'bi-safe', tone: 'teal' },
     { key: 'retail', title: 'Retail Value', value: `PKR ${groupedMoney(retail.value())}`, sub: 'Sales potential', icon: 'bi-graph-up-arrow', tone: 'indigo' },
     {
       key: 'categories',
       title: 'Categories',
-      value: count(categories.length + subcategories.length),
+      value: groupedAmount(categories.length + subcategories.length),
       sub: `${categories.length} Main, ${subcategories.length} Subs`,
       icon: 'bi-diagram-3',
       tone: 'slate',
     },
-    { key: 'brands', title: 'Partner Brands', value: count(brands.length), sub: 'Brand partners', icon: 'bi-award', tone: 'teal' },
+    { key: 'brands', title: 'Partner Brands', value: groupedAmount(brands.length), sub: 'Brand partners', icon: 'bi-award', tone: 'teal' },
   ]
 }
 

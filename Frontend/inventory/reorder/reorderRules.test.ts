@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest'
 import type { user } from '@/session/user'
-import { canSeeCosts, filterRows, indexRows, money, priority, productLine, quantity, readIntelligence, stockRowFields, velocityRowFields } from './reorderRules'
+import { canSeeCosts, filterRows, indexRows, priority, productLine, readIntelligence, stockRowFields, velocityRowFields } from './reorderRules'
 
 afterEach(() => localStorage.clear())
 
@@ -30,23 +30,6 @@ describe('the reply as the page reads it', () => {
 })
 
 describe('figures', () => {
-  it.each([
-    [1234.5, 'PKR 1,234.50'],
-    ['98765.125', 'PKR 98,765.13'],
-    [0.1 + 0.2, 'PKR 0.30'],
-    [null, 'PKR 0.00'],
-  ])('money %j reads %j', (value, text) => {
-    expect(money(value)).toBe(text)
-  })
-
-  it.each([
-    [2.5, '2.5'],
-    ['12.000', '12'],
-    [1500.1255, '1,500.126'],
-  ])('quantity %j reads %j', (value, text) => {
-    expect(quantity(value)).toBe(text)
-  })
-
   it.each([
     [{ is_out_of_stock: true }, 'Critical (Out of Stock)', 'high'],
     [{ is_out_of_stock: 1 }, 'Critical (Out of Stock)', 'high'],

@@ -1,4 +1,4 @@
-import { usAmount, usQuantity } from '@/common/amountText'
+import { usPkr, usQuantity } from '@/common/amountText'
 import { MessageFrom, serverMessage } from '@/common/errorMessage'
 import { rowsContaining, textIndex, type text_index } from '@/common/textIndex'
 import { actingUser } from '@/session/demoMode'
@@ -65,11 +65,6 @@ export function readIntelligence(body: unknown): stock_intelligence {
 
 export const emptyIntelligence = (): stock_intelligence => readIntelligence(null)
 
-export const money = (value: unknown) => `PKR ${usAmount(value)}`
-export const quantity = (value: unknown) => usQuantity(value)
-/** A count the server sends (how many products, how many sales): shown as the number it is. */
-export const count = (value: unknown) => usQuantity(value)
-
 export function productLine(row: { sku?: string | null; unit?: string | null }): string {
   return `SKU: ${row.sku || '—'} | Unit: ${row.unit || '—'}`
 }
@@ -97,28 +92,28 @@ function once<R extends object, V>(make: (row: R) => V): (row: R) => V {
 
 export const reorderTexts = once((row: reorder_item) => ({
   line: productLine(row),
-  stock: quantity(row.quantity_on_hand),
-  threshold: quantity(row.threshold),
-  deficit: quantity(row.deficit),
-  cost: money(row.estimated_reorder_cost),
+  stock: usQuantity(row.quantity_on_hand),
+  threshold: usQuantity(row.threshold),
+  deficit: usQuantity(row.deficit),
+  cost: usPkr(row.estimated_reorder_cost),
   priority: priority(row),
   out: isOutOfStock(row),
 }))
 
 export const velocityTexts = once((row: velocity_ranking) => ({
   line: productLine(row),
-  sold: quantity(row.total_sold_quantity),
-  daily: quantity(row.daily_velocity),
-  transactions: count(row.transactions_count),
-  revenue: money(row.total_revenue),
+  sold: usQuantity(row.total_sold_quantity),
+  daily: usQuantity(row.daily_velocity),
+  transactions: usQuantity(row.transactions_count),
+  revenue: usPkr(row.total_revenue),
 }))
 
 export const deadStockTexts = once((row: dead_stock_item) => ({
   line: productLine(row),
-  onHand: quantity(row.quantity_on_hand),
-  idle: count(row.days_without_sale),
-  cost: money(row.cost_price),
-  frozen: money(row.locked_capital),
+  onHand: usQuantity(row.quantity_on_hand),
+  idle: usQuantity(row.days_without_sale),
+  cost: usPkr(row.cost_price),
+  frozen: usPkr(row.locked_capital),
 }))
 
 /**

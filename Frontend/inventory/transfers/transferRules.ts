@@ -1,4 +1,4 @@
-import { groupedAmount, rupees } from '@/common/amountText'
+import { groupedAmount, localClock, localDay, rupees } from '@/common/amountText'
 import { decimal } from '@/common/decimal'
 import { MessageFrom, serverMessage } from '@/common/errorMessage'
 import { matchRecorded, type match_window } from '@/common/recordMatch'
@@ -94,14 +94,12 @@ export function unitCostText(line: stock_transfer_item): string {
   return given(line.unit_cost) ? `Rs ${rupees(line.unit_cost)}` : '-'
 }
 
-const TIME = { hour: '2-digit', minute: '2-digit' } as const
-
 /** The local date, a space and the local time (hh:mm); "-" when missing or unreadable. */
 export function dateTimeText(value: unknown): string {
   if (!given(value)) return '-'
   const moment = new Date(String(value))
   if (Number.isNaN(moment.getTime())) return '-'
-  return `${moment.toLocaleDateString()} ${moment.toLocaleTimeString([], TIME)}`
+  return `${localDay(moment)} ${localClock(moment)}`
 }
 
 /** How the form offers a product: its name and its cost. */

@@ -1,3 +1,4 @@
+import { pkDayMonthYear } from '@/common/amountText'
 import { dayStart, recordLocalDay } from '@/common/localDay'
 import type { sale } from '@/retail/types'
 
@@ -7,8 +8,6 @@ import type { sale } from '@/retail/types'
  */
 
 export const WALK_IN_CUSTOMER = 'Walk-in Customer'
-
-const SALE_DATE = new Intl.DateTimeFormat('en-PK', { year: 'numeric', month: 'short', day: 'numeric' })
 
 const text = (value: unknown): string => (typeof value === 'string' ? value.trim() : typeof value === 'number' ? String(value) : '')
 
@@ -26,7 +25,7 @@ export function customerPhoneOf(sale: sale): string {
 export function saleDateText(sale: sale): string {
   const day = recordLocalDay(sale)
   const start = day && dayStart(day)
-  return start ? SALE_DATE.format(start) : '-'
+  return start ? pkDayMonthYear(start) : '-'
 }
 
 /** A branch as the branch list gives it. */

@@ -1,17 +1,10 @@
+import { monthDayYearClock } from '@/common/amountText'
+
 /**
  * The receipt's date line, e.g. "Dec 5, 2026, 9:07 PM", in the device's time
  * zone. A missing or unreadable date prints the moment of printing instead,
  * so a receipt never shows "Invalid Date".
  */
-const RECEIPT_DATE = new Intl.DateTimeFormat('en-US', {
-  month: 'short',
-  day: 'numeric',
-  year: 'numeric',
-  hour: 'numeric',
-  minute: '2-digit',
-  hour12: true,
-})
-
 function dateOf(value: unknown): Date | null {
   if (value instanceof Date) return Number.isNaN(value.getTime()) ? null : value
   if (typeof value !== 'string' && typeof value !== 'number') return null
@@ -22,5 +15,5 @@ function dateOf(value: unknown): Date | null {
 
 export function formatReceiptDate(value: unknown, now: () => Date = () => new Date()): string {
   // Recent ICU puts a narrow no-break space before AM/PM, which thermal printer fonts often lack.
-  return RECEIPT_DATE.format(dateOf(value) ?? now()).replace(/[\u202f\u00a0]/g, ' ')
+  return monthDayYearClock(dateOf(value) ?? now()).replace(/[\u202f\u00a0]/g, ' ')
 }

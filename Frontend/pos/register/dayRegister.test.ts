@@ -16,7 +16,6 @@ import {
   VARIANCE_REASON_ASKED,
   VARIANCE_REASON_MISSING,
   createDayRegister,
-  drawerFigure,
   isFiguresViewer,
   registerBadge,
 } from './dayRegister'
@@ -266,16 +265,5 @@ describe('isFiguresViewer', () => {
     [{ role: 'Accountant', roles: [{ name: 'Accountant' }] }, false],
   ])('%j → %s', (fields, expected) => {
     expect(isFiguresViewer({ id: 1, ...fields })).toBe(expected)
-  })
-})
-
-describe('drawerFigure', () => {
-  it.each([
-    [0, 'Rs. 0.00'],
-    [1250, 'Rs. 1,250.00'],
-    [125000.5, 'Rs. 125,000.50'],
-    [99.125, 'Rs. 99.125'], // at least two decimals, never fewer than the figure has
-  ])('%j → %s', (value, text) => {
-    expect(drawerFigure(value)).toBe(text)
   })
 })

@@ -59,11 +59,6 @@ export function isFiguresViewer(person: user | null | undefined): boolean {
   return Array.isArray(person.roles) && person.roles.some((r) => FIGURE_ROLES.includes(String(r?.name ?? '')))
 }
 
-/** "Rs. 1,250.00": en-PK grouping, at least two decimals. */
-export function drawerFigure(value: unknown): string {
-  return `Rs. ${Number(value ?? 0).toLocaleString('en-PK', { minimumFractionDigits: 2 })}`
-}
-
 /** A rupee amount typed in a number field: '' (emptied), not a number and below 0 are refused. */
 export function isDrawerAmount(value: unknown): value is number {
   return typeof value === 'number' && Number.isFinite(value) && value >= 0

@@ -1,7 +1,7 @@
 import { add, multiply, sum, toNumber } from '@/common/decimal'
 import { localDayText } from '@/common/localDay'
 import { amountOf } from '@/common/money'
-import { amountOrNull } from '../amounts'
+import { amountOrNull } from '@/common/money'
 import { nextInvoiceNumber } from '../documentNumbers'
 import type { hub_purchase_body, record_id, supplier } from '../records'
 

@@ -1,6 +1,8 @@
 import { localDayOf } from '@/common/localDay'
 import type { financial_account } from '@/retail/registerRecords'
-import { amountOrNull, localeMoney, supplierOwed } from '../amounts'
+import { localePkr } from '@/common/amountText'
+import { amountOrNull } from '@/common/money'
+import { supplierOwed } from '../amounts'
 import type { purchase, record_id, supplier, supplier_payment, supplier_payment_body, supplier_payment_method } from '../records'
 
 /** Supplier payments: the dialog's defaults and body, the accounts offered, the history rows, the reversal question. */
@@ -72,11 +74,11 @@ export function offeredAccounts(accounts: readonly financial_account[]): financi
 
 /** "Main Cash Drawer (Bal: PKR 12,000)": `current_balance`, else `balance` (the demo sends only the latter). */
 export function accountLabel(a: financial_account): string {
-  return `${a.name} (Bal: PKR ${localeMoney(amountOrNull(a.current_balance) ?? a.balance)})`
+  return `${a.name} (Bal: ${localePkr(amountOrNull(a.current_balance) ?? a.balance)})`
 }
 
 export function supplierPaymentLabel(s: supplier): string {
-  return `${s.name ?? ''} (Outstanding: PKR ${localeMoney(supplierOwed(s))})`
+  return `${s.name ?? ''} (Outstanding: ${localePkr(supplierOwed(s))})`
 }
 
 export interface payment_row {
@@ -97,7 +99,7 @@ export function paymentRow(p: supplier_payment): payment_row {
     receipt: `#${text(p.payment_number) ?? text(p.receipt_number) ?? String(p.id)}`,
     // The day the shop made the payment: an instant is read on the local calendar, never as its UTC date.
     date: text(p.payment_date) ?? localDayOf(p.created_at) ?? text(p.date) ?? '',
-    amount: `PKR ${localeMoney(p.amount)}`,
+    amount: localePkr(p.amount),
     method: text(p.payment_method)?.toUpperCase() ?? 'Cash',
     account: text(p.financial_account?.name) ?? 'Main Cash',
     notes: text(p.notes) ?? '-',
@@ -107,5 +109,5 @@ export function paymentRow(p: supplier_payment): payment_row {
 
 export function reversalQuestion(p: supplier_payment): string {
   const number = p.payment_number === null || p.payment_number === undefined || p.payment_number === '' ? p.id : p.payment_number
-  return `Are you sure you want to reverse payment #${number} of PKR ${localeMoney(p.amount)}?`
+  return `Are you sure you want to reverse payment #${number} of ${localePkr(p.amount)}?`
 }

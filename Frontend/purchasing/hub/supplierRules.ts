@@ -1,6 +1,7 @@
 import { compare, divideRounded, subtract, toNumber } from '@/common/decimal'
 import { sumMoney } from '@/common/money'
-import { amountOrNull, firstAmount, supplierOwed } from '../amounts'
+import { amountOrNull } from '@/common/money'
+import { firstAmount, supplierOwed } from '../amounts'
 import type { supplier, supplier_body } from '../records'
 
 /** The supplier directory's and profile's rules: codes, avatar colours, figures, filters. */

@@ -1,6 +1,7 @@
 import { add, compare, decimal, divideRounded, multiply, roundHalfUp, subtract, sum, toNumber, type Decimal } from '@/common/decimal'
 import { amountOf } from '@/common/money'
-import { amountOrNull, usMoney } from '../amounts'
+import { usMoney } from '@/common/amountText'
+import { amountOrNull } from '@/common/money'
 import type { last_price_reply, purchase_page_body, record_id } from '../records'
 
 /**

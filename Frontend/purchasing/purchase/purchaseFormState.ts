@@ -10,7 +10,7 @@ import { PURCHASE_RECORD, purchaseOnRecord } from '../onRecord'
 import type { last_price_reply, purchase, purchase_page_body, record_id, supplier } from '../records'
 import { getLastPrice } from '../purchaseService'
 import { toNumber } from '@/common/decimal'
-import { usMoney } from '../amounts'
+import { usMoney } from '@/common/amountText'
 import {
   allocateFrom,
   amountForMode,

@@ -1,8 +1,10 @@
+import { dayMonthYear } from '@/common/amountText'
 import { compare, subtract, toNumber } from '@/common/decimal'
 import { addDays, localDayOf, localDayText, type DayText } from '@/common/localDay'
 import { dayInRange, monthRange, type DayRange } from '@/common/localPeriod'
 import { sumMoney } from '@/common/money'
-import { amountOrNull, firstAmount, supplierOwed } from '../amounts'
+import { amountOrNull } from '@/common/money'
+import { firstAmount, supplierOwed } from '../amounts'
 import type { purchase, supplier } from '../records'
 
 /** The purchase list's rules: payment status, figures, and the four filters. */
@@ -153,12 +155,10 @@ export function filterPurchaseRows(rows: readonly purchase_row[], filter: purcha
   })
 }
 
-const EN_GB_DAY = new Intl.DateTimeFormat('en-GB', { day: 'numeric', month: 'short', year: 'numeric' })
-
 /** `date` as "5 Mar 2026"; "N/A" without one. */
 export function purchaseDateText(p: purchase): string {
   const day = localDayOf(p.date)
   if (day === null) return 'N/A'
   const [y, m, d] = day.split('-').map(Number)
-  return EN_GB_DAY.format(new Date(y, m - 1, d))
+  return dayMonthYear(new Date(y, m - 1, d))
 }
