@@ -4,6 +4,9 @@ import viteConfig from './vite.config'
 
 // Unit and component tests: *.test.ts beside the code, in jsdom, pinned to
 // the shop's time zone so that date logic is tested as it runs in Pakistan.
+// A test file that touches no DOM says `// @vitest-environment node` on its
+// first line: setting up jsdom costs each file about a second of CPU, which
+// on a two-core machine is most of the unit stage.
 export default mergeConfig(
   viteConfig,
   defineConfig({
@@ -12,7 +15,7 @@ export default mergeConfig(
       include: ['**/*.test.ts'],
       exclude: ['node_modules/**', 'dist/**', 'e2e/**'],
       env: { TZ: 'Asia/Karachi' },
-      setupFiles: ['./test-setup.ts'],
+      setupFiles: ['./test-setup-node.ts', './test-setup.ts'],
       // Component tests mount whole screens; on a busy machine a few take
       // seconds, which says nothing about the code under test.
       testTimeout: 20_000,

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { AxiosError, type InternalAxiosRequestConfig } from 'axios'
 import { failureMessage, failureReason, fieldErrors, serverMessage, type MessageOrder } from './errorMessage'

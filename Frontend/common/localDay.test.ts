@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { addDays, addMonthsClamped, dayEnd, isDayText, localDayOf, localDayText, localMonthText, recordLocalDay } from './localDay'
 import { ALL_DAYS, customRange, dayInRange, dayRange, monthRange, quarterRange, trailingDays, yearRange } from './localPeriod'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { ExactTotal, add, compare, decimal, decimalText, divideRounded, roundHalfUp, sum, toNumber } from './decimal'
 import { grandTotal, lineTotal, linesSubtotal, moneyText, percentage, roundMoney, saleTotals, salesTax } from './money'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { AxiosError, AxiosHeaders, type InternalAxiosRequestConfig } from 'axios'
 import { describe, expect, it, vi } from 'vitest'
 import { CHECK_FAILED_TEXT, CHECKING_TEXT, NOT_RECORDED_TEXT, useOnceOnly, type once_attempt, type reread_result } from './onceOnly'

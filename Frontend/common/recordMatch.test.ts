@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { claimRecord, matchRecorded, type recorded_record, type wanted_record } from './recordMatch'
 

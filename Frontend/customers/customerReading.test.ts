@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { customer } from '@/retail/customerRecords'
 import { balanceOf, creditLimitOf, initialOf, purchasesOf, statusLabel, statusOf, typeOf } from './customerReading'

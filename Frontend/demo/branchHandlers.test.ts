@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { at, testSandbox, type TestSandbox } from './sandbox.testkit'
 import type { product } from './records'

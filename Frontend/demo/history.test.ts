@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { demoBasketPatterns, generateDemoHistory, saleHour } from './history'
 import { seedCustomers, seedSuppliers } from './seed/people'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { compareMetric, inRange, resolvePeriodRange } from './periods'
 import { at } from './sandbox.testkit'

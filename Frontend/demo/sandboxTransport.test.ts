@@ -1,3 +1,4 @@
+// @vitest-environment node
 // The network stand-in must be loaded before the shared client captures axios's transport.
 import { network } from '@/session/fakeNetwork.testkit'
 import { afterAll, beforeEach, describe, expect, it, vi } from 'vitest'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { AxiosError, type AxiosAdapter, type AxiosResponse, type InternalAxiosRequestConfig } from 'axios'
 import { describe, expect, it, vi } from 'vitest'
 import { lazyTransport } from './lazyTransport'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { beforeEach, describe, expect, it } from 'vitest'
 import { DEMO_RELOAD_MARK } from './demoReload'
 import { decideNavigation, type GuardTarget } from './navigationGuard'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { emptyRegistration, refusalMessages, registrationBody, registrationProblems, type registration_form } from './registrationForm'
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { user } from '@/session/user'
 import { avatarInitials, canViewProductCosts, cashierName, cashierRole, counterStoreName, saleStoreName } from './counterIdentity'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { addToCart, lineIdFor, overrideItemPrice, removeFromCart, updateCartQuantity } from './cartRules'
 import type { cart_item, product } from './types'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 // First: routes the client's network transport to the fake.
 import { answer, network, sentRequest, serverReplies, serverUnreachable } from '@/session/fakeNetwork.testkit'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { closeTenantDatabase } from './localDb'
 import { dropLocalDatabase, outboxEntry, queue } from './outboxFixtures.testkit'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it, vi } from 'vitest'
 import { productFromWire, productFromWriteReply, productsFromWire } from './productMapping'
 import { productWriteBody } from './productWriteBody'

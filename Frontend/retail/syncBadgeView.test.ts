@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { sync_state } from '@/retail/syncCoordinator'
 import { errorTitle, lastSyncedText, syncBadgeView } from './syncBadgeView'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
 import { apiClient } from '@/session/apiClient'
 import { heldCartsKey } from './heldCarts'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { afterEach, describe, expect, it } from 'vitest'
 import { dropLocalDatabase, outboxEntry, queue } from './outboxFixtures.testkit'
 import { unsentEntriesOfBranch } from './outboxQueue'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { beforeEach, describe, expect, it } from 'vitest'
 import { DEMO_FLAG_KEY, demoType, isDemoMode } from './demoMode'
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { defaultLandingPath, hasPermission, landingPaths } from './permissions'
 import type { user } from './user'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { afterEach, describe, expect, it } from 'vitest'
 import { setUpApiServer } from '@/e2e/support/apiServer'
 import { apiClient, isPreviewActive } from './apiClient'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { branchActions, canActivateFromReport, checkPill, type branch_readiness } from './branchRules'
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { STRENGTH_LABELS, avatarLetter, passwordStrength, passwordsMismatch, profileFormFrom, roleShown, sectionOfTab } from './profileRules'
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { BitArray, Code128Reader } from '@zxing/library'
 import { buildSheet, code128Drawing, labelCount, stickerCode, type barcode_drawing } from './labelSheet'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { outboxEntry } from '@/retail/outboxFixtures.testkit'
 import { entryTime, summariseOutbox, syncMomentText } from './syncOverview'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { emptyStaffFilter, filterStaffRows, prepareStaffRows, staffFigures, type staff_filter } from './staffDirectory'
 import { avatarColour, readBranchList, readStaffUsers, staffInitials, type staff_user } from './staffRecords'

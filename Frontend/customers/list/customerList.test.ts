@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import type { customer } from '@/retail/customerRecords'
 import { customerFigures, filterCustomers, searchableCustomers, type customer_filter } from './customerList'

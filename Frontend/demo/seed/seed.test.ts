@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { seedBarcodeAliases, seedBrands, seedCategories, seedProductFamilies, seedProducts, seedSubcategories } from './catalogue'
 import { seedCustomers, seedSuppliers } from './people'

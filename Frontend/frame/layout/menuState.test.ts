@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { LocationQuery } from 'vue-router'
 import { lowerMenu, mainMenu, type NavMenuItem } from '../navMenus'

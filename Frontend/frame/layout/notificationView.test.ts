@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { displayForm, type notification } from '@/retail/notifications'
 import { EMPTY_TEXT, filterNotifications, notificationTarget } from './notificationView'

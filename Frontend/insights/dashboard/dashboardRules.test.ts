@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { dashboardCards } from './dashboardCards'
 import { canAsk, customRangeProblem, dashboardParams, type dashboard_choice } from './dashboardQuery'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it, vi } from 'vitest'
 import { categoryFormFrom, emptyCategoryForm, saveCategoryForm, type category_form } from './categoryForm'
 import type { category_row } from './categoryRows'

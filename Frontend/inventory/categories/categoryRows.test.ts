@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { category, product, subcategory } from '@/retail/types'
 import { categoryRows, emptyCategoryFilters, productUsage, subcategoryChoices, type category_filters } from './categoryRows'

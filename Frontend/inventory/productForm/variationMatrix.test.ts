@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { variation } from '@/retail/types'
 import { combinations, regenerateMatrix, valueCode, type matrix_input } from './variationMatrix'

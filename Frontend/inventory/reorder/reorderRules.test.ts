@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { afterEach, describe, expect, it } from 'vitest'
 import type { user } from '@/session/user'
 import { canSeeCosts, filterRows, indexRows, priority, productLine, readIntelligence, stockRowFields, velocityRowFields } from './reorderRules'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { alternate_barcode, product } from '@/retail/types'
 import { findByCode } from './barcodeMatch'

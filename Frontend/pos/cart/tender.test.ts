@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { split_tender } from '../counterState'
 import { counterTotals, saleCustomerId, singleTenderOptions, splitFigures, splitLegs, splitSaleOptions } from './tender'

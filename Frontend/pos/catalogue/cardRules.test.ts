@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it, vi } from 'vitest'
 import { addToCart as cartAdd } from '@/retail/cartRules'
 import type { cart_item, product } from '@/retail/types'

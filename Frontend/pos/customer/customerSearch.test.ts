@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { customer } from '@/retail/customerRecords'
 import { customerDue, customerInitials, customerLabel, customerSearchResults } from './customerSearch'

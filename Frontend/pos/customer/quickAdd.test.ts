@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it, vi } from 'vitest'
 import type { ToastService } from '@/common/toast'
 import type { customer } from '@/retail/customerRecords'

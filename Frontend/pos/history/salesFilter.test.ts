@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { sale } from '@/retail/types'
 import { createSalesFilter, filterSales, indexSales, type sales_criteria } from './salesFilter'

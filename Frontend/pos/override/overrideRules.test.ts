@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { user } from '@/session/user'
 import { approvalOf, approvalUnreachable, canApplyOverride, canSelfAuthorizeOverride, type override_form } from './overrideRules'

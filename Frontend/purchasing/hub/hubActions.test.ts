@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { beforeEach, describe, expect, it, vi, type Mock } from 'vitest'
 import { AxiosError, AxiosHeaders } from 'axios'
 import type { supplier } from '../records'

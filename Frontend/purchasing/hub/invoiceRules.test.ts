@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { beforeEach, describe, expect, it } from 'vitest'
 import type { supplier } from '../records'
 import { hubPurchaseBody, invoiceProblem, invoiceTotal, openInvoiceForm, productOptionLabel, sentInvoiceLines, type invoice_form } from './invoiceRules'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { financial_account } from '@/retail/registerRecords'
 import type { purchase, supplier, supplier_payment } from '../records'

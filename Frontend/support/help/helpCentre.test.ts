@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { answerHtml, shownQuestions } from './helpCentre'
 import { HELP_QUESTIONS } from './helpQuestions'

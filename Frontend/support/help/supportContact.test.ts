@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { contactMail } from './helpMail'
 import { SUPPORT_CONTACT, hasSupportContact, supportContactFrom } from './supportContact'
