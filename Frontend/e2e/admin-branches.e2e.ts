@@ -36,7 +36,7 @@ const card = (page: Page, name: string) => page.locator('.branch-card', { hasTex
 const outcome = (page: Page) => page.locator('.flash-banner')
 
 describe('branch life cycle against the server', () => {
-  it('provisions, audits and activates a branch, and deactivates one only after its unsent sale reached the server', async () => {
+  it('provisions, audits and activates a branch, and deactivates one only after its unsent sale reached the server', { timeout: 150_000 }, async () => {
     suite.server.db.branches = [branch(1, 'Main Store', { is_primary: true }), branch(2, 'Gulberg Outlet')]
     const { categories, products } = counterCatalogue(MARLUNE_BUSINESS_ID)
     suite.server.db.categories = categories
@@ -88,7 +88,9 @@ describe('branch life cycle against the server', () => {
     suite.server.clearOverrides()
     await page.context().setOffline(true)
     await page.context().setOffline(false)
-    await expect.poll(() => suite.server.requestsTo('POST', '/sync/bulk-transactions').filter((r) => r.status === 200).length, { timeout: 30_000 }).toBe(1)
+    // The probe made on "online" can still find the connection down on a busy machine; the
+    // heartbeat probes again every 30 s, so the wait allows for two of them.
+    await expect.poll(() => suite.server.requestsTo('POST', '/sync/bulk-transactions').filter((r) => r.status === 200).length, { timeout: 65_000 }).toBe(1)
     await page.getByRole('button', { name: 'Confirm Deactivation' }).click()
     await outcome(page).getByText("Branch 'Gulberg Outlet' safely deactivated. Historical records preserved.").waitFor()
     const [deactivation] = suite.server.requestsTo('PUT', '/branches/2')
