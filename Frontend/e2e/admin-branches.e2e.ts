@@ -36,7 +36,7 @@ const card = (page: Page, name: string) => page.locator('.branch-card', { hasTex
 const outcome = (page: Page) => page.locator('.flash-banner')
 
 describe('branch life cycle against the server', () => {
-  it('provisions, audits and activates a branch, and deactivates one only after its unsent sale reached the server', { timeout: 150_000 }, async () => {
+  it('provisions, audits and activates a branch, and deactivates one only after its unsent sale reached the server', async () => {
     suite.server.db.branches = [branch(1, 'Main Store', { is_primary: true }), branch(2, 'Gulberg Outlet')]
     const { categories, products } = counterCatalogue(MARLUNE_BUSINESS_ID)
     suite.server.db.categories = categories
@@ -96,7 +96,7 @@ describe('branch life cycle against the server', () => {
     const [deactivation] = suite.server.requestsTo('PUT', '/branches/2')
     expect([deactivation.body, deactivation.headers['x-unsynced-branch-count']]).toEqual([{ status: 'inactive' }, '0'])
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/branches-1366.png` })
-  }, 120_000)
+  }, 150_000)
 
   it('previews a branch as its manager, posts nothing meanwhile, and leaves the preview', async () => {
     suite.server.db.branches = [branch(1, 'Main Store', { is_primary: true }), branch(2, 'Gulberg Outlet'), branch(3, 'DHA Kiosk', { status: 'inactive' })]
