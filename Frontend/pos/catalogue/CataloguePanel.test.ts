@@ -54,6 +54,21 @@ describe('search and the address', () => {
     expect(input.element.value).toBe('tea ')
   })
 
+  it('a navigation away that waits for its screen is not undone by the pending update', async () => {
+    const { input, router } = await panel()
+    let screenLoaded!: () => void
+    router.addRoute({ path: '/transfers', component: () => new Promise((resolve) => (screenLoaded = () => resolve({ render: () => null }))) })
+    vi.useFakeTimers()
+    await input.setValue('canola')
+    const leaving = router.push('/transfers')
+    await vi.advanceTimersByTimeAsync(300)
+    vi.useRealTimers()
+    screenLoaded()
+    await leaving
+    await flushPromises()
+    expect(router.currentRoute.value.fullPath).toBe('/transfers')
+  })
+
   it('an address changed from outside sets the text, and an address without search leaves it', async () => {
     const { input, router } = await panel('/POS?tab=sales&search=tea')
     await router.push('/POS?tab=sales&search=milk')
