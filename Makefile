@@ -25,9 +25,18 @@ run: setup frontend shell
 test: setup frontend shell typecheck lint unit-test cpp-test e2e-test
 	@echo "All tests passed."
 
+# Every bench runs BENCH_RUNS times in a row; the last run ends with each
+# figure of every run, its spread, and whether its target held in all of them.
+BENCH_RUNS ?= 3
 bench: setup frontend shell
-	@if [ -x bench/shell/run.sh ]; then bench/shell/run.sh; fi
-	cd $(FRONTEND) && npm run --if-present bench
+	@figures=$$(mktemp); trap 'rm -f "$$figures"' EXIT; \
+	export QIVO_BENCH_FIGURES="$$figures" QIVO_BENCH_RUNS=$(BENCH_RUNS); \
+	for run in $$(seq 1 $(BENCH_RUNS)); do \
+	  echo "=== bench run $$run of $(BENCH_RUNS) ==="; \
+	  export QIVO_BENCH_RUN=$$run; \
+	  if [ -x bench/shell/run.sh ]; then bench/shell/run.sh || exit 1; fi; \
+	  (cd $(FRONTEND) && npm run --if-present bench) || exit 1; \
+	done
 
 setup: deps npm
 

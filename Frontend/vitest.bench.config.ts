@@ -9,6 +9,8 @@ export default defineConfig({
     testTimeout: 600_000,
     hookTimeout: 120_000,
     fileParallelism: false,
+    // After the last of make bench's runs: every figure over all of them.
+    globalSetup: ['bench/support/summaryTeardown.ts'],
     env: { TZ: 'Asia/Karachi' },
   },
 })

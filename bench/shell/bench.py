@@ -259,6 +259,20 @@ def print_milestones(shell, chromium):
           "   (the shell's come from its table)")
 
 
+START_RATIO_TARGET = 0.75
+
+
+def record_figure(figure, value, unit, target):
+    """Keeps the figure for the summary over make bench's runs (see Frontend/bench/support/figures.ts)."""
+    path = os.environ.get("QIVO_BENCH_FIGURES")
+    if not path:
+        return
+    line = {"run": int(os.environ.get("QIVO_BENCH_RUN", "1")), "figure": figure, "engine": "shell",
+            "value": value, "unit": unit, "target": target}
+    with open(path, "a", encoding="utf-8") as out:
+        out.write(json.dumps(line) + "\n")
+
+
 def median_ms(runs):
     good = [elapsed for elapsed, _ in runs if elapsed is not None]
     return statistics.median(good) * 1000 if good else None
@@ -292,7 +306,8 @@ def main():
     print(f"    shell (WebKitGTK, embedded table)      {fmt(shell_ms)}   runs: {[fmt(s and s * 1000) for s, _ in shell]}")
     print(f"    Chromium --app (local static server)   {fmt(chromium_ms)}   runs: {[fmt(s and s * 1000) for s, _ in chromium]}")
     if shell_ms and chromium_ms:
-        print(f"    ratio shell / Chromium                 {shell_ms / chromium_ms:.2f}   (target: <= 0.80)")
+        print(f"    ratio shell / Chromium                 {shell_ms / chromium_ms:.2f}   (target: <= {START_RATIO_TARGET})")
+        record_figure("shell start to mounted, ratio to Chromium app mode", shell_ms / chromium_ms, "x", {"atMost": START_RATIO_TARGET})
     print_milestones(shell, chromium)
     print(f"  asset request (lookup + Brotli decompression), {assets['entries']} assets x "
           f"{assets['requests'] // max(assets['entries'], 1)} rounds")
