@@ -14,6 +14,7 @@ import {
   recordOpenedWindows,
   seedCustomers,
 } from './support/customerPages'
+import { holdReply } from './support/heldReply'
 import { recordShown, shownTexts } from './support/shownTexts'
 
 /**
@@ -52,9 +53,13 @@ describe('credit account against the server', () => {
     await dialog.locator('#payment-amount').fill('1000.25')
     await dialog.locator('#payment-method').selectOption('Online')
     await dialog.locator('#payment-notes').fill('Raast slip #102')
-    // Enter pressed twice in the amount: one payment.
+    // Enter pressed twice in the amount while the first is still out: one payment.
+    const reply = holdReply()
+    suite.server.fault('POST', '/customers/7/payments', { kind: 'hold', until: reply.held })
     await dialog.locator('#payment-amount').press('Enter')
+    await expect.poll(() => suite.server.peakInFlight('POST', '/customers/7/payments')).toBe(1)
     await page.keyboard.press('Enter')
+    reply.release()
     await dialog.waitFor({ state: 'detached' })
 
     const posted = suite.server.requestsTo('POST', '/customers/7/payments')

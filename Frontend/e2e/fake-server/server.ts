@@ -265,6 +265,9 @@ export class FakeServer {
       case 'delay':
         await pause(fault.ms)
         return this.dispatch(req)
+      case 'hold':
+        await fault.until
+        return this.dispatch(req)
       case 'fail-before':
         return { status: fault.status ?? 500, body: fault.body ?? SERVER_ERROR }
       case 'commit-then-drop':

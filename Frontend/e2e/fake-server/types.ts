@@ -73,6 +73,7 @@ export interface LoggedRequest {
 /**
  * How the fake server misbehaves for a request, as a real one sometimes does:
  * - `delay`: answers as usual, `ms` later;
+ * - `hold`: answers as usual once `until` settles, so the request stays in flight while the test acts;
  * - `fail-before`: answers an error without doing anything (default 500);
  * - `commit-then-drop`: does the work, then closes the connection without a reply (a browser may send
  *   such a request again by itself, on a fresh connection);
@@ -83,6 +84,7 @@ export interface LoggedRequest {
  */
 export type FakeFault =
   | { kind: 'delay'; ms: number }
+  | { kind: 'hold'; until: Promise<void> }
   | { kind: 'fail-before'; status?: number; body?: unknown }
   | { kind: 'commit-then-drop' }
   | { kind: 'commit-then-cut' }
