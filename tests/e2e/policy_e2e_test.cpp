@@ -150,7 +150,9 @@ TEST(ShellPolicy, TheDemoTheReceiptImageAndTheLabelSheetRaiseNoViolation) {
     run_js(view, click_button("Share on WhatsApp"));
     wait_for(view, "return document.body.textContent.includes('Invoice image copied & downloaded!');", 30s);
     const auto png = [&] {
-        for (const auto& entry : fs::directory_iterator(downloads))
+        // The folder is made when the download starts, which may still be ahead.
+        std::error_code missing;
+        for (const auto& entry : fs::directory_iterator(downloads, missing))
             if (entry.path().filename().string().starts_with("QIVO-Invoice-")) return read_bytes(entry.path());
         return std::string();
     };
