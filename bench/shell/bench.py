@@ -1,9 +1,13 @@
 """Shell benchmark driver (see run.sh).
 
 Start-to-mounted: from spawning the process to the moment the interface has
-put its first element into #app, reported by the same small beacon script in
-both cases: added at document start by the measuring harness in the shell,
-and into index.html by the static server for Chromium.
+put its first element into #app, on the page's own clock, reported by the same
+small beacon script in both cases: added at document start by the measuring
+harness in the shell, and into index.html by the static server for Chromium.
+The beacon posts to the harness in the shell (the interface's content security
+policy lets the page fetch nothing from this local server) and to the server
+in Chromium; either way the figure is the page's moment of mounting, not the
+moment its report arrived.
 """
 
 import http.server
@@ -21,14 +25,17 @@ import time
 ROOT = os.getcwd()
 BUILD = sys.argv[1] if len(sys.argv) > 1 else "build"
 DIST = os.path.join(ROOT, "Frontend", "dist")
-RUNS = int(os.environ.get("QIVO_BENCH_RUNS", "5"))
+# Starts of each engine per run of this bench (make bench runs it QIVO_BENCH_RUNS times).
+STARTS = int(os.environ.get("QIVO_SHELL_STARTS", "9"))
 TIMEOUT = 30.0
 CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
 
 BEACON = """(() => {
   let sent = false;
-  const beacon = (path, body) =>
-    fetch('http://127.0.0.1:%PORT%' + path, { method: body ? 'POST' : 'GET', body, mode: 'no-cors', cache: 'no-store' });
+  const harness = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.qivoBench;
+  const beacon = (path, body) => harness
+    ? harness.postMessage(path.slice(1) + (body ? ' ' + body : ''))
+    : fetch('http://127.0.0.1:%PORT%' + path, { method: body ? 'POST' : 'GET', body, mode: 'no-cors', cache: 'no-store' });
   const check = () => {
     const app = document.getElementById('app');
     if (sent || !app || app.childElementCount === 0) return;
@@ -93,26 +100,51 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().do_GET()
 
 
-def timed_start(command, env=None, trace=None):
-    """One start: seconds from spawning `command` to the mount beacon (None
-    when it never came), and what `milestones` reads."""
+def read_harness(stream):
+    """The shell harness's lines: what the beacon posted to it."""
+    for raw in stream:
+        line = raw.decode(errors="replace").rstrip("\n")
+        if not line.startswith("qivo-bench "):
+            continue
+        kind, _, body = line[len("qivo-bench "):].partition(" ")
+        if kind == "mounted":
+            mounted.set()
+        elif kind == "report":
+            try:
+                report["page"] = json.loads(body)
+            except ValueError:
+                pass
+            reported.set()
+
+
+def timed_start(command, env=None, trace=None, harness=False):
+    """One start: seconds from spawning `command` to the interface's mount on
+    the page's clock (to the beacon's arrival when the page's report never
+    came; None when the beacon never came), and what `milestones` reads."""
     mounted.clear()
     reported.clear()
     report.clear()
     spawn_wall = time.time()
     start = time.monotonic()
-    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=trace or subprocess.DEVNULL,
-                               start_new_session=True)
+    process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE if harness else subprocess.DEVNULL,
+                               stderr=trace or subprocess.DEVNULL, start_new_session=True)
+    reader = threading.Thread(target=read_harness, args=(process.stdout,), daemon=True) if harness else None
+    if reader:
+        reader.start()
     ok = mounted.wait(TIMEOUT)
     elapsed = time.monotonic() - start
-    if ok:
-        reported.wait(5)
+    if ok and reported.wait(5):
+        page = report["page"]
+        elapsed = (page["timeOrigin"] + page["mounted"]) / 1000 - spawn_wall
     os.killpg(process.pid, signal.SIGTERM)
     try:
         process.wait(10)
     except subprocess.TimeoutExpired:
         os.killpg(process.pid, signal.SIGKILL)
         process.wait()
+    if reader:
+        reader.join(5)
+        process.stdout.close()
     return (elapsed if ok else None), {"spawn_wall": spawn_wall, "spawn": start, "page": report.get("page")}
 
 
@@ -187,7 +219,7 @@ def shell_run(script_path):
     try:
         with tempfile.TemporaryFile() as trace:
             elapsed, info = timed_start([os.path.join(BUILD, "bench", "shell", "qivo-shell-bench"), "mount",
-                                         script_path], env, trace)
+                                         script_path], env, trace, harness=True)
             return elapsed, milestones(info, shell_events(trace, info["spawn"]))
     finally:
         shutil.rmtree(home, ignore_errors=True)
@@ -262,13 +294,15 @@ def print_milestones(shell, chromium):
 START_RATIO_TARGET = 0.75
 
 
-def record_figure(figure, value, unit, target):
+def record_figure(figure, engine, value, unit, target=None):
     """Keeps the figure for the summary over make bench's runs (see Frontend/bench/support/figures.ts)."""
     path = os.environ.get("QIVO_BENCH_FIGURES")
-    if not path:
+    if not path or value is None:
         return
-    line = {"run": int(os.environ.get("QIVO_BENCH_RUN", "1")), "figure": figure, "engine": "shell",
-            "value": value, "unit": unit, "target": target}
+    line = {"run": int(os.environ.get("QIVO_BENCH_RUN", "1")), "figure": figure, "engine": engine,
+            "value": value, "unit": unit}
+    if target:
+        line["target"] = target
     with open(path, "a", encoding="utf-8") as out:
         out.write(json.dumps(line) + "\n")
 
@@ -288,7 +322,13 @@ def main():
 
     shell, chromium = [], []
     try:
-        for _ in range(RUNS):  # alternated, so both see the same machine load
+        # One untimed start of each first: the first start after a build reads
+        # the engines' libraries and the assets from disk, which no later start
+        # (nor a cashier's start on a machine in use) does.
+        shell_run(script.name)
+        if os.path.exists(CHROMIUM):
+            chromium_run(port)
+        for _ in range(STARTS):  # alternated, so both see the same machine load
             shell.append(shell_run(script.name))
             if os.path.exists(CHROMIUM):
                 chromium.append(chromium_run(port))
@@ -302,12 +342,15 @@ def main():
     shell_ms, chromium_ms = median_ms(shell), median_ms(chromium)
     fmt = lambda v: "n/a" if v is None else f"{v:.0f} ms"
     print("QIVO POS shell benchmark")
-    print(f"  start to interface mounted (median of {RUNS}, cold profile each run)")
+    print(f"  start to interface mounted (median of {STARTS}, cold profile each run)")
     print(f"    shell (WebKitGTK, embedded table)      {fmt(shell_ms)}   runs: {[fmt(s and s * 1000) for s, _ in shell]}")
     print(f"    Chromium --app (local static server)   {fmt(chromium_ms)}   runs: {[fmt(s and s * 1000) for s, _ in chromium]}")
+    record_figure("shell start to interface mounted", "WebKitGTK", shell_ms, "ms")
+    record_figure("shell start to interface mounted", "Chromium", chromium_ms, "ms")
     if shell_ms and chromium_ms:
         print(f"    ratio shell / Chromium                 {shell_ms / chromium_ms:.2f}   (target: <= {START_RATIO_TARGET})")
-        record_figure("shell start to mounted, ratio to Chromium app mode", shell_ms / chromium_ms, "x", {"atMost": START_RATIO_TARGET})
+        record_figure("shell start to mounted, ratio to Chromium app mode", "shell", shell_ms / chromium_ms, "x",
+                      {"atMost": START_RATIO_TARGET})
     print_milestones(shell, chromium)
     print(f"  asset request (lookup + Brotli decompression), {assets['entries']} assets x "
           f"{assets['requests'] // max(assets['entries'], 1)} rounds")

@@ -1,7 +1,12 @@
 // Measuring harness of the shell benchmark (not shipped).
 //   qivo-shell-bench assets [rounds]   lookup + decompression of every embedded asset
 //   qivo-shell-bench mount <script>    the real shell with <script> added at document start
-//                                      (the driver's mount beacon); runs until killed
+//                                      (the driver's mount beacon); runs until killed. What
+//                                      the script posts to window.webkit.messageHandlers
+//                                      .qivoBench is written to standard output, one
+//                                      "qivo-bench <text>" line each: the interface's
+//                                      content security policy lets it fetch nothing
+//                                      from the driver's local server.
 
 #include "core/request_path.hpp"
 #include "core/startup_trace.hpp"
@@ -41,6 +46,13 @@ int bench_assets(int rounds) {
     return 0;
 }
 
+void write_bench_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+    gchar* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+    std::printf("qivo-bench %s\n", text);
+    std::fflush(stdout);
+    g_free(text);
+}
+
 int bench_mount(const char* script_path) {
     std::ifstream in(script_path);
     const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -48,8 +60,11 @@ int bench_mount(const char* script_path) {
         qivo::webkitgtk::Shell shell(qivo::embedded_context(), qivo::invoke_handler);
         WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-        webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(shell.web_view()), script);
+        WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(shell.web_view());
+        webkit_user_content_manager_add_script(content, script);
         webkit_user_script_unref(script);
+        g_signal_connect(content, "script-message-received::qivoBench", G_CALLBACK(write_bench_message), nullptr);
+        webkit_user_content_manager_register_script_message_handler(content, "qivoBench");
         shell.run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", qivo::fatal_message(e.what()).c_str());
