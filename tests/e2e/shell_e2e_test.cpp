@@ -90,6 +90,18 @@ TEST_F(ShellTest, OpensTheMainWindowAsConfigured) {
     EXPECT_EQ(gtk_drag_dest_get_target_list(GTK_WIDGET(view())), nullptr);
 }
 
+TEST_F(ShellTest, WindowHasTheDesktopsThemeAndPassesNoneOfItsOwnOn) {
+    // The shell starts on an empty theme of its own and loads the desktop's
+    // (GTK's default here) before the window is shown: the window's text has
+    // that theme's dark colour, not the unstyled white, and the programs the
+    // shell starts are not told to use the empty theme.
+    GdkRGBA text{};
+    gtk_style_context_get_color(gtk_widget_get_style_context(GTK_WIDGET(window())), GTK_STATE_FLAG_NORMAL, &text);
+    EXPECT_LT(text.red + text.green + text.blue, 1.5) << text.red << " " << text.green << " " << text.blue;
+    const char* theme = g_getenv("GTK_THEME");
+    EXPECT_STRNE(theme ? theme : "", "qivo-start");
+}
+
 TEST_F(ShellTest, GlobalsAreInPlace) {
     EXPECT_EQ(js("return [typeof __QIVO_SHELL__.invoke, typeof __QIVO_IPC__, __QIVO_WINDOW__.label];"),
               R"(["function","function","main"])");

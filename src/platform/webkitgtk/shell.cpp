@@ -4,6 +4,7 @@
 #include "platform/webkitgtk/gobject_ptr.hpp"
 #include "platform/webkitgtk/links_and_downloads.hpp"
 #include "platform/webkitgtk/script_bridge.hpp"
+#include "platform/webkitgtk/start_theme.hpp"
 #include "platform/webkitgtk/window_control.hpp"
 #include "core/startup_trace.hpp"
 
@@ -47,6 +48,7 @@ void init_toolkit(const AppContext& context) {
         // a page painted without compositing gains nothing from the renderer.
         g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
         skip_unreachable_session_bus();
+        start_with_empty_theme();
         return true;
     }();
     (void)named;
@@ -127,6 +129,7 @@ Shell::Shell(const AppContext& context, CommandHandler handler) : parts_(std::ma
     // rest of the window is dressed, so that the process launches and the page
     // loads while this one finishes the window.
     p.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    forget_empty_theme();  // styled with it by now
     GtkWindow* window = GTK_WINDOW(p.window);
     g_signal_connect(p.window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
                          auto& parts = *static_cast<Parts*>(data);
@@ -162,6 +165,8 @@ Shell::Shell(const AppContext& context, CommandHandler handler) : parts_(std::ma
     const WindowConfig& config = context.window;
     webkit_web_view_load_uri(p.view, entry_address(context.origin, config).c_str());
     trace_startup("entry page requested");
+    load_desktop_theme();
+    trace_startup("toolkit theme loaded");
 
     gtk_container_add(GTK_CONTAINER(p.window), GTK_WIDGET(p.view));
     if (!config.accepts_file_drops) gtk_drag_dest_unset(GTK_WIDGET(p.view));
