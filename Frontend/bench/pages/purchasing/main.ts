@@ -19,8 +19,12 @@ import { stats } from '../../support/timing'
  * supplier directory with thousands of suppliers, and a purchase form with
  * hundreds of lines. Times a keystroke in each search field until the page
  * is laid out again, and an edit of a line until the totals and landed
- * costs are recomputed and shown. Runs in Chromium and in WebKitGTK, so it
- * times without animation frames (an offscreen WebKit view may not give any).
+ * costs are recomputed and shown; a page change and a filter change of the
+ * purchase list and a balance pill of the directory until laid out again.
+ * Runs in Chromium and in WebKitGTK, so it times without animation frames
+ * (an offscreen WebKit view may not give any). Every figure is taken after an
+ * unmeasured pass of the same actions: the engine compiles the code paths on
+ * first use, which a shop pays once per visit, not per action.
  */
 
 export interface purchasing_bench_options {
@@ -28,6 +32,8 @@ export interface purchasing_bench_options {
   suppliers: number
   lines: number
   keystrokes: number
+  /** page changes, filter changes and pill changes, each */
+  changes: number
   edits: number
 }
 
@@ -84,15 +90,30 @@ function makeLines(count: number): purchase_line[] {
   }))
 }
 
-/** One input event until Vue has updated the page and the browser has laid it out. */
-async function timedInput(input: HTMLInputElement, value: string, layoutOf: Element): Promise<number> {
+/** One action until Vue has updated the page and the browser has laid it out. */
+async function timed(act: () => void, layoutOf: Element): Promise<number> {
   const t0 = performance.now()
-  input.value = value
-  input.dispatchEvent(new Event('input', { bubbles: true }))
+  act()
   await nextTick()
   void layoutOf.getBoundingClientRect()
   void document.body.offsetHeight
   return performance.now() - t0
+}
+
+/** One input event, as a key typed in the field makes. */
+function typeInto(input: HTMLInputElement, value: string): () => void {
+  return () => {
+    input.value = value
+    input.dispatchEvent(new Event('input', { bubbles: true }))
+  }
+}
+
+/** Another option chosen, as a select reports it. */
+function choose(select: HTMLSelectElement, value: string): () => void {
+  return () => {
+    select.value = value
+    select.dispatchEvent(new Event('change', { bubbles: true }))
+  }
 }
 
 function mount(component: Component, props: Record<string, unknown>) {
@@ -108,51 +129,67 @@ function mount(component: Component, props: Record<string, unknown>) {
 
 const pause = () => new Promise((resolve) => setTimeout(resolve, 0))
 
-/** Types each query letter by letter, then clears it, until `count` keystrokes are timed. */
-async function typeQueries(input: HTMLInputElement, queries: string[], count: number, layoutOf: Element): Promise<number[]> {
+/** Times `count` actions, each one after the page had a moment to itself, as between a user's keys or clicks. */
+async function timeEach(actions: (n: number) => () => void, count: number, layoutOf: Element): Promise<number[]> {
   const samples: number[] = []
-  while (samples.length < count) {
-    for (const query of queries) {
-      for (let n = 1; n <= query.length && samples.length < count; n += 1) {
-        samples.push(await timedInput(input, query.slice(0, n), layoutOf))
-        await pause()
-      }
-      samples.push(await timedInput(input, '', layoutOf))
-      await pause()
-    }
+  for (let n = 0; n < count; n += 1) {
+    samples.push(await timed(actions(n), layoutOf))
+    await pause()
   }
   return samples
 }
 
-/**
- * One unmeasured pass over the queries, as the other list benches make: the engine compiles the filter
- * and the rows' render on first use, which a shop pays once per visit, not per keystroke.
- */
-async function warmUp(input: HTMLInputElement, queries: string[], layoutOf: Element): Promise<void> {
+/** The queries typed letter by letter, each then cleared, over and over: action n of that sequence. */
+function keystrokes(input: HTMLInputElement, queries: readonly string[]): (n: number) => () => void {
+  const values: string[] = []
   for (const query of queries) {
-    for (let n = 1; n <= query.length; n += 1) {
-      await timedInput(input, query.slice(0, n), layoutOf)
-      await pause()
-    }
-    await timedInput(input, '', layoutOf)
-    await pause()
+    for (let k = 1; k <= query.length; k += 1) values.push(query.slice(0, k))
+    values.push('')
   }
+  return (n) => typeInto(input, values[n % values.length])
 }
 
-async function run(options: purchasing_bench_options) {
-  const suppliers = makeSuppliers(options.suppliers)
-  const purchases = makePurchases(options.purchases, suppliers)
+/** One pass over every action of the sequence, unmeasured, then `count` timed ones from its start. */
+async function warmThenTime(actions: (n: number) => () => void, passLength: number, count: number, layoutOf: Element): Promise<number[]> {
+  await timeEach(actions, passLength, layoutOf)
+  return timeEach(actions, count, layoutOf)
+}
 
-  // The purchase list: the search field over all purchases, ten rows a page.
-  let started = performance.now()
-  let unmount = mount(PurchaseList, { purchases, suppliers: suppliers.slice(0, 300), loading: false })
+const queryLength = (queries: readonly string[]) => queries.reduce((n, q) => n + q.length + 1, 0)
+
+const figure = (samples: number[]) => ({ ...stats(samples), samples: samples.length })
+
+/** The purchase list: a keystroke in its search, a page change, a change of its period or payment filter. */
+async function runList(options: purchasing_bench_options, purchases: purchase[], suppliers: supplier[]) {
+  const started = performance.now()
+  const unmount = mount(PurchaseList, { purchases, suppliers: suppliers.slice(0, 300), loading: false })
   await nextTick()
-  const listMountMs = performance.now() - started
-  const listTable = document.querySelector('[data-testid="purchase-table"]')!
-  const listInput = document.querySelector<HTMLInputElement>('[data-testid="purchase-list"] input[type="search"]')!
-  const listQueries = ['po-2026-01', 'granmoor', 'oil mills 77', '4512', 'zzz']
-  await warmUp(listInput, listQueries, listTable)
-  const listKeys = await typeQueries(listInput, listQueries, options.keystrokes, listTable)
+  const mountMs = performance.now() - started
+  const root = document.querySelector('[data-testid="purchase-list"]')!
+  const table = root.querySelector('[data-testid="purchase-table"]')!
+  const input = root.querySelector<HTMLInputElement>('input[type="search"]')!
+  const queries = ['po-2026-01', 'granmoor', 'oil mills 77', '4512', 'zzz']
+  const keys = await warmThenTime(keystrokes(input, queries), queryLength(queries), options.keystrokes, table)
+  await timed(typeInto(input, ''), table)
+
+  // Forward through the pages, then back, every list shown whole (the search is empty again).
+  const half = Math.max(1, Math.floor(options.changes / 2))
+  const step = (n: number) => () => {
+    const title = n % (2 * half) < half ? 'Next Page' : 'Previous Page'
+    root.querySelector<HTMLButtonElement>(`.data-pager button[title="${title}"]`)!.click()
+  }
+  const pages = await warmThenTime(step, 2 * half, options.changes, table)
+
+  // Each period, then each payment status; each change goes back to the first page.
+  const date = root.querySelector<HTMLSelectElement>('select[aria-label="Date"]')!
+  const payment = root.querySelector<HTMLSelectElement>('select[aria-label="Payment"]')!
+  const filterChanges = [
+    ...['today', 'week', 'month', 'all'].map((v) => choose(date, v)),
+    ...['Paid', 'Partial', 'Unpaid', ''].map((v) => choose(payment, v)),
+  ]
+  const filters = await warmThenTime((n) => filterChanges[n % filterChanges.length], filterChanges.length, options.changes, table)
+  unmount()
+
   const rows = purchaseRows(purchases)
   const filterOnly: number[] = []
   for (const text of ['p', 'po-2', 'granmoor', 'zz', '']) {
@@ -160,34 +197,45 @@ async function run(options: purchasing_bench_options) {
     filterPurchaseRows(rows, { search: text, date: 'month', supplierId: '', payment: 'Partial' }, '2026-06-15')
     filterOnly.push(performance.now() - t0)
   }
-  unmount()
+  return { mountMs, keystroke: figure(keys), pageChange: figure(pages), filterChange: figure(filters), filterOnly: stats(filterOnly) }
+}
 
-  // The supplier directory: only the rows in view are in the page.
-  started = performance.now()
-  unmount = mount(SupplierDirectory, { suppliers, loading: false })
+/** The supplier directory: a keystroke in its search, a balance pill chosen. */
+async function runDirectory(options: purchasing_bench_options, suppliers: supplier[]) {
+  const started = performance.now()
+  const unmount = mount(SupplierDirectory, { suppliers, loading: false })
   await nextTick()
   await pause()
-  const directoryMountMs = performance.now() - started
-  const directoryTable = document.querySelector('[data-testid="supplier-table"]')!
-  const rowsInPage = document.querySelectorAll('[data-testid="supplier-row"]').length
-  const directoryInput = document.querySelector<HTMLInputElement>('[data-testid="supplier-directory"] input[type="search"]')!
-  const directoryQueries = ['traders', '0310', 'lahore', 'sup-01', 'xyz']
-  await warmUp(directoryInput, directoryQueries, directoryTable)
-  const directoryKeys = await typeQueries(directoryInput, directoryQueries, options.keystrokes, directoryTable)
+  const mountMs = performance.now() - started
+  const root = document.querySelector('[data-testid="supplier-directory"]')!
+  const table = root.querySelector('[data-testid="supplier-table"]')!
+  const rowsInPage = root.querySelectorAll('[data-testid="supplier-row"]').length
+  const input = root.querySelector<HTMLInputElement>('input[type="search"]')!
+  const queries = ['traders', '0310', 'lahore', 'sup-01', 'xyz']
+  const keys = await warmThenTime(keystrokes(input, queries), queryLength(queries), options.keystrokes, table)
+  await timed(typeInto(input, ''), table)
+  const pills = [...root.querySelectorAll<HTMLButtonElement>('.pills .pill')]
+  // debt, settled, all, over and over: every click changes the rows shown
+  const order = [1, 2, 0]
+  const pillChanges = await warmThenTime((n) => () => pills[order[n % order.length]].click(), order.length, options.changes, table)
+  unmount()
+
   const srows = supplierRows(suppliers)
-  const directoryFilterOnly: number[] = []
+  const filterOnly: number[] = []
   for (const text of ['t', 'tra', 'lahore', 'zz', '']) {
     const t0 = performance.now()
     filterSupplierRows(srows, 'debt', text)
-    directoryFilterOnly.push(performance.now() - t0)
+    filterOnly.push(performance.now() - t0)
   }
-  unmount()
+  return { mountMs, rowsInPage, keystroke: figure(keys), pillChange: figure(pillChanges), filterOnly: stats(filterOnly) }
+}
 
-  // A purchase form of many lines: an edit of one line until totals and landed costs are recomputed and shown.
+/** A purchase form of many lines, with shipping: an edit of a line's quantity until totals and landed costs are shown. */
+async function runForm(options: purchasing_bench_options, suppliers: supplier[]) {
   const form = usePurchaseForm({ suppliers: () => suppliers, addPurchase: async () => ({ success: true }), listPurchases: async () => [], reload: async () => undefined, leave: () => undefined, alert: () => undefined })
   form.lines.value = makeLines(options.lines)
   form.shipping.value = 1500
-  unmount = mount(PurchaseFormPanel, { form, suppliers, products: [], isModal: false })
+  const unmount = mount(PurchaseFormPanel, { form, suppliers, products: [], isModal: false })
   await nextTick()
   const recompute: number[] = []
   for (let i = 0; i < options.edits; i += 1) {
@@ -201,30 +249,28 @@ async function run(options: purchasing_bench_options) {
   }
   const total = document.querySelector('[data-testid="summary-total"]')!
   const quantities = document.querySelectorAll<HTMLInputElement>('[data-testid="purchase-line"] input[aria-label="Quantity"]')
-  const edits: number[] = []
-  for (let i = 0; i < options.edits; i += 1) {
-    const before = total.textContent
-    const ms = await timedInput(quantities[(i * 37) % quantities.length], String(2 + (i % 11)), total)
-    if (total.textContent === before && i > 0) continue
-    edits.push(ms)
-    await pause()
+  // Lines all over the form, each given a quantity other than its own, so that every edit changes the totals.
+  const edit = (n: number) => {
+    const input = quantities[(n * 37) % quantities.length]
+    const next = 2 + (n % 11)
+    return typeInto(input, String(Number(input.value) === next ? next + 1 : next))
   }
+  const edits = await warmThenTime(edit, Math.min(50, options.edits), options.edits, total)
   unmount()
+  return { recompute: figure(recompute), lineEdit: figure(edits) }
+}
 
+async function run(options: purchasing_bench_options) {
+  const suppliers = makeSuppliers(options.suppliers)
+  const purchases = makePurchases(options.purchases, suppliers)
   return {
     userAgent: navigator.userAgent,
     purchases: options.purchases,
     suppliers: options.suppliers,
     lines: options.lines,
-    listMountMs,
-    listKeystroke: { ...stats(listKeys), samples: listKeys.length },
-    listFilterOnly: stats(filterOnly),
-    directoryMountMs,
-    rowsInPage,
-    directoryKeystroke: { ...stats(directoryKeys), samples: directoryKeys.length },
-    directoryFilterOnly: stats(directoryFilterOnly),
-    recompute: { ...stats(recompute), samples: recompute.length },
-    lineEdit: { ...stats(edits), samples: edits.length },
+    list: await runList(options, purchases, suppliers),
+    directory: await runDirectory(options, suppliers),
+    form: await runForm(options, suppliers),
   }
 }
 
