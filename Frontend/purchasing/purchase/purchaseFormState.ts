@@ -41,7 +41,7 @@ export interface line_view {
   total: string
   /** landed unit cost (the price when there is none) */
   landed: string
-  /** the line's share of the shipping */
+  /** the line's share of the shipping; empty without shipping */
   freight: string
   badge: last_price_badge | null
 }
@@ -72,6 +72,15 @@ function cachedAmounts(line: purchase_line): line_amounts {
   return amounts
 }
 
+/** A line's total as shown, kept with its figures: an edit of one line formats only that line's total again. */
+const netTexts = new WeakMap<line_amounts, string>()
+
+function netText(amounts: line_amounts): string {
+  let text = netTexts.get(amounts)
+  if (text === undefined) netTexts.set(amounts, (text = usMoney(amounts.net)))
+  return text
+}
+
 export function usePurchaseForm(deps: purchase_form_deps) {
   const supplierId = ref<record_id | null>(null)
   const supplierText = ref('')
@@ -93,17 +102,18 @@ export function usePurchaseForm(deps: purchase_form_deps) {
   const amounts = computed(() => lines.value.map(cachedAmounts))
   const totals = computed(() => totalsOf(amounts.value, shipping.value))
   const landed = computed(() => allocateFrom(amounts.value, shipping.value))
-  const lineViews = computed<line_view[]>(() =>
-    lines.value.map((line, i) => {
+  const lineViews = computed<line_view[]>(() => {
+    const spread = totals.value.shipping > 0
+    return lines.value.map((line, i) => {
       const cost = landed.value[i]
       return {
-        total: usMoney(amounts.value[i].net),
+        total: netText(amounts.value[i]),
         landed: usMoney(cost.landedUnitCost || toNumber(amounts.value[i].price)),
-        freight: usMoney(cost.allocation),
+        freight: spread ? usMoney(cost.allocation) : '',
         badge: line.product_id === null ? null : lastPriceBadge(line.price, lastPrices.value[String(line.product_id)]),
       }
-    }),
-  )
+    })
+  })
   const chosenSupplier = computed(() => deps.suppliers().find((s) => String(s.id) === String(supplierId.value)) ?? null)
 
   // While the whole total is paid, the amount follows it.
