@@ -8,6 +8,7 @@ import {
   purchaseFigures,
   purchasePaymentStatus,
   purchaseRows,
+  purchaseRowTexts,
   weekRange,
   type purchase_filter,
 } from './purchaseRules'
@@ -95,5 +96,16 @@ describe('table date', () => {
     [{ created_at: '2026-03-05T10:00:00Z' }, 'N/A'],
   ] as [Partial<purchase>, string][])('%o reads %s', (fields, text) => {
     expect(purchaseDateText(p(fields))).toBe(text)
+  })
+})
+
+describe('row texts', () => {
+  it('are those of the purchase the row was made from, also after the list is read again with other figures', () => {
+    const first = { id: 7, total: 1234.5, paid_amount: 1000, date: '2026-03-05' }
+    const [row] = purchaseRows([p(first)])
+    expect(purchaseRowTexts(row)).toEqual({ total: '1,234.50', paid: '1,000.00', due: '234.50', date: '5 Mar 2026' })
+    // The same purchase, as a reload after a payment brings it: its row shows the new figures.
+    const [again] = purchaseRows([p({ ...first, paid_amount: 1234.5, date: '2026-03-06' })])
+    expect(purchaseRowTexts(again)).toEqual({ total: '1,234.50', paid: '1,234.50', due: '0.00', date: '6 Mar 2026' })
   })
 })

@@ -1,4 +1,4 @@
-import { dayMonthYear } from '@/common/amountText'
+import { dayMonthYear, usMoney } from '@/common/amountText'
 import { compare, subtract, toNumber } from '@/common/decimal'
 import { addDays, localDayOf, localDayText, type DayText } from '@/common/localDay'
 import { dayInRange, monthRange, type DayRange } from '@/common/localPeriod'
@@ -161,4 +161,30 @@ export function purchaseDateText(p: purchase): string {
   if (day === null) return 'N/A'
   const [y, m, d] = day.split('-').map(Number)
   return dayMonthYear(new Date(y, m - 1, d))
+}
+
+/** The figures and date a row of the list shows. */
+export interface purchase_row_texts {
+  total: string
+  paid: string
+  due: string
+  date: string
+}
+
+const rowTexts = new WeakMap<purchase_row, purchase_row_texts>()
+
+/**
+ * A row's texts, worked out when the row is first shown and kept with it: a
+ * keystroke or a page change shows rows seen before, and formatting is what
+ * costs (dates above all, in WebKit). Rows are made again when the purchases
+ * change, so a kept text never outlives its purchase.
+ */
+export function purchaseRowTexts(row: purchase_row): purchase_row_texts {
+  let texts = rowTexts.get(row)
+  if (texts === undefined) {
+    const p = row.purchase
+    texts = { total: usMoney(purchaseTotal(p)), paid: usMoney(purchasePaid(p)), due: usMoney(purchaseDue(p)), date: purchaseDateText(p) }
+    rowTexts.set(row, texts)
+  }
+  return texts
 }
