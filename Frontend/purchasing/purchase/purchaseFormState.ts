@@ -36,14 +36,13 @@ import {
  * comes, the supplier's purchases are read to see whether it was recorded.
  */
 
-/** What a line shows besides its inputs. */
+/** The figures a line shows besides its inputs. */
 export interface line_view {
   total: string
   /** landed unit cost (the price when there is none) */
   landed: string
   /** the line's share of the shipping; empty without shipping */
   freight: string
-  badge: last_price_badge | null
 }
 
 export interface purchase_form_deps {
@@ -104,16 +103,19 @@ export function usePurchaseForm(deps: purchase_form_deps) {
   const landed = computed(() => allocateFrom(amounts.value, shipping.value))
   const lineViews = computed<line_view[]>(() => {
     const spread = totals.value.shipping > 0
-    return lines.value.map((line, i) => {
+    return lines.value.map((_, i) => {
       const cost = landed.value[i]
       return {
         total: netText(amounts.value[i]),
         landed: usMoney(cost.landedUnitCost || toNumber(amounts.value[i].price)),
         freight: spread ? usMoney(cost.allocation) : '',
-        badge: line.product_id === null ? null : lastPriceBadge(line.price, lastPrices.value[String(line.product_id)]),
       }
     })
   })
+  // Apart from the figures: a badge reads only its line's price and product, which a quantity edit leaves alone.
+  const lineBadges = computed<(last_price_badge | null)[]>(() =>
+    lines.value.map((line) => (line.product_id === null ? null : lastPriceBadge(line.price, lastPrices.value[String(line.product_id)]))),
+  )
   const chosenSupplier = computed(() => deps.suppliers().find((s) => String(s.id) === String(supplierId.value)) ?? null)
 
   // While the whole total is paid, the amount follows it.
@@ -257,6 +259,7 @@ export function usePurchaseForm(deps: purchase_form_deps) {
     totals,
     landed,
     lineViews,
+    lineBadges,
     chosenSupplier,
     setMode,
     chooseSupplier,
