@@ -1,5 +1,5 @@
 import { afterEach, vi } from 'vitest'
-// Every unit test gets a fresh IndexedDB implementation in jsdom.
+// Every unit test gets a fresh IndexedDB implementation in its DOM.
 import 'fake-indexeddb/auto'
 import { forgetClaims } from './common/recordMatch'
 

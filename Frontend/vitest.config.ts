@@ -2,16 +2,19 @@ import { availableParallelism } from 'node:os'
 import { defineConfig, mergeConfig } from 'vitest/config'
 import viteConfig from './vite.config'
 
-// Unit and component tests: *.test.ts beside the code, in jsdom, pinned to
-// the shop's time zone so that date logic is tested as it runs in Pakistan.
+// Unit and component tests: *.test.ts beside the code, in happy-dom, pinned
+// to the shop's time zone so that date logic is tested as it runs in Pakistan.
 // A test file that touches no DOM says `// @vitest-environment node` on its
-// first line: setting up jsdom costs each file about a second of CPU, which
-// on a two-core machine is most of the unit stage.
+// first line, and one that needs what only jsdom does (its printing,
+// focus, form and file behaviour the screen relies on) says
+// `// @vitest-environment jsdom`: setting up jsdom costs each file about a
+// second of CPU, three times happy-dom's, which on a two-core machine was
+// most of the unit stage.
 export default mergeConfig(
   viteConfig,
   defineConfig({
     test: {
-      environment: 'jsdom',
+      environment: 'happy-dom',
       include: ['**/*.test.ts'],
       exclude: ['node_modules/**', 'dist/**', 'e2e/**'],
       env: { TZ: 'Asia/Karachi' },

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { MANAGER_USER, OWNER_USER, ONE_BRANCH, THREE_BRANCHES, held, mountScreen, received, requestsTo, serve, type route_handler } from './insights.testkit'
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, type VueWrapper } from '@vue/test-utils'
