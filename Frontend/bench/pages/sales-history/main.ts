@@ -13,9 +13,9 @@ import { stats } from '../../support/timing'
 
 /**
  * Bench-only page: the sales history screen, signed in against the fake
- * server that holds a large sale list. Times a keystroke in the search field
- * and a change of period until the page of rows is laid out, and opening a
- * page of 200 rows.
+ * server that holds a large sale list. Times the first render of the screen
+ * over the fetched list, a keystroke in the search field and a change of
+ * period until the page of rows is laid out, and opening a page of 200 rows.
  */
 
 export interface sales_bench_options {
