@@ -2,15 +2,19 @@ import { it } from 'vitest'
 import { fileURLToPath } from 'node:url'
 import { withBenchPage } from './support/benchPage'
 import { evaluateInWebKit } from './support/webkit'
+import { recordFigure, type bench_engine } from './support/figures'
 import { MARLUNE_BUSINESS_ID, seedUsers } from '../e2e/fake-server/routes/auth'
 import type { FakeServer } from '../e2e/fake-server/server'
 import type { sales_bench_options, sales_bench_result } from './pages/sales-history/main'
 
 /**
- * The sales history with 20,000 sales, in Chromium and in WebKitGTK: a
- * keystroke in the search field and a change of period until the page of
- * rows is laid out (target: p95 within a 16 ms frame), and opening a page of
- * 200 rows (target: under 50 ms). Prints figures; it does not pass or fail.
+ * The sales history with 20,000 sales, in Chromium and in WebKitGTK: the
+ * first render of the screen over the list (target: WebKitGTK under 400 ms
+ * and at most 1.5 times Chromium), a keystroke in the search field until the
+ * page of rows is laid out (target: p95 under 8 ms, half a frame), a change
+ * of period and of page of 200 rows (target: p95 within a 16 ms frame).
+ * Prints figures and keeps them for make bench's summary; it does not pass
+ * or fail.
  */
 
 const PAGE_DIR = fileURLToPath(new URL('./pages/sales-history', import.meta.url))
@@ -45,12 +49,19 @@ function seedSales(server: FakeServer): void {
 function report(engine: string, r: sales_bench_result): string {
   return [
     `${engine} at ${r.viewport} (${r.userAgent})`,
-    `  ${r.sales} sales fetched and shown in ${ms(r.loadMs)}`,
-    `  keystroke in the search field to the page of rows laid out (${r.keystroke.samples}): median ${ms(r.keystroke.median)}  p95 ${ms(r.keystroke.p95)}  max ${ms(r.keystroke.max)}  (target: p95 < 16 ms); of which script: median ${ms(r.keystroke.script.median)}  p95 ${ms(r.keystroke.script.p95)}`,
+    `  ${r.sales} sales fetched in ${ms(r.fetchMs)}; first render of the screen over them to its first rows laid out ${ms(r.firstRenderMs)} (target: WebKitGTK < 400 ms and <= 1.5x Chromium)`,
+    `  keystroke in the search field to the page of rows laid out (${r.keystroke.samples}): median ${ms(r.keystroke.median)}  p95 ${ms(r.keystroke.p95)}  max ${ms(r.keystroke.max)}  (target: p95 < 8 ms); of which script: median ${ms(r.keystroke.script.median)}  p95 ${ms(r.keystroke.script.p95)}`,
     `  change of period to the page of rows laid out (${r.period.samples}): median ${ms(r.period.median)}  p95 ${ms(r.period.p95)}  max ${ms(r.period.max)}  (target: p95 < 16 ms); of which script: median ${ms(r.period.script.median)}  p95 ${ms(r.period.script.p95)}`,
     `  the filter alone over all ${r.sales} sales (${r.filter.samples}): median ${ms(r.filter.median)}  p95 ${ms(r.filter.p95)}  max ${ms(r.filter.max)}; the list prepared for it once ${ms(r.filter.indexMs)}`,
-    `  200 rows a page ("${r.page200.summary}", ${r.page200.rowsDrawn} rows in the document): first page ${ms(r.page200.first)}; next pages (${r.page200.samples}): median ${ms(r.page200.median)}  p95 ${ms(r.page200.p95)}  max ${ms(r.page200.max)}  (target: < 50 ms)`,
+    `  200 rows a page ("${r.page200.summary}", ${r.page200.rowsDrawn} rows in the document): first page ${ms(r.page200.first)}; next pages (${r.page200.samples}): median ${ms(r.page200.median)}  p95 ${ms(r.page200.p95)}  max ${ms(r.page200.max)}  (target: p95 < 16 ms)`,
   ].join('\n')
+}
+
+function record(engine: bench_engine, r: sales_bench_result): void {
+  recordFigure('sales history, 20,000 sales: first render', engine, r.firstRenderMs, engine === 'WebKitGTK' ? { below: 400, timesChromium: 1.5 } : undefined)
+  recordFigure('sales history, 20,000 sales: keystroke, p95', engine, r.keystroke.p95, { below: 8 })
+  recordFigure('sales history: period change, p95', engine, r.period.p95, { below: 16 })
+  recordFigure('sales history: next page of 200, p95', engine, r.page200.p95, { below: 16 })
 }
 
 it('sales history with 20,000 sales in Chromium and WebKitGTK', async () => {
@@ -59,15 +70,16 @@ it('sales history with 20,000 sales in Chromium and WebKitGTK', async () => {
     const owner = seedUsers().find((u) => u.role === 'Business Owner')!
     const { password: _secret, ...user } = owner
     const options = (): sales_bench_options => ({
-      keystrokes: 200,
-      periodChanges: 70,
-      pages: 40,
+      keystrokes: 400,
+      periodChanges: 140,
+      pages: 90,
       session: { token: server.issueToken(owner.id), user: JSON.stringify(user), businessId: String(MARLUNE_BUSINESS_ID) },
     })
     await page.goto(url)
     await page.waitForFunction(() => !!window.__salesBench)
     const chromium = await page.evaluate((o) => window.__salesBench!.run(o), options())
     console.log(report('Chromium', chromium))
+    record('Chromium', chromium)
 
     // The load event can come before the page's module has run: wait for it.
     const webkit = await evaluateInWebKit<sales_bench_result>(
@@ -75,5 +87,6 @@ it('sales history with 20,000 sales in Chromium and WebKitGTK', async () => {
       `while (!window.__salesBench) await new Promise((r) => setTimeout(r, 20)); return await window.__salesBench.run(${JSON.stringify(options())})`,
     )
     console.log(webkit.ok ? report('WebKitGTK', webkit.value) : `WebKitGTK: not measured: ${webkit.reason}`)
+    if (webkit.ok) record('WebKitGTK', webkit.value)
   })
 }, 600_000)

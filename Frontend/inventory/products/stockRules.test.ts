@@ -1,5 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
+import { sortRows } from '@/common/sorting'
 import { INDEXED_FROM } from '@/common/textIndex'
 import type { product } from '@/retail/types'
 import {
@@ -201,6 +202,24 @@ describe('the column filters, in order', () => {
     expect(sortedRows(tied, 'price_high').map((r) => r.product.id)).toEqual([3, 1, 2])
     expect(sortedRows(tied, 'price_low').map((r) => r.product.id)).toEqual([1, 2, 3])
   })
+
+  it.each(['name_asc', 'name_desc', 'price_high', 'price_low', 'stock_high', 'stock_low'] as const)(
+    'orders a catalogue of many equal, negative, zero and fractional keys as a comparison sort does: %s',
+    (sortBy) => {
+      const rows = prepareRows(
+        Array.from({ length: 600 }, (_, n) =>
+          p(n + 1, {
+            name: n % 13 === 0 ? '' : `Item ${(n * 7) % 40}`,
+            price: (n % 9) * 12.5 - (n % 4 === 0 ? 0 : 1),
+            stock: n % 5 === 0 ? -((n % 3) + 0.5) : n % 7 === 0 ? -0 : (n * 31) % 17,
+          }),
+        ),
+      )
+      const key = sortBy.startsWith('name') ? (r: (typeof rows)[number]) => r.nameRank : sortBy.startsWith('price') ? (r: (typeof rows)[number]) => r.price : (r: (typeof rows)[number]) => r.stock
+      const direction = sortBy === 'name_asc' || sortBy.endsWith('_low') ? 'asc' : 'desc'
+      expect(sortedRows(rows, sortBy).map((r) => r.product.id)).toEqual(sortRows(rows, key, direction).map((r) => r.product.id))
+    },
+  )
 
   it.each([
     ['name_asc', [5, 2, 4, 1, 3, 6]],

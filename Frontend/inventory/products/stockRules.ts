@@ -151,21 +151,68 @@ export function anyFilterSet(filters: product_filters): boolean {
   return FILTER_KEYS.some((key) => String(filters[key] ?? '') !== '')
 }
 
+/**
+ * The rows in the order of a number each, ties in the order given and rows
+ * without one (NaN) last either way: `sortRows`'s order for numbers. The
+ * numbers are sorted as a typed array, natively with no comparison called
+ * back, and each row then goes to its number's place: a sort of 20,000 rows
+ * that called a comparison back took the shell's engine 15 to 35 ms, more
+ * than a sort change's frame.
+ */
+function rowsByNumber(rows: readonly product_row[], key: (row: product_row) => number, direction: 'asc' | 'desc'): product_row[] {
+  const count = rows.length
+  const keys = new Float64Array(count)
+  for (let i = 0; i < count; i++) keys[i] = key(rows[i])
+  // The distinct numbers in ascending order (a typed array's sort puts NaN last).
+  const distinct = keys.slice().sort()
+  let ranks = 0
+  for (let i = 0; i < count; i++) {
+    const value = distinct[i]
+    if (Number.isNaN(value)) break
+    if (ranks === 0 || value !== distinct[ranks - 1]) distinct[ranks++] = value
+  }
+  // Each row's place among them (the rows without a number after the last), then as many slots per place as rows.
+  const rankOf = new Int32Array(count)
+  const starts = new Int32Array(ranks + 2)
+  for (let i = 0; i < count; i++) {
+    const value = keys[i]
+    let rank = ranks
+    if (!Number.isNaN(value)) {
+      let low = 0
+      let high = ranks - 1
+      while (low < high) {
+        const middle = (low + high) >> 1
+        if (distinct[middle] < value) low = middle + 1
+        else high = middle
+      }
+      rank = direction === 'asc' ? low : ranks - 1 - low
+    }
+    rankOf[i] = rank
+    starts[rank + 1] += 1
+  }
+  for (let rank = 1; rank < starts.length; rank++) starts[rank] += starts[rank - 1]
+  const order = new Int32Array(count)
+  for (let i = 0; i < count; i++) order[starts[rankOf[i]]++] = i
+  const ordered: product_row[] = []
+  for (let i = 0; i < count; i++) ordered.push(rows[order[i]])
+  return ordered
+}
+
 /** The rows in the order of a sort choice; ties keep the catalogue's order. */
 export function sortedRows(rows: readonly product_row[], sortBy: sort_choice): product_row[] {
   switch (sortBy) {
     case 'name_desc':
-      return sortRows(rows, (r) => r.nameRank, 'desc')
+      return rowsByNumber(rows, (r) => r.nameRank, 'desc')
     case 'price_high':
-      return sortRows(rows, (r) => r.price, 'desc')
+      return rowsByNumber(rows, (r) => r.price, 'desc')
     case 'price_low':
-      return sortRows(rows, (r) => r.price, 'asc')
+      return rowsByNumber(rows, (r) => r.price, 'asc')
     case 'stock_high':
-      return sortRows(rows, (r) => r.stock, 'desc')
+      return rowsByNumber(rows, (r) => r.stock, 'desc')
     case 'stock_low':
-      return sortRows(rows, (r) => r.stock, 'asc')
+      return rowsByNumber(rows, (r) => r.stock, 'asc')
     default:
-      return sortRows(rows, (r) => r.nameRank, 'asc')
+      return rowsByNumber(rows, (r) => r.nameRank, 'asc')
   }
 }
 

@@ -8,6 +8,7 @@ import { productsFromWire } from '@/retail/productMapping'
 import { useRetailStore } from '@/retail/retailStore'
 import type { product_wire } from '@/retail/types'
 import { stats } from '../../support/timing'
+import { appFontsLoaded } from '../../support/appFonts'
 import InventoryBench from './InventoryBench.vue'
 
 /**
@@ -96,8 +97,36 @@ function timed(run: () => void, times: number): ReturnType<typeof stats> {
   return stats(samples)
 }
 
+/** The section mounted with the catalogue already in the store, as the page opens once the counter has loaded it, until the table is laid out. */
+async function firstRender(data: ReturnType<typeof catalogue>, products: ReturnType<typeof productsFromWire>): Promise<number> {
+  const pinia = createPinia()
+  const app = createApp(InventoryBench, { filters: reactive(emptyFilters()) }).use(pinia)
+  const retail = useRetailStore(pinia)
+  retail.categories = data.categories
+  retail.subcategories = data.subcategories
+  retail.brands = data.brands
+  retail.products = products
+  const t0 = performance.now()
+  app.mount('#app')
+  await nextTick()
+  void document.querySelector<HTMLElement>('[data-testid="product-table"]')!.getBoundingClientRect()
+  void document.body.offsetHeight
+  const took = performance.now() - t0
+  if (!document.querySelector('.product-row')) throw new Error('the first render showed no rows')
+  await frame()
+  app.unmount()
+  return took
+}
+
 async function run(options: inventory_bench_options) {
+  await appFontsLoaded()
   const data = catalogue(options.products)
+  let t0 = performance.now()
+  const products = productsFromWire(data.products)
+  const mapMs = performance.now() - t0
+  const firstRenderMs = await firstRender(data, products)
+  await frame()
+
   const pinia = createPinia()
   const filters = reactive(emptyFilters())
   const app = createApp(InventoryBench, { filters }).use(pinia)
@@ -105,10 +134,6 @@ async function run(options: inventory_bench_options) {
   retail.categories = data.categories
   retail.subcategories = data.subcategories
   retail.brands = data.brands
-
-  let t0 = performance.now()
-  const products = productsFromWire(data.products)
-  const mapMs = performance.now() - t0
 
   // The page opens while the catalogue loads (the table says so) and is laid out once, fonts and styles
   // included, as the screen is before the products arrive.
@@ -157,6 +182,12 @@ async function run(options: inventory_bench_options) {
     input.value = value
     input.dispatchEvent(new Event('input', { bubbles: true }))
   }
+  // One unmeasured round of each kind of change first: the engine compiles the filters, the sorts and the rows' render on first use.
+  for (const query of QUERIES) for (let n = 1; n <= query.length; n += 1) await change(type(query.slice(0, n)))
+  await change(type(''))
+  for (const [key, value] of CHANGES) await change(() => Object.assign(filters, { [key]: value }))
+  for (const sortBy of SORTS) await change(() => (filters.sortBy = sortBy))
+
   const keystrokes: number[] = []
   scripts = []
   while (keystrokes.length < options.keystrokes) {
@@ -169,13 +200,13 @@ async function run(options: inventory_bench_options) {
   const keystrokeScripts = scripts
   scripts = []
   const selects: number[] = []
-  for (let round = 0; round < 3; round += 1) {
+  for (let round = 0; round < 6; round += 1) {
     for (const [key, value] of CHANGES) selects.push(await change(() => Object.assign(filters, { [key]: value })))
   }
   const selectScripts = scripts
   scripts = []
   const sorts: number[] = []
-  for (let round = 0; round < 3; round += 1) for (const sortBy of SORTS) sorts.push(await change(() => (filters.sortBy = sortBy)))
+  for (let round = 0; round < 10; round += 1) for (const sortBy of SORTS) sorts.push(await change(() => (filters.sortBy = sortBy)))
 
   // The work itself, without the page.
   const rows = prepareRows(products)
@@ -193,6 +224,7 @@ async function run(options: inventory_bench_options) {
     userAgent: navigator.userAgent,
     products: options.products,
     mapMs,
+    firstRenderMs,
     openMs,
     usableMs,
     rows: { atStart: rowsAtStart, midway: rowsMidway, afterTyping: rowsInPage() },

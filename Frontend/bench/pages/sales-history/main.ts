@@ -8,13 +8,14 @@ import SalesView from '@/pos/SalesView.vue'
 import { useRetailStore } from '@/retail/retailStore'
 import { localDayText } from '@/common/localDay'
 import { filterSales, indexSales } from '@/pos/history/salesFilter'
+import { appFontsLoaded } from '../../support/appFonts'
 import { stats } from '../../support/timing'
 
 /**
  * Bench-only page: the sales history screen, signed in against the fake
- * server that holds a large sale list. Times a keystroke in the search field
- * and a change of period until the page of rows is laid out, and opening a
- * page of 200 rows.
+ * server that holds a large sale list. Times the first render of the screen
+ * over the fetched list, a keystroke in the search field and a change of
+ * period until the page of rows is laid out, and opening a page of 200 rows.
  */
 
 export interface sales_bench_options {
@@ -32,6 +33,7 @@ const QUERIES = ['inv-0001', 'ayesha', '0300-12', 'bilal traders', 'inv-00019999
 const PERIODS = ['today', 'yesterday', 'last_3_days', 'last_7_days', 'this_month', 'last_month', 'all']
 
 async function run(options: sales_bench_options) {
+  await appFontsLoaded()
   localStorage.setItem('qivo_token', options.session.token)
   localStorage.setItem('qivo_user', options.session.user)
   localStorage.setItem('qivo_business_id', options.session.businessId)
@@ -41,11 +43,27 @@ async function run(options: sales_bench_options) {
   await router.push('/sales')
   const host = document.getElementById('app')!
   host.style.cssText = 'margin-left: 258px; margin-top: 65px; padding: 1.5rem;'
-  const started = performance.now()
-  createApp(SalesView).use(pinia).use(router).mount(host)
+  const app = createApp(SalesView).use(pinia).use(router)
   const retail = useRetailStore(pinia)
+
+  // The list as the store holds it once fetched (the screen shows the store's list at once and reads it again behind).
+  let started = performance.now()
+  const fetched = await retail.fetchSales()
+  if (!fetched.success) throw new Error(`the sales were not fetched: ${fetched.message}`)
+  const fetchMs = performance.now() - started
+
+  // First render: the screen mounted over 20,000 sales until its first rows are laid out.
+  started = performance.now()
+  app.mount(host)
+  await nextTick()
   while (!document.querySelector('[data-testid="sale-row"]')) await frame()
-  const loadMs = performance.now() - started
+  void document.querySelector('.sales-table')!.getBoundingClientRect()
+  void document.body.offsetHeight
+  const firstRenderMs = performance.now() - started
+  // The screen's own fetch on opening replaces the list: nothing is timed until it has.
+  const fetchedList = retail.sales
+  while (retail.sales === fetchedList || document.querySelector<HTMLButtonElement>('.refresh-button')?.disabled) await frame()
+  await frame()
 
   const table = document.querySelector<HTMLElement>('.sales-table')!
   const rows = () => document.querySelectorAll('[data-testid="sale-row"]').length
@@ -74,9 +92,10 @@ async function run(options: sales_bench_options) {
   }
 
   // One unmeasured round of each kind of change first: the engine compiles the filter and the rows' render on first use.
-  for (const query of QUERIES) await timed(type(query))
+  for (const query of QUERIES) for (let n = 1; n <= query.length; n += 1) await timed(type(query.slice(0, n)))
   await timed(type(''))
   for (const value of PERIODS) await timed(choose('Period', value))
+  await timed(choose('Period', 'all'))
 
   scripts = []
   const keystrokes: number[] = []
@@ -124,7 +143,8 @@ async function run(options: sales_bench_options) {
 
   return {
     sales: retail.sales.length,
-    loadMs,
+    fetchMs,
+    firstRenderMs,
     keystroke: { ...stats(keystrokes), samples: keystrokes.length, script: stats(keystrokeScripts) },
     period: { ...stats(periods), samples: periods.length, script: stats(periodScripts) },
     filter: { ...stats(filterAlone), samples: filterAlone.length, indexMs: searchIndexMs },
