@@ -88,6 +88,16 @@ function matchingEntries(
 
 const searchOf = (text: string) => text.trim().toLowerCase()
 
+/** True when the category and the search leave every active product in the list. */
+export function narrowsNothing(chosenCategory: string, searchText: string): boolean {
+  return searchOf(searchText) === '' && isAll(chosenCategory)
+}
+
+/** The active products in catalogue order: the list when nothing narrows it, made without the search index. */
+export function activeProducts(products: readonly product[]): product[] {
+  return products.filter((p) => !isInactive(p))
+}
+
 export function filterProducts(
   index: readonly search_entry[],
   categories: readonly (category | string)[],
