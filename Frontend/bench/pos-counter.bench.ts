@@ -1,21 +1,41 @@
 import { it } from 'vitest'
 import { fileURLToPath } from 'node:url'
 import { withBenchPage } from './support/benchPage'
+import { recordFigure, type bench_engine } from './support/figures'
 import { runBenchInWebKit } from './support/webkit'
 import type { pos_bench_options, pos_bench_result } from './pages/pos-counter/main'
 
 /**
  * The counter with 20,000 products in Chromium and in WebKitGTK (the desktop
- * shell's engine): a keystroke in the search
- * field until the grid is laid out again, the cards in the page, and adding
- * a product until the totals show it, against the 16.7 ms frame budget.
- * Prints figures; it does not pass or fail on them.
+ * shell's engine): its first render, a keystroke in the search field until
+ * the grid is laid out again, the cards in the page, and adding a product
+ * until the totals show it, against the 16.7 ms frame budget. Prints
+ * figures and records them with their targets; it does not pass or fail on
+ * them.
  */
 
 const PAGE_DIR = fileURLToPath(new URL('./pages/pos-counter', import.meta.url))
 // Enough samples that the p95 is not a handful of the slowest: with half as many it moved by milliseconds between runs.
-const OPTIONS: pos_bench_options = { products: 20_000, keystrokes: 600, adds: 400 }
+// The warm-up is one pass over every query of the page, untimed.
+const OPTIONS: pos_bench_options = { products: 20_000, keystrokes: 600, adds: 400, warmUp: 75 }
 const FRAME_MS = 1000 / 60
+const KEYSTROKE_TARGET_MS = 8
+const ADD_TARGET_MS = 4
+const FIRST_RENDER = { below: 400, timesChromium: 1.5 }
+
+const FIGURES = {
+  keystroke: 'counter, 20,000 products: keystroke -> grid laid out (p95)',
+  add: 'counter: add to cart -> totals laid out (p95)',
+  firstRender: 'counter, 20,000 products: first render -> laid out',
+  firstFrame: 'counter, 20,000 products: first render -> next frame',
+}
+
+function record(engine: bench_engine, result: pos_bench_result): void {
+  recordFigure(FIGURES.keystroke, engine, result.keystroke.dom.p95, { below: KEYSTROKE_TARGET_MS })
+  recordFigure(FIGURES.add, engine, result.add.p95, { below: ADD_TARGET_MS })
+  recordFigure(FIGURES.firstRender, engine, result.mountMs, engine === 'WebKitGTK' ? FIRST_RENDER : undefined)
+  recordFigure(FIGURES.firstFrame, engine, result.mountFrameMs)
+}
 
 const ms = (value: number) => `${value.toFixed(2)} ms`
 const budget = (value: number) => `${((value / FRAME_MS) * 100).toFixed(0)}% of a frame`
@@ -24,13 +44,14 @@ function report(engine: string, result: pos_bench_result): string {
   const { keystroke, add, cards } = result
   return [
     `${engine} (${result.userAgent})`,
-    `Counter with ${result.products} products (1366x768): mapping ${ms(result.mapMs)}, first render ${ms(result.mountMs)}`,
+    `Counter with ${result.products} products (1366x768): mapping ${ms(result.mapMs)}`,
+    `  first render to laid out ${ms(result.mountMs)}${engine === 'WebKitGTK' ? ` (target < ${FIRST_RENDER.below} ms and <= ${FIRST_RENDER.timesChromium}x Chromium's)` : ''}, to the next frame ${ms(result.mountFrameMs)}`,
     `  search index ${ms(result.indexMs)} (once per catalogue); one filter pass median ${ms(result.filter.median)}  p95 ${ms(result.filter.p95)}`,
     `  product cards in the page: ${cards.atStart} at the top, ${cards.midway} scrolled halfway, ${cards.afterSearch} after the searches; pictures loaded ${result.pictures.loaded} of ${result.pictures.shown}`,
-    `Keystroke in the search field to the grid laid out (${keystroke.samples} keystrokes; frame budget ${ms(FRAME_MS)}):`,
-    `  input to DOM and layout  median ${ms(keystroke.dom.median)}  p95 ${ms(keystroke.dom.p95)} (${budget(keystroke.dom.p95)}, target < 8 ms)  max ${ms(keystroke.dom.max)}`,
+    `Keystroke in the search field to the grid laid out (${keystroke.samples} keystrokes after ${OPTIONS.warmUp} untimed; frame budget ${ms(FRAME_MS)}):`,
+    `  input to DOM and layout  median ${ms(keystroke.dom.median)}  p95 ${ms(keystroke.dom.p95)} (${budget(keystroke.dom.p95)}, target < ${KEYSTROKE_TARGET_MS} ms)  max ${ms(keystroke.dom.max)}`,
     `  input to the next frame  median ${ms(keystroke.frame.median)}  p95 ${ms(keystroke.frame.p95)}  (includes the wait for the next vsync)`,
-    `Add to cart to the totals shown and laid out (${add.samples} adds): median ${ms(add.median)}  p95 ${ms(add.p95)} (target < 5 ms)  max ${ms(add.max)}`,
+    `Add to cart to the totals shown and laid out (${add.samples} adds after ${OPTIONS.warmUp} untimed): median ${ms(add.median)}  p95 ${ms(add.p95)} (target < ${ADD_TARGET_MS} ms)  max ${ms(add.max)}`,
   ].join('\n')
 }
 
@@ -38,9 +59,12 @@ it('counter search and cart with 20,000 products, in Chromium and WebKitGTK', as
   await withBenchPage(PAGE_DIR, async ({ page, url }) => {
     await page.goto(url)
     await page.waitForFunction(() => !!window.__posBench)
-    console.log(report('Chromium', await page.evaluate((options) => window.__posBench!.run(options), OPTIONS)))
+    const chromium = await page.evaluate((options) => window.__posBench!.run(options), OPTIONS)
+    console.log(report('Chromium', chromium))
+    record('Chromium', chromium)
 
     const webkit = await runBenchInWebKit<pos_bench_result>(url, '__posBench', OPTIONS)
     console.log(webkit.ok ? report('WebKitGTK', webkit.value) : `WebKitGTK: not measured: ${webkit.reason}`)
+    if (webkit.ok) record('WebKitGTK', webkit.value)
   })
 }, 600_000)

@@ -5,7 +5,7 @@ import { categoryChips, categoryOfChip, isChipActive } from './categoryChips'
 import { productOf } from './catalogueRules.testkit'
 import { gridColumns } from './gridColumns'
 import { DEFAULT_PRODUCT_IMAGE, MEDIA_ORIGIN, resolveImageUrl } from './imageUrl'
-import { buildSearchIndex, createNarrowingFilter, filterProducts } from './productFilter'
+import { activeProducts, buildSearchIndex, createNarrowingFilter, filterProducts, narrowsNothing } from './productFilter'
 
 const record = (id: number | string, name: string): category => ({ id, name })
 
@@ -89,6 +89,16 @@ describe('filtered products', () => {
     // The whole list is kept per catalogue: a restocked one shows its new product.
     expect(narrowing(restocked, categories, 'All', ' ').map((p) => p.id)).toEqual(filterProducts(restocked, categories, 'All', '').map((p) => p.id))
     expect(narrowing(restocked, categories, 'All', '').map((p) => p.id)).toContain(10)
+  })
+
+  it.each([
+    ['nothing chosen', 'All', '', true],
+    ['spaces typed', 'All Products', '   ', true],
+    ['a search', 'All', 'c', false],
+    ['a category', 'Drinks', ' ', false],
+  ])('%s: the whole catalogue shown without the index is the full filter’s list (%s, "%s")', (_case, chosen, search, whole) => {
+    expect(narrowsNothing(chosen, search)).toBe(whole)
+    if (whole) expect(activeProducts(catalogue)).toEqual(filterProducts(index, categories, chosen, search))
   })
 
   it.each<[string, [string, string][], boolean]>([

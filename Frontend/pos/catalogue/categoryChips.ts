@@ -18,7 +18,13 @@ export function categoryChips(categories: readonly (category | string)[], produc
     chips.push(name)
   }
   for (const record of categories) take(record)
-  for (const p of products) take(p.category)
+  // A catalogue names a few categories over and over: a value met before is skipped before it is trimmed and lower-cased.
+  const met = new Set<unknown>()
+  for (const p of products) {
+    if (met.has(p.category)) continue
+    met.add(p.category)
+    take(p.category)
+  }
   return chips
 }
 

@@ -22,21 +22,29 @@ function alternateCode(entry: unknown): string {
   return String(entry ?? '')
 }
 
-/** Active products only, in catalogue order. */
+const text = (value: unknown): string => String(value ?? '')
+
+/**
+ * Active products only, in catalogue order. Made as the counter opens with
+ * the whole catalogue, so each product costs one string built in place and
+ * one lower-casing; a category name shared by many products is lower-cased
+ * once.
+ */
 export function buildSearchIndex(products: readonly product[]): search_entry[] {
   const index: search_entry[] = []
+  const categories = new Map<unknown, string>()
   for (const p of products) {
     if (isInactive(p)) continue
-    const texts = [p.name, p.sku, p.barcode].map((text) => String(text ?? ''))
-    if (Array.isArray(p.alternateBarcodes)) for (const entry of p.alternateBarcodes) texts.push(alternateCode(entry))
+    // A typed search never holds a line break, so it cannot match across two fields.
+    let haystack = text(p.name) + '\n' + text(p.sku) + '\n' + text(p.barcode)
+    if (Array.isArray(p.alternateBarcodes)) for (const entry of p.alternateBarcodes) haystack += '\n' + alternateCode(entry)
+    let category = categories.get(p.category)
+    if (category === undefined) {
+      category = categoryNameOf(p.category).toLowerCase()
+      categories.set(p.category, category)
+    }
     const id = p.categoryId === null || p.categoryId === undefined || p.categoryId === '' ? NaN : Number(p.categoryId)
-    index.push({
-      product: p,
-      // A typed search never holds a line break, so it cannot match across two fields.
-      haystack: texts.join('\n').toLowerCase(),
-      category: categoryNameOf(p.category).toLowerCase(),
-      categoryId: Number.isFinite(id) ? id : null,
-    })
+    index.push({ product: p, haystack: haystack.toLowerCase(), category, categoryId: Number.isFinite(id) ? id : null })
   }
   return index
 }
@@ -79,6 +87,16 @@ function matchingEntries(
 }
 
 const searchOf = (text: string) => text.trim().toLowerCase()
+
+/** True when the category and the search leave every active product in the list. */
+export function narrowsNothing(chosenCategory: string, searchText: string): boolean {
+  return searchOf(searchText) === '' && isAll(chosenCategory)
+}
+
+/** The active products in catalogue order: the list when nothing narrows it, made without the search index. */
+export function activeProducts(products: readonly product[]): product[] {
+  return products.filter((p) => !isInactive(p))
+}
 
 export function filterProducts(
   index: readonly search_entry[],

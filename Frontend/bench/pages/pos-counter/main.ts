@@ -4,6 +4,12 @@ import { createMemoryHistory, createRouter } from 'vue-router'
 import 'bootstrap/dist/css/bootstrap.min.css'
 import 'bootstrap-icons/font/bootstrap-icons.min.css'
 import '@/frame/styles/global.css'
+// The interface's text font, in the weights it uses, as the application's entry loads it.
+import '@fontsource/inter/latin-400.css'
+import '@fontsource/inter/latin-500.css'
+import '@fontsource/inter/latin-600.css'
+import '@fontsource/inter/latin-700.css'
+import '@fontsource/inter/latin-800.css'
 import { buildSearchIndex, filterProducts } from '@/pos/catalogue/productFilter'
 import { productsFromWire } from '@/retail/productMapping'
 import { useRetailStore } from '@/retail/retailStore'
@@ -13,18 +19,26 @@ import CounterBench from './CounterBench.vue'
 
 /**
  * Bench-only page: the counter's catalogue and order summary with a large
- * catalogue. Times a keystroke in the search field until the grid is laid
- * out again, counts the cards in the page, and times adding a product until
- * the totals show it. The bundled demo pictures are served with the page
- * (`public` links to the interface's own), so the cards load real pictures
- * as at the counter rather than falling back on every card.
+ * catalogue. Times the first render until the page is laid out, a keystroke
+ * in the search field until the grid is laid out again, counts the cards in
+ * the page, and times adding a product until the totals show it. The bundled
+ * demo pictures are served with the page (`public` links to the interface's
+ * own), so the cards load real pictures as at the counter rather than
+ * falling back on every card. The text font is in place before the counter
+ * opens, as the entry page's preload has it in the application: laid out
+ * before it arrived, WebKitGTK looked up every family of the font stack
+ * through fontconfig in the middle of the first render.
  */
 
 export interface pos_bench_options {
   products: number
   keystrokes: number
   adds: number
+  /** untimed keystrokes and adds first, so that the timed ones run the code as warm as a cashier's do after the first minute */
+  warmUp: number
 }
+
+const TEXT_FONT_WEIGHTS = [400, 500, 600, 700, 800]
 
 const WORDS = ['Basmati', 'Danedar', 'Atta', 'Sugar', 'Milk', 'Ghee', 'Masala', 'Soap', 'Shampoo', 'Detergent']
 
@@ -62,12 +76,17 @@ async function run(options: pos_bench_options) {
   const products = productsFromWire(wireProducts(options.products))
   const mapMs = performance.now() - started
 
+  await Promise.all(TEXT_FONT_WEIGHTS.map((weight) => document.fonts.load(`${weight} 16px Inter`)))
+  await frame()
+
+  // First render: the counter mounted with the catalogue, its DOM complete and laid out (as a keystroke is timed), then the next frame.
   started = performance.now()
   retail.products = products
   app.mount('#app')
   await nextTick()
-  await frame()
+  void document.body.offsetHeight
   const mountMs = performance.now() - started
+  const mountFrameMs = (await frame()) - started
 
   const input = document.querySelector<HTMLInputElement>('[data-testid="pos-search"]')!
   const grid = document.querySelector<HTMLElement>('[data-testid="product-grid"]')!
@@ -105,25 +124,32 @@ async function run(options: pos_bench_options) {
     filterSamples.push(performance.now() - t0)
   }
 
-  let typed = 0
-  while (typed < options.keystrokes) {
-    for (const query of QUERIES) {
-      for (let n = 1; n <= query.length && typed < options.keystrokes; n += 1, typed += 1) await keystroke(query.slice(0, n))
-      await keystroke('')
+  async function typeQueries(keystrokes: number): Promise<void> {
+    let typed = 0
+    while (typed < keystrokes) {
+      for (const query of QUERIES) {
+        for (let n = 1; n <= query.length && typed < keystrokes; n += 1, typed += 1) await keystroke(query.slice(0, n))
+        await keystroke('')
+      }
     }
   }
+  await typeQueries(options.warmUp)
+  domSamples.length = 0
+  frameSamples.length = 0
+  await typeQueries(options.keystrokes)
   const visibleAfterSearch = cardsInPage()
 
   // Adding from a card until the total shows the new figure.
   const total = () => document.querySelector('[data-testid="total-grand"]')!.textContent
   const addSamples: number[] = []
-  for (let i = 0; i < options.adds; i += 1) {
+  for (let i = -options.warmUp; i < options.adds; i += 1) {
+    if (i === 0) addSamples.length = 0
     if (i % 25 === 0) {
       retail.clearCart()
       await nextTick()
     }
     const buttons = document.querySelectorAll<HTMLButtonElement>('.product-card .add-button')
-    const button = buttons[i % buttons.length]
+    const button = buttons[(i + buttons.length * options.warmUp) % buttons.length]
     await frame()
     const before = total()
     const t0 = performance.now()
@@ -147,6 +173,7 @@ async function run(options: pos_bench_options) {
     indexMs,
     filter: stats(filterSamples),
     mountMs,
+    mountFrameMs,
     cards: { atStart: cardsAtStart, midway: cardsMidway, afterSearch: visibleAfterSearch },
     keystroke: { dom: stats(domSamples), frame: stats(frameSamples), samples: domSamples.length },
     add: { ...stats(addSamples), samples: addSamples.length },
