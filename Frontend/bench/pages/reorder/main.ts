@@ -8,13 +8,15 @@ import '@/frame/styles/global.css'
 import { apiClient } from '@/session/apiClient'
 import ReorderView from '@/inventory/ReorderView.vue'
 import { filterRows, indexRows, readIntelligence, stockRowFields } from '@/inventory/reorder/reorderRules'
+import { laidOutWhen, typedAndLaidOut } from '../../support/laidOut'
 import { stats } from '../../support/timing'
 
 /**
  * Bench-only page: the reorder page with a large stock intelligence reply
- * (the same number of products in each of its three sections). Times a
- * keystroke in the search box until the shown section is laid out again,
- * in each section, and one filter pass on its own.
+ * (the same number of products in each of its three sections). Times the
+ * page's opening until its first rows are laid out, a keystroke in the
+ * search box until the shown section is laid out again, in each section,
+ * and one filter pass on its own.
  */
 
 export interface reorder_bench_options {
@@ -59,18 +61,21 @@ const frame = () => new Promise<number>((resolve) => requestAnimationFrame(() =>
 
 async function run(options: reorder_bench_options) {
   const body = reply(options.products)
-  apiClient.defaults.adapter = (async (config) => ({ data: body, status: 200, statusText: 'OK', headers: {}, config })) as AxiosAdapter
+  // The reply as the server sends it: axios parses it in the page, as it does the real one.
+  const sent = JSON.stringify(body)
+  apiClient.defaults.adapter = (async (config) => ({ data: sent, status: 200, statusText: 'OK', headers: {}, config })) as AxiosAdapter
   // The owner sees every column, costs included: the widest rows.
   localStorage.setItem('qivo_user', JSON.stringify({ id: 1, name: 'Owner', role: 'Business Owner' }))
 
   const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:rest(.*)*', component: { render: () => null } }] })
   await router.push('/reorder')
   const app = createApp(ReorderView).use(createPinia()).use(router)
+  const rows = () => document.querySelectorAll('tbody tr').length
   let started = performance.now()
   app.mount('#app')
-  const rows = () => document.querySelectorAll('tbody tr').length
-  while (rows() < 2) await frame()
-  const mountMs = performance.now() - started
+  // More than the one row that says the page is loading.
+  const mountMs = (await laidOutWhen(() => rows() >= 2)) - started
+  const mountFrameMs = (await frame()) - started
 
   // The search alone, over one section's prepared rows.
   const read = readIntelligence(body)
@@ -90,27 +95,29 @@ async function run(options: reorder_bench_options) {
   const perSection: { section: string; dom: ReturnType<typeof stats>; frame: ReturnType<typeof stats> }[] = []
   const allDom: number[] = []
 
+  const type = async (text: string): Promise<{ dom: number; frame: number }> => {
+    const t0 = await frame()
+    const dom = await typedAndLaidOut(input, text, table)
+    return { dom, frame: (await frame()) - t0 }
+  }
+
   for (const [position, button] of sections.entries()) {
     input.value = ''
     input.dispatchEvent(new Event('input', { bubbles: true }))
     button.click()
     await nextTick()
     await frame()
+    // One unmeasured round first: the engine compiles the section's filter and rows on first use.
+    for (const query of QUERIES) for (let n = 0; n <= query.length; n += 1) await type(query.slice(0, n))
     const domSamples: number[] = []
     const frameSamples: number[] = []
     let typed = 0
     while (typed < options.keystrokes) {
       for (const query of QUERIES) {
         for (let n = 0; n <= query.length && typed < options.keystrokes; n += 1, typed += 1) {
-          await frame()
-          const t0 = performance.now()
-          input.value = query.slice(0, n)
-          input.dispatchEvent(new Event('input', { bubbles: true }))
-          await nextTick()
-          void table.getBoundingClientRect()
-          void document.body.offsetHeight
-          domSamples.push(performance.now() - t0)
-          frameSamples.push((await frame()) - t0)
+          const sample = await type(query.slice(0, n))
+          domSamples.push(sample.dom)
+          frameSamples.push(sample.frame)
         }
       }
     }
@@ -122,6 +129,7 @@ async function run(options: reorder_bench_options) {
     products: options.products,
     rowsPerSection: options.products,
     mountMs,
+    mountFrameMs,
     indexMs,
     filter: stats(filterSamples),
     keystroke: { dom: stats(allDom), samples: allDom.length },

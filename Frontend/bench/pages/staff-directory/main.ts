@@ -1,4 +1,4 @@
-import { createApp, nextTick } from 'vue'
+import { createApp } from 'vue'
 import { createPinia } from 'pinia'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import type { AxiosAdapter } from 'axios'
@@ -9,12 +9,14 @@ import { apiClient } from '@/session/apiClient'
 import UsersView from '@/admin/users/UsersView.vue'
 import { filterStaffRows, prepareStaffRows, emptyStaffFilter } from '@/admin/users/staffDirectory'
 import { readStaffUsers } from '@/admin/users/staffRecords'
+import { laidOutWhen, typedAndLaidOut } from '../../support/laidOut'
 import { stats } from '../../support/timing'
 
 /**
  * Bench-only page: the staff directory of a business with many accounts
- * over three branches. Times a keystroke in its search box until the table
- * is laid out again, and one filter pass on its own.
+ * over three branches. Times its opening until the first rows are laid out,
+ * a keystroke in its search box until the table is laid out again, and one
+ * filter pass on its own.
  */
 
 export interface staff_bench_options {
@@ -56,8 +58,11 @@ const frame = () => new Promise<number>((resolve) => requestAnimationFrame(() =>
 
 async function run(options: staff_bench_options) {
   const list = users(options.users)
+  // Replies as the server sends them: axios parses them in the page, as it does real ones.
+  const sentUsers = JSON.stringify({ data: list })
+  const sentBranches = JSON.stringify({ data: BRANCHES })
   apiClient.defaults.adapter = (async (config) => ({
-    data: { data: config.url?.includes('/branches') ? BRANCHES : list },
+    data: config.url?.includes('/branches') ? sentBranches : sentUsers,
     status: 200,
     statusText: 'OK',
     headers: {},
@@ -68,11 +73,11 @@ async function run(options: staff_bench_options) {
   const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:rest(.*)*', component: { render: () => null } }] })
   await router.push('/settings?tab=users')
   const app = createApp(UsersView).use(createPinia()).use(router)
+  const rows = () => document.querySelectorAll('[data-testid="staff-row"]').length
   let started = performance.now()
   app.mount('#app')
-  const rows = () => document.querySelectorAll('[data-testid="staff-row"]').length
-  while (rows() === 0) await frame()
-  const mountMs = performance.now() - started
+  const mountMs = (await laidOutWhen(() => rows() > 0)) - started
+  const mountFrameMs = (await frame()) - started
 
   // The search alone, over the prepared rows.
   started = performance.now()
@@ -90,15 +95,10 @@ async function run(options: staff_bench_options) {
   const domSamples: number[] = []
   const frameSamples: number[] = []
   const type = async (text: string, record: boolean) => {
-    await frame()
-    const t0 = performance.now()
-    input.value = text
-    input.dispatchEvent(new Event('input', { bubbles: true }))
-    await nextTick()
-    void table.getBoundingClientRect()
-    void document.body.offsetHeight
+    const t0 = await frame()
+    const dom = await typedAndLaidOut(input, text, table)
     if (!record) return
-    domSamples.push(performance.now() - t0)
+    domSamples.push(dom)
     frameSamples.push((await frame()) - t0)
   }
   // One unmeasured round first: the engine compiles the filter and the table's render on first use.
@@ -113,6 +113,7 @@ async function run(options: staff_bench_options) {
   return {
     users: options.users,
     mountMs,
+    mountFrameMs,
     prepareMs,
     filter: stats(filterSamples),
     keystroke: { dom: stats(domSamples), frame: stats(frameSamples), samples: domSamples.length },
