@@ -325,6 +325,19 @@ describe('dates', () => {
     ])
   })
 
+  it.each([
+    new Date(2026, 0, 1, 0, 0, 0),
+    new Date(2026, 8, 5, 21, 7, 3),
+    new Date(2026, 11, 31, 12, 30, 59),
+    new Date(Number.NaN),
+  ])('writes %s as the Date methods of the web view do', (moment) => {
+    expect(localDay(moment)).toBe(moment.toLocaleDateString())
+    expect(localShortDate(moment)).toBe(moment.toLocaleDateString(undefined, { month: 'short', day: 'numeric', year: 'numeric' }))
+    expect(localClock(moment)).toBe(moment.toLocaleTimeString([], { hour: '2-digit', minute: '2-digit' }))
+    expect(localClockSeconds(moment)).toBe(moment.toLocaleTimeString([], { hour: '2-digit', minute: '2-digit', second: '2-digit' }))
+    if (!Number.isNaN(moment.getTime())) expect(localDateTime(moment.toISOString(), '')).toBe(moment.toLocaleString())
+  })
+
   it('writes a day and a time the web view\'s way', () => {
     const day = new Date(2026, 8, 5, 21, 7, 3)
     expect([localDay(day), localShortDate(day), localClock(day), localClockSeconds(day)].map(spaced)).toEqual([

@@ -182,30 +182,34 @@ export function monthDayYearClock(moment: Date): string {
   return MONTH_DAY_YEAR_CLOCK.format(moment)
 }
 
-/** The date as the web view writes one ("3/5/2026" in en-US). */
-export function localDay(moment: Date): string {
-  return moment.toLocaleDateString()
+/**
+ * A form of the web view's own locale, its formatter made on first use and
+ * kept: `toLocaleDateString` and its kin make a formatter on every call, which
+ * costs far more than the formatting (a table's rows redrawn on a keystroke
+ * spent most of the keystroke there).
+ */
+function localForm(options?: Intl.DateTimeFormatOptions): (moment: Date) => string {
+  let format: Intl.DateTimeFormat | null = null
+  // A formatter refuses an invalid date, which the Date methods write as such.
+  return (moment) => (Number.isNaN(moment.getTime()) ? 'Invalid Date' : (format ??= new Intl.DateTimeFormat(undefined, options)).format(moment))
 }
+
+/** The date as the web view writes one ("3/5/2026" in en-US), as `toLocaleDateString()` does. */
+export const localDay = localForm()
 
 /** "Mar 5, 2026" in the web view's locale. */
-export function localShortDate(moment: Date): string {
-  return moment.toLocaleDateString(undefined, { month: 'short', day: 'numeric', year: 'numeric' })
-}
+export const localShortDate = localForm({ month: 'short', day: 'numeric', year: 'numeric' })
 
 /** Hours and minutes, two digits each, in the web view's locale ("09:05 PM" in en-US). */
-export function localClock(moment: Date): string {
-  return moment.toLocaleTimeString([], { hour: '2-digit', minute: '2-digit' })
-}
+export const localClock = localForm({ hour: '2-digit', minute: '2-digit' })
 
 /** Hours, minutes and seconds, two digits each, in the web view's locale. */
-export function localClockSeconds(moment: Date): string {
-  return moment.toLocaleTimeString([], { hour: '2-digit', minute: '2-digit', second: '2-digit' })
-}
+export const localClockSeconds = localForm({ hour: '2-digit', minute: '2-digit', second: '2-digit' })
+
+/** Date and time as `toLocaleString()` writes them. */
+const localDayAndTime = localForm({ year: 'numeric', month: 'numeric', day: 'numeric', hour: 'numeric', minute: 'numeric', second: 'numeric' })
 
 const missingTime = (value: unknown) => value === undefined || value === null || value === ''
-
-// One formatter for every row: making one per date is what costs, in WebKit above all.
-let localDates: Intl.DateTimeFormat | null = null
 
 /**
  * A timestamp as the web view writes a date; "N/A" without one. A text that
@@ -215,15 +219,14 @@ export function localDate(value: unknown, unreadable?: string): string {
   if (missingTime(value)) return 'N/A'
   const moment = new Date(value as string)
   if (Number.isNaN(moment.getTime())) return unreadable ?? String(value)
-  localDates ??= new Intl.DateTimeFormat()
-  return localDates.format(moment)
+  return localDay(moment)
 }
 
 /** A timestamp as the web view writes a date and time; `missing` without one, the text as received when it is no time. */
 export function localDateTime(value: string | null | undefined, missing: string): string {
   if (!value) return missing
   const moment = new Date(value)
-  return Number.isNaN(moment.getTime()) ? value : moment.toLocaleString()
+  return Number.isNaN(moment.getTime()) ? value : localDayAndTime(moment)
 }
 
 const DAY_ONLY = /^\d{4}-\d{2}-\d{2}$/
