@@ -26,6 +26,7 @@ function report(engine: string, r: audit_bench_result): string {
     ...r.viewers.flatMap((v) => [
       `  ${v.viewer}: first page of ${v.rowsInPage} entries laid out after ${ms(v.mountMs)}`,
       `    keystroke in the search box to the page laid out     ${line(v.keystroke)}  (target: p95 under 8 ms)`,
+      `      of which the event and Vue's update                 median ${ms(v.keystroke.script.median)}  p95 ${ms(v.keystroke.script.p95)}`,
       `    filter changed to the new page laid out               ${line(v.filter)}  (target: p95 under 16 ms)`,
       `    page changed to the new page laid out                 ${line(v.page)}  (target: p95 under 16 ms)`,
     ]),

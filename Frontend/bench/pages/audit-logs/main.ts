@@ -7,7 +7,7 @@ import '@/frame/styles/global.css'
 import { apiClient } from '@/session/apiClient'
 import SecurityView from '@/admin/audit/SecurityView.vue'
 import UsersAuditTrail from '@/admin/audit/UsersAuditTrail.vue'
-import { laidOutWhen, typedAndLaidOut } from '../../support/laidOut'
+import { laidOutWhen, typedAndLaidOut, typingScripts } from '../../support/laidOut'
 import { stats } from '../../support/timing'
 
 /**
@@ -205,13 +205,14 @@ async function runViewer(v: viewer, options: audit_bench_options, served: { coun
   }
   // One unmeasured round first: the engine compiles the rows' render and the reply's handling on first use.
   await rounds(false)
+  typingScripts.length = 0
   const { keys, filters, pages } = await rounds(true)
   unmount()
   return {
     viewer: v.name,
     mountMs,
     rowsInPage,
-    keystroke: { ...stats(keys), samples: keys.length },
+    keystroke: { ...stats(keys), samples: keys.length, script: stats(typingScripts) },
     filter: { ...stats(filters), samples: filters.length },
     page: { ...stats(pages), samples: pages.length },
   }
