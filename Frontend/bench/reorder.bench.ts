@@ -27,11 +27,12 @@ function report(engine: string, r: reorder_bench_result): string {
     `${engine} (${r.userAgent})`,
     `  reorder page with ${r.rowsPerSection.toLocaleString('en')} products in each of its three sections, the reply parsed in the page:`,
     `    first rows laid out after ${ms(r.mountMs)}${engine === 'WebKitGTK' ? ' (target: under 400 ms and at most 1.5 times Chromium\'s)' : ''}; the next frame after ${ms(r.mountFrameMs)}`,
-    `  search index of one section ${ms(r.indexMs)} (once per reply); one filter pass median ${ms(r.filter.median)}  p95 ${ms(r.filter.p95)}`,
+    `  search index of one section ${ms(r.indexMs)} (once per reply and section, made after the first rows are painted); one filter pass median ${ms(r.filter.median)}  p95 ${ms(r.filter.p95)}`,
     `  keystroke in the search box to the section laid out (${r.keystroke.samples} keystrokes; frame budget ${ms(FRAME_MS)}):`,
     `    all sections  median ${ms(r.keystroke.dom.median)}  p95 ${ms(r.keystroke.dom.p95)}  max ${ms(r.keystroke.dom.max)}  (target: p95 under 8 ms)`,
     ...r.perSection.map(
-      (s) => `    ${s.section.padEnd(12)}  median ${ms(s.dom.median)}  p95 ${ms(s.dom.p95)};  to the next frame median ${ms(s.frame.median)}  p95 ${ms(s.frame.p95)}`,
+      (s) =>
+        `    ${s.section.padEnd(12)}  median ${ms(s.dom.median)}  p95 ${ms(s.dom.p95)} (the event and Vue's update median ${ms(s.script.median)}  p95 ${ms(s.script.p95)});  to the next frame median ${ms(s.frame.median)}  p95 ${ms(s.frame.p95)}`,
     ),
   ].join('\n')
 }

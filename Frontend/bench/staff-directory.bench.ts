@@ -28,6 +28,7 @@ function report(engine: string, r: staff_bench_result): string {
     `  first page of rows laid out after ${ms(r.mountMs)} (the next frame after ${ms(r.mountFrameMs)}); rows prepared once per load ${ms(r.prepareMs)}; one filter pass median ${ms(r.filter.median)}  p95 ${ms(r.filter.p95)}`,
     `  keystroke in the search box to the table laid out (${r.keystroke.samples} keystrokes; frame budget ${ms(FRAME_MS)}):`,
     `    median ${ms(r.keystroke.dom.median)}  p95 ${ms(r.keystroke.dom.p95)}  max ${ms(r.keystroke.dom.max)}  (target: p95 under 8 ms)`,
+    `    of which the event and Vue's update median ${ms(r.keystroke.script.median)}  p95 ${ms(r.keystroke.script.p95)}`,
     `    to the next frame median ${ms(r.keystroke.frame.median)}  p95 ${ms(r.keystroke.frame.p95)}`,
   ].join('\n')
 }

@@ -30,12 +30,16 @@ export function laidOutWhen(shown: () => boolean, layoutOf: Element = document.b
 }
 
 
+/** The script part of every typing timed so far (the event and Vue's update, before the layout), for reports. */
+export const typingScripts: number[] = []
+
 /** One input event in a text field until Vue has updated the page and the browser has laid it out: the time it took. */
 export async function typedAndLaidOut(input: HTMLInputElement, text: string, layoutOf: Element): Promise<number> {
   const t0 = performance.now()
   input.value = text
   input.dispatchEvent(new Event('input', { bubbles: true }))
   await nextTick()
+  typingScripts.push(performance.now() - t0)
   void layoutOf.getBoundingClientRect()
   void document.body.offsetHeight
   return performance.now() - t0

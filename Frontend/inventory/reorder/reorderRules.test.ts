@@ -1,7 +1,7 @@
 // @vitest-environment node
-import { afterEach, describe, expect, it } from 'vitest'
+import { afterEach, describe, expect, it, vi } from 'vitest'
 import type { user } from '@/session/user'
-import { canSeeCosts, filterRows, indexRows, priority, productLine, readIntelligence, stockRowFields, velocityRowFields } from './reorderRules'
+import { canSeeCosts, filterRows, indexRows, prepareIndex, priority, productLine, readIntelligence, stockRowFields, velocityRowFields } from './reorderRules'
 
 afterEach(() => localStorage.clear())
 
@@ -80,6 +80,16 @@ describe('the search', () => {
     ['xyz', [], []],
   ])('%j finds reorder rows %j and velocity rows %j', (text, reorderIds, velocityIds) => {
     expect([ids(filterRows(reorder, text)), ids(filterRows(velocity, text))]).toEqual([reorderIds, velocityIds])
+  })
+
+  it('reads no row\'s fields while the rows are shown unfiltered, and reads them once for every later search', () => {
+    const fields = vi.fn(stockRowFields)
+    const index = indexRows([{ inventory_id: 1, product_name: 'Gold Danedar Tea', sku: 'MM-0002', branch_name: 'Tariq Road' }], fields)
+    expect(filterRows(index, ' ')).toHaveLength(1)
+    expect(fields).not.toHaveBeenCalled()
+    prepareIndex(index)
+    expect([filterRows(index, 'gold'), filterRows(index, 'tariq'), filterRows(index, 'x')].map((rows) => rows.length)).toEqual([1, 1, 0])
+    expect(fields).toHaveBeenCalledTimes(1)
   })
 })
 

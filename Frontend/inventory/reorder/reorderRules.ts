@@ -121,19 +121,35 @@ export const deadStockTexts = once((row: dead_stock_item) => ({
  * thousands of rows on every keystroke, and lower-casing each row's fields
  * anew each time would cost most of a frame. The texts are also laid end to
  * end (see `textIndex`), so a search is one scan rather than a look at each row.
+ * They are made on first use (`prepareIndex`, or the first search), not with
+ * the index: a list shown unfiltered needs none of them.
  */
 export interface search_index<T> {
   rows: readonly T[]
-  keys: readonly string[]
-  text: text_index
+  readonly keys: readonly string[]
+  readonly text: text_index
 }
 
 // A character no one types into the search box: a search text never spans two fields, nor two rows.
 const FIELD_BREAK = '\u0001'
 
 export function indexRows<T>(rows: readonly T[], fields: (row: T) => readonly (string | null | undefined)[]): search_index<T> {
-  const keys = rows.map((row) => fields(row).map((text) => String(text ?? '').toLowerCase()).join(FIELD_BREAK))
-  return { rows, keys, text: textIndex(keys, FIELD_BREAK) }
+  let keys: string[] | null = null
+  let text: text_index | null = null
+  return {
+    rows,
+    get keys() {
+      return (keys ??= rows.map((row) => fields(row).map((field) => String(field ?? '').toLowerCase()).join(FIELD_BREAK)))
+    },
+    get text() {
+      return (text ??= textIndex(this.keys, FIELD_BREAK))
+    },
+  }
+}
+
+/** Makes the index's search texts now, ahead of the first search. */
+export function prepareIndex(index: search_index<unknown>): void {
+  void index.text
 }
 
 /** The rows whose fields contain the trimmed, lower-cased text; every row for a blank text. */

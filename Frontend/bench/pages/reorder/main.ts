@@ -7,8 +7,8 @@ import 'bootstrap-icons/font/bootstrap-icons.min.css'
 import '@/frame/styles/global.css'
 import { apiClient } from '@/session/apiClient'
 import ReorderView from '@/inventory/ReorderView.vue'
-import { filterRows, indexRows, readIntelligence, stockRowFields } from '@/inventory/reorder/reorderRules'
-import { laidOutWhen, typedAndLaidOut } from '../../support/laidOut'
+import { filterRows, indexRows, prepareIndex, readIntelligence, stockRowFields } from '@/inventory/reorder/reorderRules'
+import { laidOutWhen, typedAndLaidOut, typingScripts } from '../../support/laidOut'
 import { stats } from '../../support/timing'
 
 /**
@@ -81,6 +81,7 @@ async function run(options: reorder_bench_options) {
   const read = readIntelligence(body)
   started = performance.now()
   const index = indexRows(read.reorder_analytics.items, stockRowFields)
+  prepareIndex(index)
   const indexMs = performance.now() - started
   const filterSamples: number[] = []
   for (let i = 0; i < 60; i += 1) {
@@ -92,7 +93,7 @@ async function run(options: reorder_bench_options) {
   const input = document.querySelector<HTMLInputElement>('input[type="search"]')!
   const table = document.querySelector<HTMLElement>('.rows-scroll')!
   const sections = [...document.querySelectorAll<HTMLButtonElement>('.section-button')]
-  const perSection: { section: string; dom: ReturnType<typeof stats>; frame: ReturnType<typeof stats> }[] = []
+  const perSection: { section: string; dom: ReturnType<typeof stats>; script: ReturnType<typeof stats>; frame: ReturnType<typeof stats> }[] = []
   const allDom: number[] = []
 
   const type = async (text: string): Promise<{ dom: number; frame: number }> => {
@@ -111,6 +112,7 @@ async function run(options: reorder_bench_options) {
     for (const query of QUERIES) for (let n = 0; n <= query.length; n += 1) await type(query.slice(0, n))
     const domSamples: number[] = []
     const frameSamples: number[] = []
+    typingScripts.length = 0
     let typed = 0
     while (typed < options.keystrokes) {
       for (const query of QUERIES) {
@@ -122,7 +124,7 @@ async function run(options: reorder_bench_options) {
       }
     }
     allDom.push(...domSamples)
-    perSection.push({ section: ['smart', 'velocity', 'dead'][position], dom: stats(domSamples), frame: stats(frameSamples) })
+    perSection.push({ section: ['smart', 'velocity', 'dead'][position], dom: stats(domSamples), script: stats(typingScripts), frame: stats(frameSamples) })
   }
   app.unmount()
   return {

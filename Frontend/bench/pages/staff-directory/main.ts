@@ -9,7 +9,7 @@ import { apiClient } from '@/session/apiClient'
 import UsersView from '@/admin/users/UsersView.vue'
 import { filterStaffRows, prepareStaffRows, emptyStaffFilter } from '@/admin/users/staffDirectory'
 import { readStaffUsers } from '@/admin/users/staffRecords'
-import { laidOutWhen, typedAndLaidOut } from '../../support/laidOut'
+import { laidOutWhen, typedAndLaidOut, typingScripts } from '../../support/laidOut'
 import { stats } from '../../support/timing'
 
 /**
@@ -103,6 +103,7 @@ async function run(options: staff_bench_options) {
   }
   // One unmeasured round first: the engine compiles the filter and the table's render on first use.
   for (const query of QUERIES) for (let n = 0; n <= query.length; n += 1) await type(query.slice(0, n), false)
+  typingScripts.length = 0
   let typed = 0
   while (typed < options.keystrokes) {
     for (const query of QUERIES) {
@@ -116,7 +117,7 @@ async function run(options: staff_bench_options) {
     mountFrameMs,
     prepareMs,
     filter: stats(filterSamples),
-    keystroke: { dom: stats(domSamples), frame: stats(frameSamples), samples: domSamples.length },
+    keystroke: { dom: stats(domSamples), script: stats(typingScripts), frame: stats(frameSamples), samples: domSamples.length },
     userAgent: navigator.userAgent,
   }
 }
