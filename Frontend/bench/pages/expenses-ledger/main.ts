@@ -1,8 +1,6 @@
 import { createApp, nextTick, type ComponentPublicInstance } from 'vue'
 import { createPinia } from 'pinia'
-import 'bootstrap/dist/css/bootstrap.min.css'
-import 'bootstrap-icons/font/bootstrap-icons.min.css'
-import '@/frame/styles/global.css'
+import { appFontLoaded } from '../../support/appStyles'
 import { addDays, localDayText } from '@/common/localDay'
 import { useExpensesStore } from '@/expenses/expensesStore'
 import type { expense } from '@/expenses/expenseRecords'
@@ -47,6 +45,7 @@ function expensesOf(count: number, today: string): expense[] {
 const frame = () => new Promise<number>((resolve) => requestAnimationFrame(() => resolve(performance.now())))
 
 async function run(options: expenses_bench_options) {
+  await appFontLoaded()
   const pinia = createPinia()
   const store = useExpensesStore(pinia)
   const today = localDayText()
