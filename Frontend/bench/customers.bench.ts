@@ -35,6 +35,7 @@ function report(engine: string, r: customers_bench_result, firstOpens: number[])
     `  customers page with ${r.customers} customers: first list shown ${ms(r.mountMs)}`,
     `  one search pass over the list: median ${ms(r.filter.median)}  p95 ${ms(r.filter.p95)}`,
     `  keystroke in the search to the page laid out (${r.keystroke.samples} keystrokes): median ${ms(r.keystroke.median)}  p95 ${ms(r.keystroke.p95)}  max ${ms(r.keystroke.max)}  (target: p95 under 8 ms)`,
+    `    of which the page's update before style and layout: median ${ms(r.keystroke.update.median)}  p95 ${ms(r.keystroke.update.p95)}`,
     `  account opened with ${r.ledgerEntries} ledger entries, its ledger laid out: first open in ${firstOpens.length} fresh pages: median ${ms(first.median)}  max ${ms(first.max)}  (${firstOpens.map((v) => v.toFixed(0)).join(', ')})`,
     `    ${r.open.samples} later opens: median ${ms(r.open.median)}  p95 ${ms(r.open.p95)}  max ${ms(r.open.max)}`,
     `    ledger rows in the page: ${r.open.rowsInPage} of ${r.ledgerEntries}; the last entry shown when scrolled to the end: ${r.open.lastEntryReached ? 'yes' : 'no'}`,

@@ -144,6 +144,8 @@ async function run(options: customers_bench_options) {
 
   const input = document.querySelector<HTMLInputElement>('.toolbar-search input')!
   let keystrokes: number[] = []
+  // The part of each keystroke until the page's update is done, before its style and layout.
+  let updates: number[] = []
   // Each keystroke starts after a frame, as a typist's does: the one before it is painted, none is batched with it.
   async function keystroke(value: string): Promise<void> {
     await frame()
@@ -151,8 +153,10 @@ async function run(options: customers_bench_options) {
     input.value = value
     input.dispatchEvent(new Event('input', { bubbles: true }))
     await nextTick()
+    const updated = performance.now()
     layout()
     keystrokes.push(performance.now() - t0)
+    updates.push(updated - t0)
   }
   // One unmeasured round first: the engine compiles the search and the rows' render on first use.
   for (const query of QUERIES) {
@@ -160,6 +164,7 @@ async function run(options: customers_bench_options) {
     await keystroke('')
   }
   keystrokes = []
+  updates = []
   while (keystrokes.length < options.keystrokes) {
     for (const query of QUERIES) {
       for (let n = 1; n <= query.length; n += 1) await keystroke(query.slice(0, n))
@@ -192,7 +197,7 @@ async function run(options: customers_bench_options) {
     userAgent: navigator.userAgent,
     mountMs,
     filter: stats(filterSamples),
-    keystroke: { ...stats(keystrokes), samples: keystrokes.length },
+    keystroke: { ...stats(keystrokes), samples: keystrokes.length, update: stats(updates) },
     // The first open also compiles the account's code (timed apart, in fresh pages); the later ones are the everyday case.
     open: { ...stats(opens.slice(1)), samples: opens.length - 1, rowsInPage, lastEntryReached },
   }
