@@ -1,12 +1,15 @@
 import { createApp, nextTick } from 'vue'
 import { createPinia } from 'pinia'
 import { createMemoryHistory, createRouter } from 'vue-router'
-import { appFontLoaded } from '../../support/appStyles'
+import 'bootstrap/dist/css/bootstrap.min.css'
+import 'bootstrap-icons/font/bootstrap-icons.min.css'
+import '@/frame/styles/global.css'
 import CustomerView from '@/customers/CustomerView.vue'
 import type { customer, ledger_entry } from '@/retail/customerRecords'
 import type { action_result } from '@/retail/types'
 import { useCustomersStore } from '@/retail/customersStore'
 import { filterCustomers, searchableCustomers } from '@/customers/list/customerList'
+import { appFontsLoaded } from '../../support/appFonts'
 import { stats } from '../../support/timing'
 
 /**
@@ -79,7 +82,7 @@ async function until(test: () => boolean): Promise<void> {
 
 /** The customers page mounted with a large shop, its list shown and laid out. */
 async function mountPage(options: customers_bench_options) {
-  await appFontLoaded()
+  await appFontsLoaded()
   const pinia = createPinia()
   const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:rest(.*)*', component: { render: () => null } }] })
   await router.push('/customer?tab=customers')

@@ -1,11 +1,14 @@
 import { createApp, nextTick, type ComponentPublicInstance } from 'vue'
 import { createPinia } from 'pinia'
-import { appFontLoaded } from '../../support/appStyles'
+import 'bootstrap/dist/css/bootstrap.min.css'
+import 'bootstrap-icons/font/bootstrap-icons.min.css'
+import '@/frame/styles/global.css'
 import { addDays, localDayText } from '@/common/localDay'
 import { useExpensesStore } from '@/expenses/expensesStore'
 import type { expense } from '@/expenses/expenseRecords'
 import { exportExpensesCsv } from '@/expenses/ledger/expenseCsv'
 import type { ledger_filter, ledger_period } from '@/expenses/ledger/ledgerFilter'
+import { appFontsLoaded } from '../../support/appFonts'
 import { stats } from '../../support/timing'
 import LedgerBench from './LedgerBench.vue'
 
@@ -45,7 +48,7 @@ function expensesOf(count: number, today: string): expense[] {
 const frame = () => new Promise<number>((resolve) => requestAnimationFrame(() => resolve(performance.now())))
 
 async function run(options: expenses_bench_options) {
-  await appFontLoaded()
+  await appFontsLoaded()
   const pinia = createPinia()
   const store = useExpensesStore(pinia)
   const today = localDayText()
