@@ -11,18 +11,36 @@ import { onBeforeUnmount, onMounted, type Ref } from 'vue'
 export function useViewportFill(
   target: Ref<HTMLElement | null>,
   options: { bottom?: number; min?: number | (() => number) } = {},
-): { measure: () => void } {
+): { minChanged: () => void } {
   const bottom = options.bottom ?? 24
   const min = options.min ?? 360
   let observer: ResizeObserver | null = null
+  // Where the screen starts on the page, as last measured.
+  let top: number | null = null
 
-  /** Measures again; call it when the screen changes what it shows (and so its `min`). */
+  function fit(element: HTMLElement, at: number): void {
+    const least = typeof min === 'function' ? min() : min
+    element.style.setProperty('--fill-height', `${Math.max(least, Math.floor(window.innerHeight - at - bottom))}px`)
+  }
+
   function measure(): void {
     const element = target.value
     if (!element) return
-    const top = element.getBoundingClientRect().top + window.scrollY
-    const least = typeof min === 'function' ? min() : min
-    element.style.setProperty('--fill-height', `${Math.max(least, Math.floor(window.innerHeight - top - bottom))}px`)
+    top = element.getBoundingClientRect().top + window.scrollY
+    fit(element, top)
+  }
+
+  /**
+   * Call it when the screen changes what it shows, and so its `min`. The
+   * screen starts where it did (what stands above it has not changed, or the
+   * observer has measured again): reading its place would lay out the page
+   * with the new view half made, its data still on the way.
+   */
+  function minChanged(): void {
+    const element = target.value
+    if (!element) return
+    if (top === null) measure()
+    else fit(element, top)
   }
 
   onMounted(() => {
@@ -38,5 +56,5 @@ export function useViewportFill(
     window.removeEventListener('resize', measure)
     observer?.disconnect()
   })
-  return { measure }
+  return { minChanged }
 }

@@ -14,6 +14,7 @@ import { registerDataStoreReset } from '@/session/storeRegistry'
 import type { expense, expense_body, expense_category, expense_id, recurring_expense } from './expenseRecords'
 import * as figures from './expenseFigures'
 import * as service from './expenseService'
+import { prepareLedgerSearch } from './ledger/ledgerFilter'
 import { EXPENSE_RECORD, expenseOnRecord } from './onRecord'
 import { nextDueDate } from './recurring/recurringSchedule'
 
@@ -92,7 +93,11 @@ export const useExpensesStore = defineStore('expenses', () => {
   /** the payment of a recurring expense: one at a time, looked for on the server when its reply is lost */
   const recurringPayment = useOnceOnly()
 
-  const prepared = computed(() => figures.prepareExpenses(expenses.value))
+  const prepared = computed(() => {
+    const entries = figures.prepareExpenses(expenses.value)
+    prepareLedgerSearch(entries)
+    return entries
+  })
   const thisMonth = computed(() => figures.inMonth(prepared.value, today.value.slice(0, 7)))
   const totalExpensesToday = computed(() => figures.totalOnDay(prepared.value, today.value))
   const totalExpensesThisMonth = computed(() => figures.totalOf(thisMonth.value))

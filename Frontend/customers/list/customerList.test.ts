@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import type { customer } from '@/retail/customerRecords'
-import { customerFigures, filterCustomers, searchableCustomers, type customer_filter } from './customerList'
+import { customerFigures, customerSearch, filterCustomers, searchableCustomers, type customer_filter } from './customerList'
 
 const c = (id: number, fields: Partial<customer> = {}): customer => ({ id, name: `Customer ${id}`, phone: '', ...fields })
 
@@ -69,3 +69,36 @@ describe('search and filters', () => {
     expect(filterCustomers(rows, { ...all, ...filter }).map((x) => x.id)).toEqual(ids)
   })
 })
+
+describe('a search typed letter by letter', () => {
+  const shop = [
+    c(1, { name: 'Zainab Bibi', phone: '0300-1234567', type: 'regular', status: 'outstanding' }),
+    c(2, { name: 'Ahmed Raza', phone: '0321 7654321', type: 'wholesale', status: 'clear' }),
+    c(3, { name: 'zain traders', phone: '042-35761234', type: 'business', status: 'overdue' }),
+    c(4, { name: 'ΑΣΒ Store', phone: '0333-0001111' }),
+    c(5, { name: 'Zain Ali', phone: '0300-7777777', type: 'business', status: 'overdue' }),
+  ]
+  const all: customer_filter = { search: '', type: 'all', status: 'all' }
+
+  // Each step narrows, widens or changes a filter; every answer must be the one a search from scratch gives.
+  it.each<[string, Partial<customer_filter>[]]>([
+    ['typed on, then cleared', [{ search: 'z' }, { search: 'za' }, { search: 'zai' }, { search: 'zain ' }, { search: 'zain t' }, {}]],
+    ['a letter taken back finds the customers the longer text had left out', [{ search: 'zain t' }, { search: 'zain ' }, { search: 'zain' }]],
+    ['a capital typed on matches as the lower case does', [{ search: 'Z' }, { search: 'ZA' }, { search: 'ZAIN' }]],
+    ['digits of a phone typed on', [{ search: '0' }, { search: '03' }, { search: '0300' }, { search: '0300-7' }]],
+    [
+      'a text whose lower case changes as it grows (a final sigma) searches every customer again',
+      [{ search: 'ΑΣ' }, { search: 'ΑΣΒ' }],
+    ],
+    ['a type or status chosen between two letters', [{ search: 'z' }, { search: 'z', type: 'business' }, { search: 'za', type: 'business' }, { search: 'zai', status: 'overdue' }]],
+    ['a filter without a search', [{ type: 'business' }, { type: 'business', search: 'ali' }, { type: 'all', search: 'ali' }]],
+  ])('%s', (_case, steps) => {
+    const rows = searchableCustomers(shop)
+    const search = customerSearch(rows)
+    for (const step of steps) {
+      const filter = { ...all, ...step }
+      expect(search(filter).map((x) => x.id), JSON.stringify(filter)).toEqual(filterCustomers(rows, filter).map((x) => x.id))
+    }
+  })
+})
+

@@ -73,21 +73,48 @@ export function searchableCustomers(list: readonly customer[]): searchable_custo
   return list.map((c) => ({ customer: c, name: lower(c.name), phone: String(c.phone ?? ''), type: typeOf(c), status: c.status }))
 }
 
+function matching(rows: readonly searchable_customer[], filter: customer_filter): searchable_customer[] {
+  const text = filter.search.trim()
+  const name = text.toLowerCase()
+  const found: searchable_customer[] = []
+  for (const row of rows) {
+    if (text && !row.name.includes(name) && !row.phone.includes(text)) continue
+    if (filter.type !== 'all' && row.type !== filter.type) continue
+    if (filter.status !== 'all' && row.status !== filter.status) continue
+    found.push(row)
+  }
+  return found
+}
+
 /**
  * Search (a name ignoring letter case, or the phone as typed), then the type,
  * then the credit status as stored, exactly.
  */
 export function filterCustomers(rows: readonly searchable_customer[], filter: customer_filter): customer[] {
-  const text = filter.search.trim()
-  const name = text.toLowerCase()
-  const found: customer[] = []
-  for (const row of rows) {
-    if (text && !row.name.includes(name) && !row.phone.includes(text)) continue
-    if (filter.type !== 'all' && row.type !== filter.type) continue
-    if (filter.status !== 'all' && row.status !== filter.status) continue
-    found.push(row.customer)
+  return matching(rows, filter).map((row) => row.customer)
+}
+
+/**
+ * `filterCustomers` over one list, for a search typed letter by letter: a
+ * text that holds the previous one (in its letters as typed and as lower
+ * case) can only match customers the previous one matched, so only those are
+ * searched again; with nothing chosen the list is the whole list.
+ */
+export function customerSearch(rows: readonly searchable_customer[]): (filter: customer_filter) => customer[] {
+  const everyone = rows.map((row) => row.customer)
+  let last: { text: string; name: string; type: string; status: string; rows: searchable_customer[] } | null = null
+  return (filter) => {
+    const text = filter.search.trim()
+    if (!text && filter.type === 'all' && filter.status === 'all') {
+      last = null
+      return everyone
+    }
+    const name = text.toLowerCase()
+    const narrower = last && last.text && last.type === filter.type && last.status === filter.status && text.includes(last.text) && name.includes(last.name)
+    const found = matching(narrower ? last!.rows : rows, filter)
+    last = { text, name, type: filter.type, status: filter.status, rows: found }
+    return found.map((row) => row.customer)
   }
-  return found
 }
 
 export const TYPE_FILTERS: readonly { value: customer_type_filter; label: string }[] = [

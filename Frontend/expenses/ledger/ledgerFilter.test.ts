@@ -3,7 +3,7 @@ import { describe, expect, it } from 'vitest'
 import { localDayText } from '@/common/localDay'
 import { prepareExpenses } from '../expenseFigures'
 import type { expense } from '../expenseRecords'
-import { emptyLedgerFilter, filterLedger, isFiltered, periodOptions, periodRange, type ledger_filter, type ledger_period } from './ledgerFilter'
+import { emptyLedgerFilter, filterLedger, isFiltered, periodOptions, prepareLedgerSearch, periodRange, type ledger_filter, type ledger_period } from './ledgerFilter'
 
 describe('period presets', () => {
   // Each case is the local day the clock shows; 00:30 on the 1st is still the last day of the month before in UTC.
@@ -65,3 +65,33 @@ describe('the ledger filter', () => {
     expect(isFiltered({ ...emptyLedgerFilter(), to: '2026-03-01' })).toBe(true)
   })
 })
+
+describe('the search over a long ledger', () => {
+  // Long enough to be searched through one string of every expense's texts.
+  const rows: expense[] = Array.from({ length: 1500 }, (_, i) => ({
+    id: i + 1,
+    date: '2026-03-01',
+    description: ['Tea', 'Shop rent', 'K-Electric bill', 'Carrier bags'][i % 4] + (i % 7 === 0 ? ` ${i}` : ''),
+    reference: i % 3 === 0 ? '' : `BAG-${i}`,
+    category: 'Misc',
+    method: 'Cash',
+    amount: 10,
+  }))
+  const entries = prepareExpenses(rows)
+  prepareLedgerSearch(entries)
+  const looked = (search: string) =>
+    rows.filter((r) => String(r.description).toLowerCase().includes(search) || String(r.reference).toLowerCase().includes(search)).map((r) => r.id)
+
+  it.each<[string, string, string]>([
+    ['one letter', 'k', 'k'],
+    ['one digit', '7', '7'],
+    ['a word in any capitals', 'RENT', 'rent'],
+    ['a reference', 'bag-14', 'bag-14'],
+    // "Tea" followed by the reference "BAG-…": no expense holds "teabag" in one of its two texts.
+    ['the end of a description and the start of its reference are not one text', 'teabag', 'teabag'],
+    ['nothing found', 'xyz', 'xyz'],
+  ])('%s', (_case, search, lowered) => {
+    expect(filterLedger(entries, { ...emptyLedgerFilter(), search }, '2026-03-20').map((e) => e.record.id)).toEqual(looked(lowered))
+  })
+})
+

@@ -10,6 +10,7 @@ import {
   yearRange,
   type DayRange,
 } from '@/common/localPeriod'
+import { INDEXED_FROM, rowsWithText, textIndexOf } from '@/common/textIndex'
 import type { PeriodOption } from '@/common/ui/PeriodSelect.vue'
 import type { prepared_expense } from '../expenseFigures'
 
@@ -78,6 +79,19 @@ export function periodRange(period: ledger_period, today: DayText, from = '', to
   }
 }
 
+/** Between an expense's description and reference in its search text: a character no one can type, so no match spans both. */
+const APART = '\u0000'
+
+const searchTextOf = (e: prepared_expense): string => e.description + APART + e.reference
+
+/**
+ * Makes a long list's search text with the list (see `rowsWithText`), so
+ * that the first keystroke of a search does not wait for it.
+ */
+export function prepareLedgerSearch(entries: readonly prepared_expense[]): void {
+  if (entries.length >= INDEXED_FROM) textIndexOf(entries, searchTextOf, APART)
+}
+
 /**
  * The entries that pass every filter, in list order: the search in the
  * description or the reference, the category, the method (any capitals; an
@@ -90,9 +104,12 @@ export function filterLedger(entries: readonly prepared_expense[], filter: ledge
   const method = filter.method.toLowerCase()
   const range = periodRange(filter.period, today, filter.from, filter.to)
   const bounded = range.from !== null || range.to !== null
+  // A long list is searched in one string of every expense's texts; the other filters then look at the matches.
+  const indexed = search !== '' && !search.includes(APART)
+  const searched = indexed ? rowsWithText(entries, searchTextOf, search, APART) : entries
   const out: prepared_expense[] = []
-  for (const e of entries) {
-    if (search && !e.description.includes(search) && !e.reference.includes(search)) continue
+  for (const e of searched) {
+    if (search && !indexed && !e.description.includes(search) && !e.reference.includes(search)) continue
     if (category && e.category !== category) continue
     if (method && e.method !== method) continue
     if (bounded && e.periodDay !== null && !dayInRange(e.periodDay, range)) continue

@@ -9,6 +9,7 @@ import type { customer, ledger_entry } from '@/retail/customerRecords'
 import type { action_result } from '@/retail/types'
 import { useCustomersStore } from '@/retail/customersStore'
 import { filterCustomers, searchableCustomers } from '@/customers/list/customerList'
+import { appFontsLoaded } from '../../support/appFonts'
 import { stats } from '../../support/timing'
 
 /**
@@ -79,7 +80,9 @@ async function until(test: () => boolean): Promise<void> {
   if (!test()) throw new Error('The page did not show what was expected.')
 }
 
-async function run(options: customers_bench_options) {
+/** The customers page mounted with a large shop, its list shown and laid out. */
+async function mountPage(options: customers_bench_options) {
+  await appFontsLoaded()
   const pinia = createPinia()
   const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:rest(.*)*', component: { render: () => null } }] })
   await router.push('/customer?tab=customers')
@@ -99,7 +102,39 @@ async function run(options: customers_bench_options) {
   createApp(CustomerView).use(pinia).use(router).mount('#app')
   await until(() => document.querySelectorAll('.customer-row').length === 10)
   layout()
-  const mountMs = performance.now() - started
+  return { store, entries, mountMs: performance.now() - started }
+}
+
+// Opened: the ledger's first rows are in the page and the scroll area spans all of its entries.
+const ledgerRowsInPage = () => document.querySelectorAll('.ledger-table tbody tr[data-index]').length
+const ledgerScroller = () => document.querySelector<HTMLElement>('.ledger-scroll')
+
+/** A click on the list's row at `place` until the account's ledger is laid out, in ms. */
+async function openAccount(place: number, entries: readonly ledger_entry[]): Promise<number> {
+  const spansAll = () => (ledgerScroller()?.scrollHeight ?? 0) > entries.length * 30
+  const row = document.querySelectorAll<HTMLElement>('.customer-row')[place]
+  const t0 = performance.now()
+  row.click()
+  await until(() => ledgerRowsInPage() > 0 && spansAll())
+  layout()
+  return performance.now() - t0
+}
+
+/**
+ * The first account opened after the page is shown, as a cashier's first
+ * click on a customer: the engine also compiles the account's code. Run in a
+ * freshly loaded page each time.
+ */
+async function firstOpen(options: customers_bench_options): Promise<number> {
+  const { entries } = await mountPage(options)
+  // The list is painted and the page idle before anyone clicks a row.
+  await new Promise((ok) => requestAnimationFrame(() => setTimeout(ok, 0)))
+  await new Promise((ok) => setTimeout(ok, 200))
+  return openAccount(0, entries)
+}
+
+async function run(options: customers_bench_options) {
+  const { store, entries, mountMs } = await mountPage(options)
 
   // The search itself, without the page: one pass over the prepared list per text.
   const prepared = searchableCustomers(store.customers)
@@ -112,6 +147,8 @@ async function run(options: customers_bench_options) {
 
   const input = document.querySelector<HTMLInputElement>('.toolbar-search input')!
   let keystrokes: number[] = []
+  // The part of each keystroke until the page's update is done, before its style and layout.
+  let updates: number[] = []
   // Each keystroke starts after a frame, as a typist's does: the one before it is painted, none is batched with it.
   async function keystroke(value: string): Promise<void> {
     await frame()
@@ -119,8 +156,10 @@ async function run(options: customers_bench_options) {
     input.value = value
     input.dispatchEvent(new Event('input', { bubbles: true }))
     await nextTick()
+    const updated = performance.now()
     layout()
     keystrokes.push(performance.now() - t0)
+    updates.push(updated - t0)
   }
   // One unmeasured round first: the engine compiles the search and the rows' render on first use.
   for (const query of QUERIES) {
@@ -128,6 +167,7 @@ async function run(options: customers_bench_options) {
     await keystroke('')
   }
   keystrokes = []
+  updates = []
   while (keystrokes.length < options.keystrokes) {
     for (const query of QUERIES) {
       for (let n = 1; n <= query.length; n += 1) await keystroke(query.slice(0, n))
@@ -135,25 +175,16 @@ async function run(options: customers_bench_options) {
     }
   }
 
-  // Opened: the ledger's first rows are in the page and the scroll area spans all of its entries.
-  const ledgerRowsInPage = () => document.querySelectorAll('.ledger-table tbody tr[data-index]').length
-  const scroller = () => document.querySelector<HTMLElement>('.ledger-scroll')
-  const spansAll = () => (scroller()?.scrollHeight ?? 0) > entries.length * 30
   const opens: number[] = []
   let rowsInPage = 0
   let lastEntryReached = false
   for (let i = 0; i < options.opens; i += 1) {
-    const row = document.querySelectorAll<HTMLElement>('.customer-row')[i % 10]
-    const t0 = performance.now()
-    row.click()
-    await until(() => ledgerRowsInPage() > 0 && spansAll())
-    layout()
-    opens.push(performance.now() - t0)
+    opens.push(await openAccount(i % 10, entries))
     rowsInPage = ledgerRowsInPage()
     if (i === 0) {
       // The last entry comes into the page when the ledger is scrolled to its end.
-      scroller()!.scrollTop = scroller()!.scrollHeight
-      scroller()!.dispatchEvent(new Event('scroll'))
+      ledgerScroller()!.scrollTop = ledgerScroller()!.scrollHeight
+      ledgerScroller()!.dispatchEvent(new Event('scroll'))
       await until(() => !!document.querySelector(`.ledger-table tbody tr[data-index="${entries.length - 1}"]`))
       lastEntryReached = true
     }
@@ -169,9 +200,9 @@ async function run(options: customers_bench_options) {
     userAgent: navigator.userAgent,
     mountMs,
     filter: stats(filterSamples),
-    keystroke: { ...stats(keystrokes), samples: keystrokes.length },
-    // The first open also compiles the account's code; the later ones are the everyday case.
-    open: { first: opens[0], ...stats(opens.slice(1)), samples: opens.length - 1, rowsInPage, lastEntryReached },
+    keystroke: { ...stats(keystrokes), samples: keystrokes.length, update: stats(updates) },
+    // The first open also compiles the account's code (timed apart, in fresh pages); the later ones are the everyday case.
+    open: { ...stats(opens.slice(1)), samples: opens.length - 1, rowsInPage, lastEntryReached },
   }
 }
 
@@ -179,8 +210,11 @@ export type customers_bench_result = Awaited<ReturnType<typeof run>>
 
 declare global {
   interface Window {
-    __customersBench?: { run: (options: customers_bench_options) => Promise<customers_bench_result> }
+    __customersBench?: {
+      run: (options: customers_bench_options) => Promise<customers_bench_result>
+      firstOpen: (options: customers_bench_options) => Promise<number>
+    }
   }
 }
 
-window.__customersBench = { run }
+window.__customersBench = { run, firstOpen }

@@ -8,6 +8,7 @@ import { useExpensesStore } from '@/expenses/expensesStore'
 import type { expense } from '@/expenses/expenseRecords'
 import { exportExpensesCsv } from '@/expenses/ledger/expenseCsv'
 import type { ledger_filter, ledger_period } from '@/expenses/ledger/ledgerFilter'
+import { appFontsLoaded } from '../../support/appFonts'
 import { stats } from '../../support/timing'
 import LedgerBench from './LedgerBench.vue'
 
@@ -47,6 +48,7 @@ function expensesOf(count: number, today: string): expense[] {
 const frame = () => new Promise<number>((resolve) => requestAnimationFrame(() => resolve(performance.now())))
 
 async function run(options: expenses_bench_options) {
+  await appFontsLoaded()
   const pinia = createPinia()
   const store = useExpensesStore(pinia)
   const today = localDayText()
