@@ -4,12 +4,7 @@ import { createMemoryHistory, createRouter } from 'vue-router'
 import 'bootstrap/dist/css/bootstrap.min.css'
 import 'bootstrap-icons/font/bootstrap-icons.min.css'
 import '@/frame/styles/global.css'
-// The interface's text font, in the weights it uses, as the application's entry loads it.
-import '@fontsource/inter/latin-400.css'
-import '@fontsource/inter/latin-500.css'
-import '@fontsource/inter/latin-600.css'
-import '@fontsource/inter/latin-700.css'
-import '@fontsource/inter/latin-800.css'
+import { appFontsLoaded } from '../../support/appFonts'
 import { buildSearchIndex, filterProducts } from '@/pos/catalogue/productFilter'
 import { productsFromWire } from '@/retail/productMapping'
 import { useRetailStore } from '@/retail/retailStore'
@@ -38,7 +33,6 @@ export interface pos_bench_options {
   warmUp: number
 }
 
-const TEXT_FONT_WEIGHTS = [400, 500, 600, 700, 800]
 
 const WORDS = ['Basmati', 'Danedar', 'Atta', 'Sugar', 'Milk', 'Ghee', 'Masala', 'Soap', 'Shampoo', 'Detergent']
 
@@ -76,7 +70,7 @@ async function run(options: pos_bench_options) {
   const products = productsFromWire(wireProducts(options.products))
   const mapMs = performance.now() - started
 
-  await Promise.all(TEXT_FONT_WEIGHTS.map((weight) => document.fonts.load(`${weight} 16px Inter`)))
+  await appFontsLoaded()
   await frame()
 
   // First render: the counter mounted with the catalogue, its DOM complete and laid out (as a keystroke is timed), then the next frame.
