@@ -4,7 +4,11 @@ import { defineConfig } from 'vitest/config'
 // Browser tests: *.e2e.ts under e2e/, driving Debian's Chromium through
 // playwright-core against the built interface (dist/) and the fake REST server.
 // Files run in parallel: each starts its own fake server (on a free port) and
-// its own Chromium, so they share nothing but the machine.
+// uses browser contexts of its own. A worker keeps its modules from one file
+// to the next (no isolation): files share only its Chromium and the modules
+// they import, none of which keeps a file's state, and loading playwright-core
+// and the fake server once per worker instead of once per file, with one
+// Chromium launch per worker, is a fifth of the stage's CPU.
 export default defineConfig({
   test: {
     environment: 'node',
@@ -12,6 +16,7 @@ export default defineConfig({
     testTimeout: 60_000,
     hookTimeout: 60_000,
     fileParallelism: true,
+    isolate: false,
     // No retry: every wait is for a condition, so a flow passes on a loaded
     // machine as it does on a quiet one, and one that fails has a fault.
     // A poll waits for its condition as long as a locator waits for its element.

@@ -2,7 +2,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest'
 import type { Browser, BrowserContext, Page } from 'playwright-core'
 import { readFile } from 'node:fs/promises'
 import { fileURLToPath } from 'node:url'
-import { launchBrowser, newContext, startAppServer } from './support/browser'
+import { workerBrowser, newContext, startAppServer } from './support/browser'
 import { buildPage } from './support/pageBuild'
 import { storeSession } from './support/pageSession'
 import { nextFrame, settled } from './support/settled'
@@ -73,12 +73,11 @@ let page: Page
 
 beforeAll(async () => {
   await buildPage(PAGE_DIR, OUT_DIR)
-  browser = await launchBrowser()
+  browser = await workerBrowser()
   server = await startFakeServer({ distDir: OUT_DIR })
   appServer = await startAppServer()
 })
 afterAll(async () => {
-  await browser?.close()
   await server?.close()
   await appServer?.close()
 })

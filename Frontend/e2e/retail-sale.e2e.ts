@@ -1,7 +1,7 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest'
+import { afterEach, beforeAll, describe, expect, it } from 'vitest'
 import type { Browser, BrowserContext, Page } from 'playwright-core'
 import { fileURLToPath } from 'node:url'
-import { launchBrowser, newPage } from './support/browser'
+import { workerBrowser, newPage } from './support/browser'
 import { buildPage } from './support/pageBuild'
 import { storeSession } from './support/pageSession'
 import { startFakeServer, type FakeServer } from './fake-server/server'
@@ -35,10 +35,7 @@ let page: Page
 
 beforeAll(async () => {
   await buildPage(PAGE_DIR, OUT_DIR)
-  browser = await launchBrowser()
-})
-afterAll(async () => {
-  await browser?.close()
+  browser = await workerBrowser()
 })
 afterEach(async () => {
   await context?.close()

@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import type { Browser, Page } from 'playwright-core'
 import { fileURLToPath } from 'node:url'
-import { launchBrowser, newPage } from './support/browser'
+import { workerBrowser, newPage } from './support/browser'
 import { buildPage } from './support/pageBuild'
 import { storeSession } from './support/pageSession'
 import { startFakeServer, type FakeServer } from './fake-server/server'
@@ -24,11 +24,10 @@ let browser: Browser
 let server: FakeServer
 beforeAll(async () => {
   await buildPage(PAGE_DIR, OUT_DIR)
-  browser = await launchBrowser()
+  browser = await workerBrowser()
   server = await startFakeServer({ distDir: OUT_DIR })
 })
 afterAll(async () => {
-  await browser?.close()
   await server?.close()
 })
 

@@ -58,6 +58,20 @@ export function launchBrowser(): Promise<Browser> {
   })
 }
 
+let shared: Browser | undefined
+
+/**
+ * The test worker's Chromium, launched by the first file that needs it and
+ * kept for the files after it: a launch costs more CPU than most tests, and
+ * a file only ever uses contexts of its own, each closed after its test.
+ * A browser that was lost (a crash) is launched again. The worker's exit
+ * ends it.
+ */
+export async function workerBrowser(): Promise<Browser> {
+  if (!shared?.isConnected()) shared = await launchBrowser()
+  return shared
+}
+
 /** A fake REST server that also serves Frontend/dist on the same origin. */
 export function startAppServer(options: Omit<FakeServerOptions, 'distDir'> = {}): Promise<FakeServer> {
   return startFakeServer({ ...options, distDir: DIST_DIR })

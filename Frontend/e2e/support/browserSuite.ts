@@ -1,7 +1,7 @@
 import { afterAll, afterEach, beforeAll } from 'vitest'
 import type { Browser, BrowserContext, Page } from 'playwright-core'
 import type { FakeServer } from '../fake-server/server'
-import { launchBrowser, newPage, startAppServer, type PageOptions } from './browser'
+import { newPage, startAppServer, workerBrowser, type PageOptions } from './browser'
 
 export interface BrowserSuite {
   readonly server: FakeServer
@@ -12,9 +12,9 @@ export interface BrowserSuite {
 
 /**
  * One fake server (serving the built interface on the same origin as its
- * API) and one Chromium for a test file. After each test the pages' contexts
- * close, the server's overrides and request log are cleared, and `restore`
- * puts back whatever the test changed in the server's data.
+ * API) for a test file, and the worker's Chromium. After each test the
+ * pages' contexts close, the server's overrides and request log are cleared,
+ * and `restore` puts back whatever the test changed in the server's data.
  */
 export function browserSuite(restore: (server: FakeServer) => void = () => undefined): BrowserSuite {
   let browser: Browser
@@ -22,10 +22,9 @@ export function browserSuite(restore: (server: FakeServer) => void = () => undef
   const contexts: BrowserContext[] = []
   beforeAll(async () => {
     server = await startAppServer()
-    browser = await launchBrowser()
+    browser = await workerBrowser()
   })
   afterAll(async () => {
-    await browser?.close()
     await server?.close()
   })
   afterEach(async () => {
