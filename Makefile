@@ -17,18 +17,19 @@ APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libbrotli
 # Sources of the interface: any change rebuilds Frontend/dist (and so the asset table).
 FRONTEND_SRC := $(shell find $(FRONTEND) \( -path $(FRONTEND)/node_modules -o -path $(FRONTEND)/dist \) -prune -o -type f -print 2>/dev/null)
 
-.PHONY: run test bench setup deps npm frontend shell typecheck lint unit-test cpp-test e2e-test clean
+.PHONY: run test bench setup deps npm frontend shell checks typecheck lint unit-test cpp-test e2e-test clean
 
 run: setup frontend shell
 	./$(EXE)
 
-test: setup frontend shell typecheck lint unit-test cpp-test e2e-test
+test: setup frontend shell checks unit-test cpp-test e2e-test
 	@echo "All tests passed."
 
 # Every bench runs BENCH_RUNS times in a row; the last run ends with each
 # figure of every run, its spread, and whether its target held in all of them.
 BENCH_RUNS ?= 3
 bench: setup frontend shell
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target qivo-shell-bench
 	@figures=$$(mktemp); trap 'rm -f "$$figures"' EXIT; \
 	export QIVO_BENCH_FIGURES="$$figures" QIVO_BENCH_RUNS=$(BENCH_RUNS); \
 	for run in $$(seq 1 $(BENCH_RUNS)); do \
@@ -69,6 +70,18 @@ shell: $(FRONTEND)/dist/index.html
 
 typecheck:
 	cd $(FRONTEND) && npm run typecheck
+
+# The type check and the lint are one single-threaded process each: side by
+# side they take the time of the longer one. Each one's output follows it.
+checks: npm
+	@cd $(FRONTEND) || exit 1; out=$$(mktemp -d); trap 'rm -rf "$$out"' EXIT; \
+	for check in typecheck lint; do \
+	  (npm run -s $$check >"$$out/$$check" 2>&1; echo $$? >"$$out/$$check.rc") & \
+	done; wait; failed=0; \
+	for check in typecheck lint; do \
+	  cat "$$out/$$check"; \
+	  if [ "$$(cat "$$out/$$check.rc")" = 0 ]; then echo "$$check: passed"; else echo "$$check: FAILED"; failed=1; fi; \
+	done; exit $$failed
 
 # ESLint: the Vue and TypeScript rules, and the import boundaries between the interface's layers.
 lint: npm
