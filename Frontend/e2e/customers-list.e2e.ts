@@ -69,6 +69,9 @@ describe('customer list against the server', () => {
     seedCustomers(suite.server)
     const page = await openList('/customer?customer_id=7', 1366, 768, 'customer-account')
     await expect.poll(() => textOf(page, '.account-number')).toBe('Customer Account #7')
+    // The heading can show before the ledger is asked for: wait for it, then check it was asked once.
+    await expect.poll(() => suite.server.requestsTo('GET', '/customers/7/ledger')).toHaveLength(1)
+    await settled(page, suite.server)
     expect(suite.server.requestsTo('GET', '/customers/7/ledger')).toHaveLength(1)
     await page.getByRole('button', { name: 'Back to All Customers' }).click()
     await page.getByTestId('customer-list').waitFor()
@@ -77,6 +80,7 @@ describe('customer list against the server', () => {
     suite.server.requests.length = 0
     const other = await openList('/customer?tab=customers&customer_id=..%2F..%2Fauth%2Flogout')
     await expect.poll(() => rowNames(other)).toHaveLength(3)
+    await settled(other, suite.server)
     expect(suite.server.requests.filter((r) => r.path.startsWith('/customers')).map((r) => `${r.method} ${r.path}`)).toEqual(['GET /customers'])
   })
 
