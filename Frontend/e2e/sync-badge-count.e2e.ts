@@ -45,6 +45,8 @@ describe('the sync badge while sales queue', () => {
     await page.goto(`${suite.server.url}/POS`)
     const badge = page.getByTestId('sync-badge')
     await eventually(() => badge.textContent()).toContain('Online')
+    // The badge can say Online before the catalogue has arrived: cut only once the product is on screen.
+    await card(page, 'Sooper Biscuits').getByRole('button', { name: 'Add to Cart' }).waitFor()
     if (cut === 'server') await cutOffServer(page)
     else await page.context().setOffline(true)
 
