@@ -6,6 +6,12 @@ import { nextTick } from 'vue'
  * add the wait between frames to it.
  */
 
+/** Forces the layout a frame would make before painting. */
+function layOut(layoutOf: Element): void {
+  void layoutOf.getBoundingClientRect()
+  void document.body.offsetHeight
+}
+
 /**
  * Resolves with `performance.now()` once `shown()` holds and the page is laid
  * out: checked at once and after every change to the document (a
@@ -14,8 +20,7 @@ import { nextTick } from 'vue'
  */
 export function laidOutWhen(shown: () => boolean, layoutOf: Element = document.body): Promise<number> {
   const finish = () => {
-    void layoutOf.getBoundingClientRect()
-    void document.body.offsetHeight
+    layOut(layoutOf)
     return performance.now()
   }
   if (shown()) return Promise.resolve(finish())
@@ -33,14 +38,28 @@ export function laidOutWhen(shown: () => boolean, layoutOf: Element = document.b
 /** The script part of every typing timed so far (the event and Vue's update, before the layout), for reports. */
 export const typingScripts: number[] = []
 
-/** One input event in a text field until Vue has updated the page and the browser has laid it out: the time it took. */
-export async function typedAndLaidOut(input: HTMLInputElement, text: string, layoutOf: Element): Promise<number> {
+/**
+ * `act` (an event the page handles) until Vue has updated the page and the
+ * browser has laid it out: the time it took. The script part, before the
+ * layout, is added to `scripts` when given.
+ */
+export async function actedAndLaidOut(act: () => void, layoutOf: Element, scripts?: number[]): Promise<number> {
   const t0 = performance.now()
-  input.value = text
-  input.dispatchEvent(new Event('input', { bubbles: true }))
+  act()
   await nextTick()
-  typingScripts.push(performance.now() - t0)
-  void layoutOf.getBoundingClientRect()
-  void document.body.offsetHeight
+  scripts?.push(performance.now() - t0)
+  layOut(layoutOf)
   return performance.now() - t0
+}
+
+/** One input event in a text field until Vue has updated the page and the browser has laid it out: the time it took. */
+export function typedAndLaidOut(input: HTMLInputElement, text: string, layoutOf: Element): Promise<number> {
+  return actedAndLaidOut(
+    () => {
+      input.value = text
+      input.dispatchEvent(new Event('input', { bubbles: true }))
+    },
+    layoutOf,
+    typingScripts,
+  )
 }

@@ -12,6 +12,7 @@ import { usePurchaseForm } from '@/purchasing/purchase/purchaseFormState'
 import { filterPurchaseRows, purchaseRows } from '@/purchasing/purchase/purchaseRules'
 import { filterSupplierRows, supplierRows } from '@/purchasing/hub/supplierRules'
 import type { purchase, supplier } from '@/purchasing/records'
+import { actedAndLaidOut } from '../../support/laidOut'
 import { stats } from '../../support/timing'
 
 /**
@@ -90,16 +91,6 @@ function makeLines(count: number): purchase_line[] {
   }))
 }
 
-/** One action until Vue has updated the page and the browser has laid it out. */
-async function timed(act: () => void, layoutOf: Element): Promise<number> {
-  const t0 = performance.now()
-  act()
-  await nextTick()
-  void layoutOf.getBoundingClientRect()
-  void document.body.offsetHeight
-  return performance.now() - t0
-}
-
 /** One input event, as a key typed in the field makes. */
 function typeInto(input: HTMLInputElement, value: string): () => void {
   return () => {
@@ -133,7 +124,7 @@ const pause = () => new Promise((resolve) => setTimeout(resolve, 0))
 async function timeEach(actions: (n: number) => () => void, count: number, layoutOf: Element): Promise<number[]> {
   const samples: number[] = []
   for (let n = 0; n < count; n += 1) {
-    samples.push(await timed(actions(n), layoutOf))
+    samples.push(await actedAndLaidOut(actions(n), layoutOf))
     await pause()
   }
   return samples
@@ -170,7 +161,7 @@ async function runList(options: purchasing_bench_options, purchases: purchase[],
   const input = root.querySelector<HTMLInputElement>('input[type="search"]')!
   const queries = ['po-2026-01', 'granmoor', 'oil mills 77', '4512', 'zzz']
   const keys = await warmThenTime(keystrokes(input, queries), queryLength(queries), options.keystrokes, table)
-  await timed(typeInto(input, ''), table)
+  await actedAndLaidOut(typeInto(input, ''), table)
 
   // Forward through the pages, then back, every list shown whole (the search is empty again).
   const half = Math.max(1, Math.floor(options.changes / 2))
@@ -213,7 +204,7 @@ async function runDirectory(options: purchasing_bench_options, suppliers: suppli
   const input = root.querySelector<HTMLInputElement>('input[type="search"]')!
   const queries = ['traders', '0310', 'lahore', 'sup-01', 'xyz']
   const keys = await warmThenTime(keystrokes(input, queries), queryLength(queries), options.keystrokes, table)
-  await timed(typeInto(input, ''), table)
+  await actedAndLaidOut(typeInto(input, ''), table)
   const pills = [...root.querySelectorAll<HTMLButtonElement>('.pills .pill')]
   // debt, settled, all, over and over: every click changes the rows shown
   const order = [1, 2, 0]
