@@ -10,10 +10,6 @@ import viteConfig from './vite.config'
 // `// @vitest-environment jsdom`: setting up jsdom costs each file about a
 // second of CPU, three times happy-dom's, which on a two-core machine was
 // most of the unit stage.
-// Test files run in worker threads, which share this process's time zone
-// (a thread cannot have its own), so the zone is set here, before any starts.
-process.env.TZ = 'Asia/Karachi'
-
 export default mergeConfig(
   viteConfig,
   defineConfig({
@@ -21,9 +17,7 @@ export default mergeConfig(
       environment: 'happy-dom',
       include: ['**/*.test.ts'],
       exclude: ['node_modules/**', 'dist/**', 'e2e/**'],
-      // Threads rather than child processes: a file's fresh environment costs
-      // a fifth less CPU in a thread, and no test needs a process of its own.
-      pool: 'threads',
+      env: { TZ: 'Asia/Karachi' },
       setupFiles: ['./test-setup-node.ts', './test-setup.ts'],
       // Component tests mount whole screens; on a busy machine a few take
       // seconds, which says nothing about the code under test.
