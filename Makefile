@@ -11,7 +11,7 @@ JOBS       := $(shell nproc 2>/dev/null || echo 2)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libbrotli-dev \
-                nlohmann-json3-dev libgtest-dev googletest xvfb xauth chromium \
+                nlohmann-json3-dev libgtest-dev googletest xvfb xauth chromium chromium-headless-shell \
                 webp librsvg2-bin openbox python3 ca-certificates fonts-noto-color-emoji
 
 # Sources of the interface: any change rebuilds Frontend/dist (and so the asset table).

@@ -2,7 +2,7 @@ import { mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import type { Browser, BrowserContext, Page } from 'playwright-core'
-import { launchBrowser, newPage } from '../../e2e/support/browser'
+import { BENCH_BROWSER, launchBrowser, newPage } from '../../e2e/support/browser'
 import { buildPage } from '../../e2e/support/pageBuild'
 import { startFakeServer, type FakeServer } from '../../e2e/fake-server/server'
 
@@ -41,7 +41,7 @@ async function buildAsShipped(pageDir: string, outDir: string): Promise<string> 
 export async function withBenchPage<T>(pageDir: string, run: (bench: bench_page) => Promise<T>): Promise<T> {
   const outDir = await mkdtemp(join(tmpdir(), 'qivo-bench-'))
   const server = await startFakeServer({ distDir: await buildAsShipped(pageDir, outDir), isolated: true })
-  const browser = await launchBrowser()
+  const browser = await launchBrowser(BENCH_BROWSER)
   try {
     const { context, page } = await newPage(browser)
     return await run({ server, browser, context, page, url: `${server.url}/index.html` })

@@ -6,13 +6,20 @@ import { trackRequests } from './settled'
 /** The built interface the browser tests run against. */
 export const DIST_DIR = fileURLToPath(new URL('../../dist', import.meta.url))
 
-const CHROMIUM = process.env.CHROMIUM_PATH || '/usr/bin/chromium'
+/**
+ * The browsers the tests and the benches drive, both Debian's Chromium of one
+ * version. Flows run in its headless shell, Blink and V8 without the desktop
+ * browser around them: a new page there costs about half the CPU, and a
+ * browser test is mostly new pages. The benches time in-page work against
+ * WebKitGTK and keep the whole browser, as a shop would run it.
+ */
+export const TEST_BROWSER = process.env.CHROMIUM_PATH || '/usr/bin/chromium-headless-shell'
+export const BENCH_BROWSER = process.env.CHROMIUM_PATH || '/usr/bin/chromium'
 
 /**
- * Features Chromium leaves off for these tests. Headless Chromium is the whole
- * browser: every new window (each test's context) would also preload the
- * address bar's popups as pages of their own, in renderers of their own,
- * which costs seconds of CPU per test for a bar nobody sees. Chromium keeps
+ * Features Chromium leaves off here. The whole browser (the benches') would
+ * also preload the address bar's popups in every new window, as pages of
+ * their own in renderers of their own: seconds of CPU for a bar nobody sees. Chromium keeps
  * only the last --disable-features it is given, so the list repeats the ones
  * playwright-core disables (those of its chromiumSwitches that apply here).
  */
@@ -39,10 +46,10 @@ const DISABLED_FEATURES = [
   'WebUIOmniboxFullPopup',
 ]
 
-/** Headless Debian Chromium with nothing that reaches outside this machine. */
-export function launchBrowser(): Promise<Browser> {
+/** Headless Debian Chromium (by default its headless shell) with nothing that reaches outside this machine. */
+export function launchBrowser(executablePath: string = TEST_BROWSER): Promise<Browser> {
   return chromium.launch({
-    executablePath: CHROMIUM,
+    executablePath,
     headless: true,
     args: [
       `--disable-features=${DISABLED_FEATURES.join(',')}`,
