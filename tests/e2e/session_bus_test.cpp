@@ -59,8 +59,8 @@ std::optional<pid_t> child_named(pid_t parent, const std::string& name) {
     return std::nullopt;
 }
 
-std::optional<std::string> environment_value(pid_t pid, const std::string& name) {
-    const std::string environ = read_file(fs::path("/proc") / std::to_string(pid) / "environ");
+// The value of `name` in an environment block as /proc/PID/environ gives it.
+std::optional<std::string> environment_value(const std::string& environ, const std::string& name) {
     const std::string prefix = name + "=";
     for (size_t at = 0; at < environ.size();) {
         const size_t end = environ.find('\0', at);
@@ -113,8 +113,13 @@ std::optional<std::string> web_process_bus_address(const Machine& machine) {
     for (auto waited = 0ms; waited < 20s; waited += 50ms) {
         // The kernel keeps 15 characters of a process's name.
         if (const auto web = child_named(shell, "WebKitWebProces")) {
-            address = environment_value(*web, "DBUS_SESSION_BUS_ADDRESS");
-            break;
+            // The kernel renames a process before its new environment is in
+            // place: read in that moment, the environment is still empty.
+            const std::string environ = read_file(fs::path("/proc") / std::to_string(*web) / "environ");
+            if (!environ.empty()) {
+                address = environment_value(environ, "DBUS_SESSION_BUS_ADDRESS");
+                break;
+            }
         }
         std::this_thread::sleep_for(50ms);
     }
