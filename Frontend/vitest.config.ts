@@ -1,4 +1,5 @@
 import { availableParallelism } from 'node:os'
+import { fileURLToPath } from 'node:url'
 import { defineConfig, mergeConfig } from 'vitest/config'
 import viteConfig from './vite.config'
 
@@ -13,8 +14,19 @@ import viteConfig from './vite.config'
 export default mergeConfig(
   viteConfig,
   defineConfig({
+    // axios as the interface ships it (its browser build, which Vite
+    // bundles). Its Node build loads form-data through packages that mix
+    // module formats, which a test file's own context cannot load.
+    resolve: { alias: { axios: fileURLToPath(new URL('./node_modules/axios/dist/esm/axios.js', import.meta.url)) } },
     test: {
       environment: 'happy-dom',
+      // Each test file runs in a context of its own inside a worker that
+      // runs many files, instead of a new process per file: starting Node,
+      // Vitest and the DOM again for each of 200 files was more than half the
+      // stage's CPU. What a file leaves behind cannot reach the next one:
+      // mounted screens are unmounted after each test and the channel
+      // between windows is the file's own (test-setup.ts).
+      pool: 'vmForks',
       include: ['**/*.test.ts'],
       exclude: ['node_modules/**', 'dist/**', 'e2e/**'],
       env: { TZ: 'Asia/Karachi' },
