@@ -167,6 +167,9 @@ async function expectSharedImage(fileName: string, shotName: string): Promise<vo
   const shownWidth = await receiptWidth()
   const popup = context.waitForEvent('page')
   const downloaded = page.waitForEvent('download')
+  // The toast shows for six seconds from the share, which reading the
+  // download can outlast on a busy machine: it is looked for from the click on.
+  const toastShown = page.getByText('Invoice image copied & downloaded! Paste (Ctrl+V) directly into WhatsApp.').waitFor()
   await page.getByRole('button', { name: 'Share on WhatsApp' }).click()
   const opened = await popup
   await opened.waitForLoadState('domcontentloaded')
@@ -179,7 +182,7 @@ async function expectSharedImage(fileName: string, shotName: string): Promise<vo
   expect(png.signature).toBe(PNG_SIGNATURE)
   expect(Math.abs(png.width - shownWidth * 2.5), `image ${png.width}x${png.height}`).toBeLessThanOrEqual(1)
   expect(png.height).toBeGreaterThan(png.width)
-  await page.getByText('Invoice image copied & downloaded! Paste (Ctrl+V) directly into WhatsApp.').waitFor()
+  await toastShown
   await expect.poll(() => page.getByRole('button', { name: 'Share on WhatsApp' }).isEnabled()).toBe(true)
 
   const copied = await page.evaluate(async () => {
