@@ -120,10 +120,16 @@ export async function meetFailures(page: Page, item: change, said: string[], kin
   for (const kind of kinds) {
     const alertsBefore = said.length
     await cutApi(page, kind, item.cut)
-    await item.submit(page)
     const message = item.says(kind)
+    // A toast shows for three seconds, which the submit's own wait can
+    // outlast on a busy machine: a message not on screen yet is looked for
+    // from before the submit on. One still shown beside its card from the
+    // last change (the same words) is looked for after it, as before.
+    const where = item.alert ? undefined : (item.shownIn?.(page, kind) ?? page.locator('body')).getByText(message).first()
+    const shown = where && !(await where.isVisible()) ? where.waitFor() : undefined
+    await item.submit(page)
     if (item.alert) await expect.poll(() => said.slice(alertsBefore), { timeout: 15_000 }).toContain(message)
-    else await (item.shownIn?.(page, kind) ?? page.locator('body')).getByText(message).first().waitFor()
+    else await (shown ?? where!.waitFor())
     await item.kept(page)
     await restoreApi(page)
     // Read, a toast is closed with a click, as the user would: it may lie over the button of the next try
