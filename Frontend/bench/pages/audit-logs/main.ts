@@ -7,6 +7,7 @@ import '@/frame/styles/global.css'
 import { apiClient } from '@/session/apiClient'
 import SecurityView from '@/admin/audit/SecurityView.vue'
 import UsersAuditTrail from '@/admin/audit/UsersAuditTrail.vue'
+import { appFontsLoaded } from '../../support/appFonts'
 import { laidOutWhen, typedAndLaidOut, typingScripts } from '../../support/laidOut'
 import { stats } from '../../support/timing'
 
@@ -219,6 +220,7 @@ async function runViewer(v: viewer, options: audit_bench_options, served: { coun
 }
 
 async function run(options: audit_bench_options) {
+  await appFontsLoaded()
   const { adapter, served } = server(options.entries)
   apiClient.defaults.adapter = adapter
   localStorage.setItem('qivo_user', JSON.stringify({ id: 1, name: 'Owner', role: 'Business Owner' }))

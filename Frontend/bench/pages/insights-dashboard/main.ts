@@ -13,6 +13,7 @@ import type { SandboxContext } from '@/demo/sandboxContext'
 import { addDays, localDayText } from '@/common/localDay'
 import { useNavigationStore } from '@/frame/navigation'
 import DashboardView from '@/insights/DashboardView.vue'
+import { appFontsLoaded } from '../../support/appFonts'
 import { stats } from '../../support/timing'
 
 /**
@@ -129,6 +130,7 @@ async function redrawTimings(rounds: number) {
 }
 
 async function run(options: dashboard_bench_options) {
+  await appFontsLoaded()
   setSandboxTransport(demoSandboxTransport)
   localStorage.clear()
   localStorage.setItem(DEMO_FLAG_KEY, 'multi')

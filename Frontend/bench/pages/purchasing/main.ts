@@ -12,6 +12,7 @@ import { usePurchaseForm } from '@/purchasing/purchase/purchaseFormState'
 import { filterPurchaseRows, purchaseRows } from '@/purchasing/purchase/purchaseRules'
 import { filterSupplierRows, supplierRows } from '@/purchasing/hub/supplierRules'
 import type { purchase, supplier } from '@/purchasing/records'
+import { appFontsLoaded } from '../../support/appFonts'
 import { actedAndLaidOut } from '../../support/laidOut'
 import { stats } from '../../support/timing'
 
@@ -252,6 +253,7 @@ async function runForm(options: purchasing_bench_options, suppliers: supplier[])
 }
 
 async function run(options: purchasing_bench_options) {
+  await appFontsLoaded()
   const suppliers = makeSuppliers(options.suppliers)
   const purchases = makePurchases(options.purchases, suppliers)
   return {

@@ -8,6 +8,7 @@ import '@/frame/styles/global.css'
 import { apiClient } from '@/session/apiClient'
 import ReorderView from '@/inventory/ReorderView.vue'
 import { filterRows, indexRows, prepareIndex, readIntelligence, stockRowFields } from '@/inventory/reorder/reorderRules'
+import { appFontsLoaded } from '../../support/appFonts'
 import { laidOutWhen, typedAndLaidOut, typingScripts } from '../../support/laidOut'
 import { stats } from '../../support/timing'
 
@@ -60,6 +61,7 @@ const QUERIES = ['basmati gold', 'sku-1234', 'clifton', 'milk fam', 'shampoo cla
 const frame = () => new Promise<number>((resolve) => requestAnimationFrame(() => resolve(performance.now())))
 
 async function run(options: reorder_bench_options) {
+  await appFontsLoaded()
   const body = reply(options.products)
   // The reply as the server sends it: axios parses it in the page, as it does the real one.
   const sent = JSON.stringify(body)

@@ -9,6 +9,7 @@ import { apiClient } from '@/session/apiClient'
 import UsersView from '@/admin/users/UsersView.vue'
 import { filterStaffRows, prepareStaffRows, emptyStaffFilter } from '@/admin/users/staffDirectory'
 import { readStaffUsers } from '@/admin/users/staffRecords'
+import { appFontsLoaded } from '../../support/appFonts'
 import { laidOutWhen, typedAndLaidOut, typingScripts } from '../../support/laidOut'
 import { stats } from '../../support/timing'
 
@@ -57,6 +58,7 @@ const QUERIES = ['zoya malik', 'staff12', 'clifton', 'branch man', 'hina qureshi
 const frame = () => new Promise<number>((resolve) => requestAnimationFrame(() => resolve(performance.now())))
 
 async function run(options: staff_bench_options) {
+  await appFontsLoaded()
   const list = users(options.users)
   // Replies as the server sends them: axios parses them in the page, as it does real ones.
   const sentUsers = JSON.stringify({ data: list })
