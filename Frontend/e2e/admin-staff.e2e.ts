@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
+import { settled } from './support/settled'
 import { storeSession } from './support/pageSession'
 import { defaultBranches, type FakeBranch } from './fake-server/routes/branches'
 import { seedUsers } from './fake-server/routes/auth'
@@ -116,6 +117,7 @@ describe('staff accounts against the server', () => {
 
     page.once('dialog', (prompt) => void prompt.dismiss())
     await row(page, 'Zoya Malik Khan').getByRole('button', { name: 'Deactivate' }).click()
+    await settled(page, suite.server)
     expect(suite.server.requestsTo('POST', '/users/910/status')).toEqual([])
     page.once('dialog', (prompt) => {
       expect(prompt.message()).toBe('Are you sure you want to deactivate user account "Zoya Malik Khan"?')

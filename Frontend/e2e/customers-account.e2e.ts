@@ -82,7 +82,7 @@ describe('credit account against the server', () => {
     await reversal.getByRole('button', { name: 'Confirm Reversal' }).click()
     await reversal.waitFor({ state: 'detached' })
 
-    expect(suite.server.requestsTo('POST', '/customer-payments/42/reverse').map((r) => r.body)).toEqual([{ reason: 'Duplicate entry' }])
+    await expect.poll(() => suite.server.requestsTo('POST', '/customer-payments/42/reverse').map((r) => r.body)).toEqual([{ reason: 'Duplicate entry' }])
     await expect.poll(() => shownTexts(page, '.Toastify__toast-body')).toEqual(['Payment of PKR 1,000.25 recorded successfully!', 'Payment reversed successfully and customer balance restored!'])
     await expect.poll(() => figure(page, 'figure-balance')).toBe('PKR 1,750.5')
     await expect.poll(() => figure(page, 'figure-settled')).toBe('PKR 500')

@@ -3,6 +3,7 @@ import { describe, expect, it } from 'vitest'
 import { parse } from 'csv-parse/sync'
 import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
+import { settled } from './support/settled'
 import { storeSession } from './support/pageSession'
 import { seedUsers } from './fake-server/routes/auth'
 import { defaultExpenseCategories, type FakeExpense } from './fake-server/routes/expenses'
@@ -92,6 +93,7 @@ describe('the expense ledger against the server', () => {
 
     page.once('dialog', (prompt) => void prompt.dismiss())
     await row(page, 'K-Electric').getByRole('button', { name: 'Delete Expense' }).click()
+    await settled(page, suite.server)
     expect(suite.server.requests.filter((r) => r.method === 'DELETE')).toEqual([])
     page.once('dialog', (prompt) => {
       expect(prompt.message()).toBe('Are you sure you want to delete this expense record?')

@@ -123,7 +123,7 @@ describe('start-up and entry screens', () => {
     await first.getByRole('button', { name: 'Log Out' }).click()
     await first.waitForURL((url) => url.pathname === '/login')
     await second.waitForURL((url) => url.pathname === '/login')
-    expect(suite.server.requestsTo('POST', '/auth/logout')).toHaveLength(1)
+    await expect.poll(() => suite.server.requestsTo('POST', '/auth/logout')).toHaveLength(1)
   })
 
   it('launches the multi-store demo from the welcome screen', async () => {

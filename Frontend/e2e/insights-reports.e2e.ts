@@ -48,7 +48,7 @@ describe('the reports', () => {
       const asked = suite.server.requestsTo('GET', path).length
       await page.getByRole('tab', { name: label }).click()
       await section(page, title).waitFor()
-      expect(suite.server.requestsTo('GET', path).length).toBe(asked + 1)
+      await expect.poll(() => suite.server.requestsTo('GET', path).length).toBe(asked + 1)
       expect(suite.server.requestsTo('GET', path).at(-1)!.query).toBe('?preset=this_week&branch_id=2')
       expect(new URL(page.url()).search).toBe(`?tab=${['sales', 'inventory', 'customers', 'suppliers', 'expenses', 'accounts', 'branches', 'profitability'][KINDS.findIndex((k) => k[0] === label)]}`)
       await expect.poll(() => page.getByRole('alert').count()).toBe(0)

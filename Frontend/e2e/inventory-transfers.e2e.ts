@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
+import { settled } from './support/settled'
 import { openSignedIn } from './support/layoutPage'
 import { DAL, RICE, seedTransferShop } from './support/transferShop'
 import { seedDb } from './fake-server/seed'
@@ -141,6 +142,7 @@ describe('stock transfers against the server', () => {
     await form.getByRole('button', { name: 'Create Draft Transfer' }).click()
     expect(words(await form.getByRole('alert').textContent())).toBe('Line 1: the quantity must be a number above 0.')
     await expect.poll(() => form.getByLabel('Quantity of line 1').inputValue()).toBe('0')
+    await settled(page, suite.server)
     expect(suite.server.requestsTo('POST', '/transfers')).toEqual([])
 
     // Every action stays reachable without scrolling the page at 1024 x 600.

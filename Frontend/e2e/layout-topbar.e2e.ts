@@ -149,7 +149,7 @@ describe('notifications drop-down', () => {
 
     await panel(page).getByRole('button', { name: 'Mark all read' }).click()
     await panel(page).getByText('0 New').waitFor()
-    expect(suite.server.requestsTo('PUT', '/notifications/mark-all-read')).toHaveLength(1)
+    await expect.poll(() => suite.server.requestsTo('PUT', '/notifications/mark-all-read')).toHaveLength(1)
     await expect.poll(() => page.getByTestId('unread-count').count()).toBe(0)
 
     await panel(page).getByRole('link', { name: 'View All Notifications →' }).click()
@@ -220,7 +220,7 @@ describe('user menu', () => {
     await page.getByRole('button', { name: 'Log Out' }).click()
     await page.waitForURL((url) => url.pathname === '/login')
     // (the browser itself may send a request again on a cut connection)
-    expect(suite.server.requestsTo('POST', '/auth/logout').length).toBeGreaterThan(0)
+    await expect.poll(() => suite.server.requestsTo('POST', '/auth/logout').length).toBeGreaterThan(0)
     await expect.poll(() => page.evaluate(() => [localStorage.getItem('qivo_token'), localStorage.getItem('qivo_user')])).toEqual([null, null])
   })
 })

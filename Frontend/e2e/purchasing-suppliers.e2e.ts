@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
+import { settled } from './support/settled'
 import { ownerPage, productOf, purchasesOf, seedPurchasingShop, suppliersOf } from './support/purchasingShop'
 import type { FakeServer } from './fake-server/server'
 import { seedDb } from './fake-server/seed'
@@ -50,6 +51,7 @@ describe('supplier directory', () => {
     await dialog.locator('#supplier-phone').fill('0321-5556677')
     await dialog.locator('#supplier-email').fill('orders-at-kohinoor')
     await dialog.getByRole('button', { name: 'Create Supplier' }).click()
+    await settled(page, server)
     expect(server.requestsTo('POST', '/suppliers')).toEqual([])
     await dialog.locator('#supplier-email').fill('orders@kohinoor.pk')
     // A refusal keeps the dialog and what was typed.

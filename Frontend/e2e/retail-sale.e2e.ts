@@ -137,7 +137,7 @@ describe('online sale', () => {
     expect(server.requestsTo('POST', '/sales')).toHaveLength(1)
     expect(server.requestsTo('POST', '/sales')[0].body).toMatchObject({ subtotal: 3097.99, tax: 310, total: 3407.99 })
     // The catalogue request was sent after the sale and is still waiting.
-    expect(server.requestsTo('GET', '/products')).toHaveLength(1)
+    await expect.poll(() => server.requestsTo('GET', '/products')).toHaveLength(1)
     reply.release()
     await page.waitForFunction(() => window.__retail!.store.products.find((p) => p.id === 2)?.stock === 0)
     await expect.poll(() => localRecords()).toMatchObject({ outbox: [], sales: [] })
