@@ -10,6 +10,7 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace qivo::test {
 namespace {
@@ -30,6 +31,15 @@ bool window_manager_running() {
     return found;
 }
 
+/** A file's text, or "" when it cannot be read (streaming a stream that failed to open would silence std::cerr). */
+std::string file_text(const std::string& path) {
+    std::ifstream file(path);
+    if (!file) return {};
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 }  // namespace
 
 GSubprocess* start_window_manager(const std::string& log_path) {
@@ -47,11 +57,14 @@ GSubprocess* start_window_manager(const std::string& log_path) {
             return nullptr;
         }
         if (spin_until(window_manager_running, std::chrono::seconds(10))) return process;
-        const std::string pid = g_subprocess_get_identifier(process) ? g_subprocess_get_identifier(process) : "?";
-        std::ifstream status("/proc/" + pid + "/wchan");
-        std::cerr << "openbox (attempt " << attempt << ", pid " << pid << ", waiting in " << status.rdbuf()
+        // No identifier once openbox has exited; it then writes why to its own log in the cache directory.
+        const char* pid = g_subprocess_get_identifier(process);
+        const char* cache = g_getenv("XDG_CACHE_HOME");
+        std::cerr << "openbox (attempt " << attempt << ", "
+                  << (pid ? "running, waiting in " + file_text(std::string("/proc/") + pid + "/wchan") : std::string("exited"))
                   << ") did not take over the display " << (g_getenv("DISPLAY") ? g_getenv("DISPLAY") : "")
-                  << "; its messages:\n" << std::ifstream(log_path).rdbuf() << '\n';
+                  << "; its messages:\n" << file_text(log_path)
+                  << (cache ? file_text(std::string(cache) + "/openbox/openbox.log") : std::string()) << '\n';
         stop_window_manager(process);
     }
     return nullptr;
