@@ -2,11 +2,21 @@
 
 #include <gio/gio.h>
 
+#include <fstream>
+#include <sstream>
+
 #include <memory>
 #include <stdexcept>
 #include <thread>
 
 namespace qivo::test {
+
+std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

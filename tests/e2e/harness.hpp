@@ -6,6 +6,7 @@
 #include "platform/webkitgtk/shell.hpp"
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -16,6 +17,9 @@ using namespace std::chrono_literals;
 // Runs the main loop until `done` is true; false on time-out.
 bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s);
 void spin_for(std::chrono::milliseconds duration);
+
+// A file's whole text; "" when it is missing or cannot be read.
+std::string read_text(const std::filesystem::path& path);
 
 // Runs `body` as an async function in the page and returns its result as JSON
 // text. Throws std::runtime_error when the script throws or time runs out.

@@ -11,7 +11,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -24,13 +23,6 @@ namespace qivo::test {
 fs::path e2e_home() { return std::getenv(home_variable); }
 
 namespace {
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Launches may finish in any order: the default application's log as a set of lines.
 std::multiset<std::string> lines(const std::string& text) {

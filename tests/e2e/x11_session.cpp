@@ -8,9 +8,7 @@
 #include <gdk/gdkx.h>
 
 #include <csignal>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace qivo::test {
 namespace {
@@ -29,15 +27,6 @@ bool window_manager_running() {
     if (data) XFree(data);
     XCloseDisplay(display);
     return found;
-}
-
-/** A file's text, or "" when it cannot be read (streaming a stream that failed to open would silence std::cerr). */
-std::string file_text(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) return {};
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 }  // namespace
@@ -61,10 +50,10 @@ GSubprocess* start_window_manager(const std::string& log_path) {
         const char* pid = g_subprocess_get_identifier(process);
         const char* cache = g_getenv("XDG_CACHE_HOME");
         std::cerr << "openbox (attempt " << attempt << ", "
-                  << (pid ? "running, waiting in " + file_text(std::string("/proc/") + pid + "/wchan") : std::string("exited"))
+                  << (pid ? "running, waiting in " + read_text(std::string("/proc/") + pid + "/wchan") : std::string("exited"))
                   << ") did not take over the display " << (g_getenv("DISPLAY") ? g_getenv("DISPLAY") : "")
-                  << "; its messages:\n" << file_text(log_path)
-                  << (cache ? file_text(std::string(cache) + "/openbox/openbox.log") : std::string()) << '\n';
+                  << "; its messages:\n" << read_text(log_path)
+                  << (cache ? read_text(std::string(cache) + "/openbox/openbox.log") : std::string()) << '\n';
         stop_window_manager(process);
     }
     return nullptr;
