@@ -119,9 +119,15 @@ function mount(component: Component, props: Record<string, unknown>) {
   }
 }
 
-const pause = () => new Promise((resolve) => setTimeout(resolve, 0))
+/**
+ * Between a user's keys or clicks the page draws a frame, then has a moment
+ * to itself. The frame matters: it is where the engine decides which of the
+ * form's lines are out of view and need no layout; WebKitGTK never decided
+ * that while actions came one straight after another.
+ */
+const pause = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)))
 
-/** Times `count` actions, each one after the page had a moment to itself, as between a user's keys or clicks. */
+/** Times `count` actions, each one after the page had drawn a frame and had a moment to itself, as between a user's keys or clicks. */
 async function timeEach(actions: (n: number) => () => void, count: number, layoutOf: Element): Promise<number[]> {
   const samples: number[] = []
   for (let n = 0; n < count; n += 1) {
