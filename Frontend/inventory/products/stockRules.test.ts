@@ -203,15 +203,29 @@ describe('the column filters, in order', () => {
     expect(sortedRows(tied, 'price_low').map((r) => r.product.id)).toEqual([1, 2, 3])
   })
 
-  it.each(['name_asc', 'name_desc', 'price_high', 'price_low', 'stock_high', 'stock_low'] as const)(
-    'orders a catalogue of many equal, negative, zero and fractional keys as a comparison sort does: %s',
-    (sortBy) => {
+  // Mixed keys take the sort of distinct numbers; whole ones from 0 to a few times the count take their own places.
+  const keyMixes = {
+    'many equal, negative, zero and fractional keys': (n: number) => ({
+      price: (n % 9) * 12.5 - (n % 4 === 0 ? 0 : 1),
+      stock: n % 5 === 0 ? -((n % 3) + 0.5) : n % 7 === 0 ? -0 : (n * 31) % 17,
+    }),
+    'whole keys with gaps, ties, missing ones and one over the bound': (n: number) => ({
+      price: n === 300 ? 1_000_000 : (n * 37) % 2400,
+      stock: n % 11 === 0 ? Number.NaN : (n * 53) % 2401,
+    }),
+  }
+  it.each(
+    (['name_asc', 'name_desc', 'price_high', 'price_low', 'stock_high', 'stock_low'] as const).flatMap((sortBy) =>
+      Object.keys(keyMixes).map((mix) => [sortBy, mix] as [typeof sortBy, keyof typeof keyMixes]),
+    ),
+  )(
+    'orders a catalogue as a comparison sort does: %s, %s',
+    (sortBy, mix) => {
       const rows = prepareRows(
         Array.from({ length: 600 }, (_, n) =>
           p(n + 1, {
             name: n % 13 === 0 ? '' : `Item ${(n * 7) % 40}`,
-            price: (n % 9) * 12.5 - (n % 4 === 0 ? 0 : 1),
-            stock: n % 5 === 0 ? -((n % 3) + 0.5) : n % 7 === 0 ? -0 : (n * 31) % 17,
+            ...keyMixes[mix](n),
           }),
         ),
       )

@@ -162,7 +162,15 @@ export function anyFilterSet(filters: product_filters): boolean {
 function rowsByNumber(rows: readonly product_row[], key: (row: product_row) => number, direction: 'asc' | 'desc'): product_row[] {
   const count = rows.length
   const keys = new Float64Array(count)
-  for (let i = 0; i < count; i++) keys[i] = key(rows[i])
+  // Whether every number is a whole one from 0 to a few times the rows' count, as names' ranks and most stock counts are.
+  const smallWholes = 4 * count + 16
+  let small = true
+  for (let i = 0; i < count; i++) {
+    const value = key(rows[i])
+    keys[i] = value
+    if (small && !Number.isNaN(value) && !(Number.isInteger(value) && value >= 0 && value <= smallWholes)) small = false
+  }
+  if (small) return rowsBySmallWhole(rows, keys, direction)
   // The distinct numbers in ascending order (a typed array's sort puts NaN last).
   const distinct = keys.slice().sort()
   let ranks = 0
@@ -195,6 +203,30 @@ function rowsByNumber(rows: readonly product_row[], key: (row: product_row) => n
   for (let i = 0; i < count; i++) order[starts[rankOf[i]]++] = i
   const ordered: product_row[] = []
   for (let i = 0; i < count; i++) ordered.push(rows[order[i]])
+  return ordered
+}
+
+/**
+ * `rowsByNumber` for whole numbers from 0 to a few times the rows' count:
+ * each number is its own place, so no sort is needed (a sort by name took
+ * 6 to 7 ms of a sort change's frame).
+ */
+function rowsBySmallWhole(rows: readonly product_row[], keys: Float64Array, direction: 'asc' | 'desc'): product_row[] {
+  const count = rows.length
+  let highest = 0
+  for (let i = 0; i < count; i++) if (keys[i] > highest) highest = keys[i]
+  // Places 0 to highest for the numbers, the one after for the rows without a number.
+  const placeOf = new Int32Array(count)
+  const starts = new Int32Array(highest + 3)
+  for (let i = 0; i < count; i++) {
+    const value = keys[i]
+    const place = Number.isNaN(value) ? highest + 1 : direction === 'asc' ? value : highest - value
+    placeOf[i] = place
+    starts[place + 1] += 1
+  }
+  for (let place = 1; place < starts.length; place++) starts[place] += starts[place - 1]
+  const ordered: product_row[] = new Array(count)
+  for (let i = 0; i < count; i++) ordered[starts[placeOf[i]]++] = rows[i]
   return ordered
 }
 
