@@ -1,8 +1,8 @@
 import { it } from 'vitest'
 import { fileURLToPath } from 'node:url'
-import { newPage } from '../e2e/support/browser'
 import { withBenchPage } from './support/benchPage'
 import { recordFigure } from './support/figures'
+import { inFreshChromiumPages, inFreshWebKitPages } from './support/freshLoads'
 import { stats } from './support/timing'
 import { evaluateInWebKit } from './support/webkit'
 import type { customers_bench_options, customers_bench_result } from './pages/customers/main'
@@ -20,8 +20,6 @@ import type { customers_bench_options, customers_bench_result } from './pages/cu
 
 const PAGE_DIR = fileURLToPath(new URL('./pages/customers', import.meta.url))
 const OPTIONS: customers_bench_options = { customers: 5000, ledgerEntries: 2000, keystrokes: 600, opens: 21 }
-/** Fresh page loads per engine for the first open: each gives one sample. */
-const FIRST_OPEN_LOADS = 5
 
 const KEYSTROKE = 'customers, 5,000: keystroke → list laid out (p95)'
 const FIRST_OPEN = 'customer account, 2,000 entries: first open (median of fresh loads)'
@@ -51,27 +49,13 @@ it('customers page: search with 5,000 customers and a ledger of 2,000 entries, i
     await page.waitForFunction(() => !!window.__customersBench)
     const chromium = await page.evaluate((options) => window.__customersBench!.run(options), OPTIONS)
     // Each first open in a context of its own: no code cache of an earlier load makes it warmer than a fresh start.
-    const chromiumFirst: number[] = []
-    for (let i = 0; i < FIRST_OPEN_LOADS; i += 1) {
-      const fresh = await newPage(browser)
-      try {
-        await fresh.page.goto(url)
-        await fresh.page.waitForFunction(() => !!window.__customersBench)
-        chromiumFirst.push(await fresh.page.evaluate((options) => window.__customersBench!.firstOpen(options), OPTIONS))
-      } finally {
-        await fresh.context.close()
-      }
-    }
+    const chromiumFirst = await inFreshChromiumPages(browser, url, '__customersBench', 'firstOpen', OPTIONS)
     console.log(report('Chromium', chromium, chromiumFirst))
     recordFigure(KEYSTROKE, 'Chromium', chromium.keystroke.p95, { below: 8 })
     recordFigure(FIRST_OPEN, 'Chromium', stats(chromiumFirst).median)
 
     const webkit = await evaluateInWebKit<customers_bench_result>(url, `${WEBKIT_READY}\nreturn await window.__customersBench.run(${JSON.stringify(OPTIONS)})`)
-    const webkitFirst: number[] = []
-    for (let i = 0; i < FIRST_OPEN_LOADS && webkit.ok; i += 1) {
-      const first = await evaluateInWebKit<number>(url, `${WEBKIT_READY}\nreturn await window.__customersBench.firstOpen(${JSON.stringify(OPTIONS)})`)
-      if (first.ok) webkitFirst.push(first.value)
-    }
+    const webkitFirst = webkit.ok ? await inFreshWebKitPages(url, '__customersBench', 'firstOpen', OPTIONS) : []
     if (!webkit.ok) {
       console.log(`WebKitGTK: not measured: ${webkit.reason}`)
       return

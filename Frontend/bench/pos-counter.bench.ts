@@ -2,6 +2,8 @@ import { it } from 'vitest'
 import { fileURLToPath } from 'node:url'
 import { withBenchPage } from './support/benchPage'
 import { recordFigure, type bench_engine } from './support/figures'
+import { freshLoadsText, inFreshChromiumPages, inFreshWebKitPages } from './support/freshLoads'
+import { stats } from './support/timing'
 import { runBenchInWebKit } from './support/webkit'
 import type { pos_bench_options, pos_bench_result } from './pages/pos-counter/main'
 
@@ -26,26 +28,27 @@ const FIRST_RENDER = { below: 400, timesChromium: 1.5 }
 const FIGURES = {
   keystroke: 'counter, 20,000 products: keystroke -> grid laid out (p95)',
   add: 'counter: add to cart -> totals laid out (p95)',
-  firstRender: 'counter, 20,000 products: first render -> laid out',
+  firstRender: 'counter, 20,000 products: first render -> laid out (median of fresh loads)',
   firstFrame: 'counter, 20,000 products: first render -> next frame',
 }
 
-function record(engine: bench_engine, result: pos_bench_result): void {
+function record(engine: bench_engine, result: pos_bench_result, firstRenders: number[]): void {
   recordFigure(FIGURES.keystroke, engine, result.keystroke.dom.p95, { below: KEYSTROKE_TARGET_MS })
   recordFigure(FIGURES.add, engine, result.add.p95, { below: ADD_TARGET_MS })
-  recordFigure(FIGURES.firstRender, engine, result.mountMs, engine === 'WebKitGTK' ? FIRST_RENDER : undefined)
+  if (firstRenders.length) recordFigure(FIGURES.firstRender, engine, stats(firstRenders).median, engine === 'WebKitGTK' ? FIRST_RENDER : undefined)
   recordFigure(FIGURES.firstFrame, engine, result.mountFrameMs)
 }
 
 const ms = (value: number) => `${value.toFixed(2)} ms`
 const budget = (value: number) => `${((value / FRAME_MS) * 100).toFixed(0)}% of a frame`
 
-function report(engine: string, result: pos_bench_result): string {
+function report(engine: string, result: pos_bench_result, firstRenders: number[]): string {
   const { keystroke, add, cards } = result
   return [
     `${engine} (${result.userAgent})`,
     `Counter with ${result.products} products (1366x768): mapping ${ms(result.mapMs)}`,
-    `  first render to laid out ${ms(result.mountMs)}${engine === 'WebKitGTK' ? ` (target < ${FIRST_RENDER.below} ms and <= ${FIRST_RENDER.timesChromium}x Chromium's)` : ''}, to the next frame ${ms(result.mountFrameMs)}`,
+    `  first render to laid out ${freshLoadsText(firstRenders)}${engine === 'WebKitGTK' ? ` (target < ${FIRST_RENDER.below} ms and <= ${FIRST_RENDER.timesChromium}x Chromium's)` : ''}`,
+    `  in this run's page: first render to laid out ${ms(result.mountMs)}, to the next frame ${ms(result.mountFrameMs)}`,
     `  search index ${ms(result.indexMs)} (once per catalogue); one filter pass median ${ms(result.filter.median)}  p95 ${ms(result.filter.p95)}`,
     `  product cards in the page: ${cards.atStart} at the top, ${cards.midway} scrolled halfway, ${cards.afterSearch} after the searches; pictures loaded ${result.pictures.loaded} of ${result.pictures.shown}`,
     `Keystroke in the search field to the grid laid out (${keystroke.samples} keystrokes after ${OPTIONS.warmUp} untimed; frame budget ${ms(FRAME_MS)}):`,
@@ -56,15 +59,17 @@ function report(engine: string, result: pos_bench_result): string {
 }
 
 it('counter search and cart with 20,000 products, in Chromium and WebKitGTK', async () => {
-  await withBenchPage(PAGE_DIR, async ({ page, url }) => {
+  await withBenchPage(PAGE_DIR, async ({ browser, page, url }) => {
     await page.goto(url)
     await page.waitForFunction(() => !!window.__posBench)
     const chromium = await page.evaluate((options) => window.__posBench!.run(options), OPTIONS)
-    console.log(report('Chromium', chromium))
-    record('Chromium', chromium)
+    const chromiumFirst = await inFreshChromiumPages(browser, url, '__posBench', 'firstRender', OPTIONS)
+    console.log(report('Chromium', chromium, chromiumFirst))
+    record('Chromium', chromium, chromiumFirst)
 
     const webkit = await runBenchInWebKit<pos_bench_result>(url, '__posBench', OPTIONS)
-    console.log(webkit.ok ? report('WebKitGTK', webkit.value) : `WebKitGTK: not measured: ${webkit.reason}`)
-    if (webkit.ok) record('WebKitGTK', webkit.value)
+    const webkitFirst = webkit.ok ? await inFreshWebKitPages(url, '__posBench', 'firstRender', OPTIONS) : []
+    console.log(webkit.ok ? report('WebKitGTK', webkit.value, webkitFirst) : `WebKitGTK: not measured: ${webkit.reason}`)
+    if (webkit.ok) record('WebKitGTK', webkit.value, webkitFirst)
   })
 }, 600_000)

@@ -3,6 +3,8 @@ import { fileURLToPath } from 'node:url'
 import { withBenchPage } from './support/benchPage'
 import { evaluateInWebKit } from './support/webkit'
 import { recordFigure, type bench_engine } from './support/figures'
+import { freshLoadsText, inFreshChromiumPages, inFreshWebKitPages } from './support/freshLoads'
+import { stats } from './support/timing'
 import { MARLUNE_BUSINESS_ID, seedUsers } from '../e2e/fake-server/routes/auth'
 import type { FakeServer } from '../e2e/fake-server/server'
 import type { sales_bench_options, sales_bench_result } from './pages/sales-history/main'
@@ -46,10 +48,10 @@ function seedSales(server: FakeServer): void {
   })
 }
 
-function report(engine: string, r: sales_bench_result): string {
+function report(engine: string, r: sales_bench_result, firstRenders: number[]): string {
   return [
     `${engine} at ${r.viewport} (${r.userAgent})`,
-    `  ${r.sales} sales fetched in ${ms(r.fetchMs)}; first render of the screen over them to its first rows laid out ${ms(r.firstRenderMs)} (target: WebKitGTK < 400 ms and <= 1.5x Chromium)`,
+    `  ${r.sales} sales fetched in ${ms(r.fetchMs)}; first render of the screen over them to its first rows laid out ${freshLoadsText(firstRenders)} (target: WebKitGTK < 400 ms and <= 1.5x Chromium), in this run's page ${ms(r.firstRenderMs)}`,
     `  keystroke in the search field to the page of rows laid out (${r.keystroke.samples}): median ${ms(r.keystroke.median)}  p95 ${ms(r.keystroke.p95)}  max ${ms(r.keystroke.max)}  (target: p95 < 8 ms); of which script: median ${ms(r.keystroke.script.median)}  p95 ${ms(r.keystroke.script.p95)}`,
     `  change of period to the page of rows laid out (${r.period.samples}): median ${ms(r.period.median)}  p95 ${ms(r.period.p95)}  max ${ms(r.period.max)}  (target: p95 < 16 ms); of which script: median ${ms(r.period.script.median)}  p95 ${ms(r.period.script.p95)}`,
     `  the filter alone over all ${r.sales} sales (${r.filter.samples}): median ${ms(r.filter.median)}  p95 ${ms(r.filter.p95)}  max ${ms(r.filter.max)}; the list prepared for it once ${ms(r.filter.indexMs)}`,
@@ -57,15 +59,17 @@ function report(engine: string, r: sales_bench_result): string {
   ].join('\n')
 }
 
-function record(engine: bench_engine, r: sales_bench_result): void {
-  recordFigure('sales history, 20,000 sales: first render', engine, r.firstRenderMs, engine === 'WebKitGTK' ? { below: 400, timesChromium: 1.5 } : undefined)
+function record(engine: bench_engine, r: sales_bench_result, firstRenders: number[]): void {
+  if (firstRenders.length) {
+    recordFigure('sales history, 20,000 sales: first render (median of fresh loads)', engine, stats(firstRenders).median, engine === 'WebKitGTK' ? { below: 400, timesChromium: 1.5 } : undefined)
+  }
   recordFigure('sales history, 20,000 sales: keystroke, p95', engine, r.keystroke.p95, { below: 8 })
   recordFigure('sales history: period change, p95', engine, r.period.p95, { below: 16 })
   recordFigure('sales history: next page of 200, p95', engine, r.page200.p95, { below: 16 })
 }
 
 it('sales history with 20,000 sales in Chromium and WebKitGTK', async () => {
-  await withBenchPage(PAGE_DIR, async ({ server, page, url }) => {
+  await withBenchPage(PAGE_DIR, async ({ server, browser, page, url }) => {
     seedSales(server)
     const owner = seedUsers().find((u) => u.role === 'Business Owner')!
     const { password: _secret, ...user } = owner
@@ -78,15 +82,17 @@ it('sales history with 20,000 sales in Chromium and WebKitGTK', async () => {
     await page.goto(url)
     await page.waitForFunction(() => !!window.__salesBench)
     const chromium = await page.evaluate((o) => window.__salesBench!.run(o), options())
-    console.log(report('Chromium', chromium))
-    record('Chromium', chromium)
+    const chromiumFirst = await inFreshChromiumPages(browser, url, '__salesBench', 'firstRender', options())
+    console.log(report('Chromium', chromium, chromiumFirst))
+    record('Chromium', chromium, chromiumFirst)
 
     // The load event can come before the page's module has run: wait for it.
     const webkit = await evaluateInWebKit<sales_bench_result>(
       url,
       `while (!window.__salesBench) await new Promise((r) => setTimeout(r, 20)); return await window.__salesBench.run(${JSON.stringify(options())})`,
     )
-    console.log(webkit.ok ? report('WebKitGTK', webkit.value) : `WebKitGTK: not measured: ${webkit.reason}`)
-    if (webkit.ok) record('WebKitGTK', webkit.value)
+    const webkitFirst = webkit.ok ? await inFreshWebKitPages(url, '__salesBench', 'firstRender', options()) : []
+    console.log(webkit.ok ? report('WebKitGTK', webkit.value, webkitFirst) : `WebKitGTK: not measured: ${webkit.reason}`)
+    if (webkit.ok) record('WebKitGTK', webkit.value, webkitFirst)
   })
 }, 600_000)

@@ -118,6 +118,13 @@ async function firstRender(data: ReturnType<typeof catalogue>, products: ReturnT
   return took
 }
 
+/** The first render alone, in a freshly loaded page. */
+async function firstRenderAlone(options: inventory_bench_options): Promise<number> {
+  await appFontsLoaded()
+  const data = catalogue(options.products)
+  return firstRender(data, productsFromWire(data.products))
+}
+
 async function run(options: inventory_bench_options) {
   await appFontsLoaded()
   const data = catalogue(options.products)
@@ -239,8 +246,8 @@ export type inventory_bench_result = Awaited<ReturnType<typeof run>>
 
 declare global {
   interface Window {
-    __inventoryBench?: { run: (options: inventory_bench_options) => Promise<inventory_bench_result> }
+    __inventoryBench?: { run: (options: inventory_bench_options) => Promise<inventory_bench_result>; firstRender: (options: inventory_bench_options) => Promise<number> }
   }
 }
 
-window.__inventoryBench = { run }
+window.__inventoryBench = { run, firstRender: firstRenderAlone }

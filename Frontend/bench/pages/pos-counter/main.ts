@@ -60,27 +60,37 @@ const QUERIES = ['basmati gold', 'sku-1234', 'milk fam', '89640000123', 'ghee', 
 
 const frame = () => new Promise<number>((resolve) => requestAnimationFrame(() => resolve(performance.now())))
 
-async function run(options: pos_bench_options) {
+/** First render: the counter mounted with the catalogue, its DOM complete and laid out (as a keystroke is timed), then the next frame. */
+async function mountCounter(options: pos_bench_options) {
   const pinia = createPinia()
   const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:rest(.*)*', component: { render: () => null } }] })
   await router.push('/POS?tab=sales')
   const app = createApp(CounterBench).use(pinia).use(router)
   const retail = useRetailStore(pinia)
-  let started = performance.now()
+  const started = performance.now()
   const products = productsFromWire(wireProducts(options.products))
   const mapMs = performance.now() - started
 
   await appFontsLoaded()
   await frame()
 
-  // First render: the counter mounted with the catalogue, its DOM complete and laid out (as a keystroke is timed), then the next frame.
-  started = performance.now()
+  const mounted = performance.now()
   retail.products = products
   app.mount('#app')
   await nextTick()
   void document.body.offsetHeight
-  const mountMs = performance.now() - started
-  const mountFrameMs = (await frame()) - started
+  const mountMs = performance.now() - mounted
+  const mountFrameMs = (await frame()) - mounted
+  return { retail, products, mapMs, mountMs, mountFrameMs }
+}
+
+/** The first render alone, in a freshly loaded page. */
+async function firstRender(options: pos_bench_options): Promise<number> {
+  return (await mountCounter(options)).mountMs
+}
+
+async function run(options: pos_bench_options) {
+  const { retail, products, mapMs, mountMs, mountFrameMs } = await mountCounter(options)
 
   const input = document.querySelector<HTMLInputElement>('[data-testid="pos-search"]')!
   const grid = document.querySelector<HTMLElement>('[data-testid="product-grid"]')!
@@ -108,7 +118,7 @@ async function run(options: pos_bench_options) {
     frameSamples.push((await frame()) - t0)
   }
   // The search itself, without the page: one full pass over the prepared catalogue per text.
-  started = performance.now()
+  const started = performance.now()
   const index = buildSearchIndex(products)
   const indexMs = performance.now() - started
   const filterSamples: number[] = []
@@ -178,8 +188,8 @@ export type pos_bench_result = Awaited<ReturnType<typeof run>>
 
 declare global {
   interface Window {
-    __posBench?: { run: (options: pos_bench_options) => Promise<pos_bench_result> }
+    __posBench?: { run: (options: pos_bench_options) => Promise<pos_bench_result>; firstRender: (options: pos_bench_options) => Promise<number> }
   }
 }
 
-window.__posBench = { run }
+window.__posBench = { run, firstRender }

@@ -60,7 +60,8 @@ const QUERIES = ['basmati gold', 'sku-1234', 'clifton', 'milk fam', 'shampoo cla
 
 const frame = () => new Promise<number>((resolve) => requestAnimationFrame(() => resolve(performance.now())))
 
-async function run(options: reorder_bench_options) {
+/** The page opened over the reply until its first rows are laid out, then the next frame. */
+async function openPage(options: reorder_bench_options) {
   await appFontsLoaded()
   const body = reply(options.products)
   // The reply as the server sends it: axios parses it in the page, as it does the real one.
@@ -73,15 +74,25 @@ async function run(options: reorder_bench_options) {
   await router.push('/reorder')
   const app = createApp(ReorderView).use(createPinia()).use(router)
   const rows = () => document.querySelectorAll('tbody tr').length
-  let started = performance.now()
+  const started = performance.now()
   app.mount('#app')
   // More than the one row that says the page is loading.
   const mountMs = (await laidOutWhen(() => rows() >= 2)) - started
   const mountFrameMs = (await frame()) - started
+  return { app, body, mountMs, mountFrameMs }
+}
+
+/** The first rows alone, in a freshly loaded page. */
+async function firstRows(options: reorder_bench_options): Promise<number> {
+  return (await openPage(options)).mountMs
+}
+
+async function run(options: reorder_bench_options) {
+  const { app, body, mountMs, mountFrameMs } = await openPage(options)
 
   // The search alone, over one section's prepared rows.
   const read = readIntelligence(body)
-  started = performance.now()
+  const started = performance.now()
   const index = indexRows(read.reorder_analytics.items, stockRowFields)
   prepareIndex(index)
   const indexMs = performance.now() - started
@@ -146,8 +157,8 @@ export type reorder_bench_result = Awaited<ReturnType<typeof run>>
 
 declare global {
   interface Window {
-    __reorderBench?: { run: (options: reorder_bench_options) => Promise<reorder_bench_result> }
+    __reorderBench?: { run: (options: reorder_bench_options) => Promise<reorder_bench_result>; firstRows: (options: reorder_bench_options) => Promise<number> }
   }
 }
 
-window.__reorderBench = { run }
+window.__reorderBench = { run, firstRows }

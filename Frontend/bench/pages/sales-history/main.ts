@@ -32,7 +32,8 @@ const frame = () => new Promise<number>((resolve) => requestAnimationFrame(() =>
 const QUERIES = ['inv-0001', 'ayesha', '0300-12', 'bilal traders', 'inv-00019999', 'zz']
 const PERIODS = ['today', 'yesterday', 'last_3_days', 'last_7_days', 'this_month', 'last_month', 'all']
 
-async function run(options: sales_bench_options) {
+/** The screen mounted over the fetched sales until its first rows are laid out. */
+async function openScreen(options: sales_bench_options) {
   await appFontsLoaded()
   localStorage.setItem('qivo_token', options.session.token)
   localStorage.setItem('qivo_user', options.session.user)
@@ -60,6 +61,16 @@ async function run(options: sales_bench_options) {
   void document.querySelector('.sales-table')!.getBoundingClientRect()
   void document.body.offsetHeight
   const firstRenderMs = performance.now() - started
+  return { retail, fetchMs, firstRenderMs }
+}
+
+/** The first render alone, in a freshly loaded page. */
+async function firstRender(options: sales_bench_options): Promise<number> {
+  return (await openScreen(options)).firstRenderMs
+}
+
+async function run(options: sales_bench_options) {
+  const { retail, fetchMs, firstRenderMs } = await openScreen(options)
   // The screen's own fetch on opening replaces the list: nothing is timed until it has.
   const fetchedList = retail.sales
   while (retail.sales === fetchedList || document.querySelector<HTMLButtonElement>('.refresh-button')?.disabled) await frame()
@@ -158,8 +169,8 @@ export type sales_bench_result = Awaited<ReturnType<typeof run>>
 
 declare global {
   interface Window {
-    __salesBench?: { run: (options: sales_bench_options) => Promise<sales_bench_result> }
+    __salesBench?: { run: (options: sales_bench_options) => Promise<sales_bench_result>; firstRender: (options: sales_bench_options) => Promise<number> }
   }
 }
 
-window.__salesBench = { run }
+window.__salesBench = { run, firstRender }
