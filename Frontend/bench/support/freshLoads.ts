@@ -1,5 +1,6 @@
 import type { Browser } from 'playwright-core'
 import { newPage } from '../../e2e/support/browser'
+import { stats } from './timing'
 import { evaluateInWebKit } from './webkit'
 
 /**
@@ -52,6 +53,5 @@ export async function inFreshWebKitPages(url: string, name: string, method: stri
 /** The median of the samples and each sample, for a bench's report. */
 export function freshLoadsText(samples: readonly number[]): string {
   if (samples.length === 0) return 'not measured'
-  const sorted = [...samples].sort((a, b) => a - b)
-  return `median ${sorted[Math.floor(sorted.length / 2)].toFixed(2)} ms in ${samples.length} fresh loads (${samples.map((v) => v.toFixed(0)).join(', ')})`
+  return `median ${stats(samples).median.toFixed(2)} ms in ${samples.length} fresh loads (${samples.map((v) => v.toFixed(0)).join(', ')})`
 }
