@@ -82,7 +82,19 @@ export default tseslint.config(
       'vue/no-dupe-keys': 'off',
       // The two v-html bindings show markup the code builds itself: the barcode drawing and the help answers, escaped first.
       'vue/no-v-html': 'off',
+      // The browser's own dialogs go through common/nativeDialogs.ts, which keeps them silent while the page is leaving.
+      'no-restricted-properties': [
+        'error',
+        ...['window', 'globalThis', 'self'].flatMap((object) =>
+          ['alert', 'confirm', 'prompt'].map((property) => ({ object, property, message: 'Use common/nativeDialogs.ts.' })),
+        ),
+      ],
+      'no-restricted-globals': ['error', 'alert', 'confirm', 'prompt'],
     },
+  },
+  {
+    files: ['common/nativeDialogs.ts'],
+    rules: { 'no-restricted-properties': 'off' },
   },
   {
     // Tests, the fake server and the benches set the scene as the running
@@ -95,6 +107,9 @@ export default tseslint.config(
       'boundaries/dependencies': ['error', { default: 'allow' }],
       '@typescript-eslint/no-explicit-any': 'off',
       'vue/one-component-per-file': 'off',
+      // They stand in for the user at the browser's own dialogs.
+      'no-restricted-properties': 'off',
+      'no-restricted-globals': 'off',
     },
   },
 )

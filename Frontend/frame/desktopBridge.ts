@@ -1,4 +1,5 @@
 import { BRIDGE_LOG as LOG, getDesktopEnvironment, isDesktopShell, nativeInvoke, pageWindow } from '@/session/desktopEnvironment'
+import { askConfirm } from '@/common/nativeDialogs'
 
 /**
  * The interface's one door to the native shell. Each operation calls the
@@ -61,7 +62,7 @@ export async function exitApplication(force = false): Promise<boolean | undefine
   const win = pageWindow()
   if (!win) return undefined
   const pending = await pendingTransactions()
-  if (!force && pending > 0 && !win.confirm(exitQuestion(pending))) return false
+  if (!force && pending > 0 && !askConfirm(exitQuestion(pending))) return false
   const invoke = nativeInvoke()
   if (invoke) {
     try {

@@ -5,6 +5,7 @@ import { describeFailure } from '@/session/failureLog'
 import { useBranchContextStore } from '@/session/branchContext'
 import { actionNotesService, type action_note, type action_note_draft, type action_note_status } from './actionNotesService'
 import { RESOLVE_DEFAULT, RESOLVE_PROMPT, noteListParams } from './actionNoteRules'
+import { askPrompt, showAlert } from '@/common/nativeDialogs'
 
 /**
  * The dashboard's action notes: the list of the chosen branch scope, and
@@ -36,7 +37,7 @@ export function useActionNotes(scope: () => unknown) {
       await actionNotesService.updateStatus(note.id, status, resolution)
       await load()
     } catch (error) {
-      window.alert(failurePrefix + failureReason(error))
+      showAlert(failurePrefix + failureReason(error))
     } finally {
       const left = new Set(busy.value)
       left.delete(id)
@@ -50,7 +51,7 @@ export function useActionNotes(scope: () => unknown) {
 
   /** Asks for the resolution notes; a cancelled prompt sends nothing, a cleared one sends empty notes. */
   function resolve(note: action_note): Promise<void> {
-    const answer = window.prompt(RESOLVE_PROMPT, RESOLVE_DEFAULT)
+    const answer = askPrompt(RESOLVE_PROMPT, RESOLVE_DEFAULT)
     if (answer === null) return Promise.resolve()
     return change(note, 'resolved', answer, 'Failed to resolve task: ')
   }
@@ -60,7 +61,7 @@ export function useActionNotes(scope: () => unknown) {
     try {
       await actionNotesService.create(draft)
     } catch (error) {
-      window.alert('Failed to delegate task: ' + failureReason(error))
+      showAlert('Failed to delegate task: ' + failureReason(error))
       return false
     }
     await load()

@@ -1,4 +1,5 @@
 import { ref } from 'vue'
+import { askConfirm, askPrompt } from '@/common/nativeDialogs'
 import { useOnceOnly } from '@/common/onceOnly'
 import { claimRecord } from '@/common/recordMatch'
 import { useBranchContextStore } from '@/session/branchContext'
@@ -42,8 +43,8 @@ export interface transfer_page_deps {
 const browserDeps: transfer_page_deps = {
   service: transferService,
   loadProducts: listTransferProducts,
-  confirm: (question) => window.confirm(question),
-  prompt: (question, initial) => window.prompt(question, initial),
+  confirm: (question) => askConfirm(question),
+  prompt: (question, initial) => askPrompt(question, initial),
 }
 
 const ACTIONS: Record<transfer_action, { question: string; done: string; failed: string }> = {

@@ -6,6 +6,7 @@ import { useRetailStore } from '@/retail/retailStore'
 import { isInactive } from '../catalogue/productFlags'
 import { useCounterState } from '../counterState'
 import { findByCode } from './barcodeMatch'
+import { askPrompt } from '@/common/nativeDialogs'
 
 /**
  * Codes typed or scanned into the counter's search field, or asked for by
@@ -53,7 +54,7 @@ export function useBarcodeEntry() {
   }
 
   function scanWithPrompt(): void {
-    const answer = window.prompt(SCAN_PROMPT)
+    const answer = askPrompt(SCAN_PROMPT)
     if (answer && answer.trim() !== '') lookupBarcode(answer)
   }
 

@@ -9,6 +9,7 @@ import type { sale } from '@/retail/types'
 import { logFailure } from '@/session/failureLog'
 import { defaultRefundAccount, refundOnRecord, returnAmounts, returnBody, returnIdOf, returnLinesOf, returnOnRecord, type return_line } from './saleReturn'
 import { getSaleReturns, postSaleReturn, settleRefund } from './saleReturnService'
+import { askConfirm, showAlert } from '@/common/nativeDialogs'
 
 /**
  * One sale return at a time, from the history page: the lines, the refund
@@ -60,8 +61,8 @@ function transient(error: unknown): boolean {
 }
 
 export function useSaleReturn(options: sale_return_options) {
-  const alert = options.alert ?? ((message: string) => window.alert(message))
-  const confirm = options.confirm ?? ((message: string) => window.confirm(message))
+  const alert = options.alert ?? ((message: string) => showAlert(message))
+  const confirm = options.confirm ?? ((message: string) => askConfirm(message))
   const retryDelays = options.retryDelays ?? [2000, 5000]
 
   const target = shallowRef<sale | null>(null)
