@@ -1,6 +1,7 @@
 import axios, { AxiosError, type AxiosAdapter, type AxiosInstance, type AxiosResponse } from 'axios'
 import { runsInDesktopShell } from '@/common/desktopShell'
 import { isDemoMode } from './demoMode'
+import { keyedTransport } from './keyedTransport'
 import { BUSINESS_ID_KEY, SESSION_KEYS, TOKEN_KEY, readKey, removeKeys } from './localKeys'
 import { currentPath, loadPage } from './pageNavigation'
 import { previewRefusal, previewRefuses } from './previewGuard'
@@ -26,6 +27,8 @@ const SESSIONLESS_PATHS = ['/welcome', '/login', '/register', '/about']
 
 // axios's own network transport, captured before the client is configured.
 export const defaultAdapter: AxiosAdapter = axios.getAdapter(axios.defaults.adapter)
+// The network, for a server that may refuse the Idempotency-Key header (see keyedTransport).
+const networkTransport: AxiosAdapter = keyedTransport(defaultAdapter)
 
 function isAbsoluteHttpAddress(text: string): boolean {
   if (!/^https?:\/\//i.test(text)) return false
@@ -61,7 +64,7 @@ export function setSandboxTransport(transport: AxiosAdapter | null): void {
 /** Sign-in requests and everything outside demo mode reach the network; the rest goes to the sandbox. */
 export const demoAdapter: AxiosAdapter = (config) => {
   const path = config.url ?? ''
-  if (path.includes('/auth/') || !isDemoMode()) return defaultAdapter(config)
+  if (path.includes('/auth/') || !isDemoMode()) return networkTransport(config)
   if (!sandboxTransport) {
     // Never let a demo request reach a real server.
     return Promise.reject(

@@ -114,6 +114,11 @@ export class FakeServer {
    * ignored and every request is applied. Back to honouring after each test.
    */
   honoursIdempotencyKeys = true
+  /**
+   * The request headers the preflight allows, as a server with a strict CORS
+   * list names them; null allows whatever the browser asks for.
+   */
+  allowedHeaders: readonly string[] | null = null
   url = ''
 
   constructor(private readonly options: FakeServerOptions = {}) {
@@ -353,8 +358,9 @@ export class FakeServer {
       'Access-Control-Allow-Origin': origin ? String(origin) : '*',
       'Access-Control-Allow-Methods': 'GET, POST, PUT, PATCH, DELETE, OPTIONS',
       'Access-Control-Allow-Headers':
-        String(req.headers['access-control-request-headers'] ?? '') ||
-        'Authorization, Accept, Content-Type, X-Business-ID, X-Branch-ID, X-View-As-Role, X-View-As-Active, X-QIVO-App-Version, X-QIVO-Sync-Schema-Version, X-QIVO-Device-ID, X-Unsynced-Branch-Count, Idempotency-Key',
+        this.allowedHeaders?.join(', ') ??
+        (String(req.headers['access-control-request-headers'] ?? '') ||
+          'Authorization, Accept, Content-Type, X-Business-ID, X-Branch-ID, X-View-As-Role, X-View-As-Active, X-QIVO-App-Version, X-QIVO-Sync-Schema-Version, X-QIVO-Device-ID, X-Unsynced-Branch-Count, Idempotency-Key'),
       'Access-Control-Expose-Headers': EXPOSED,
       Vary: 'Origin',
     }
