@@ -146,6 +146,22 @@ int closed_loopback_port() {
     return port;
 }
 
+void click_at(WebKitWebView* view, int x, int y) {
+    GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(view));
+    if (!window) throw std::runtime_error("the web view is not shown");
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
+    for (const GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+        const std::unique_ptr<GdkEvent, decltype(&gdk_event_free)> event(gdk_event_new(type), gdk_event_free);
+        event->button.window = GDK_WINDOW(g_object_ref(window));
+        event->button.time = GDK_CURRENT_TIME;
+        event->button.x = x;
+        event->button.y = y;
+        event->button.button = 1;
+        gdk_event_set_device(event.get(), pointer);
+        gtk_main_do_event(event.get());
+    }
+}
+
 std::string page_size(WebKitWebView* view) { return run_js(view, "return [innerWidth, innerHeight];"); }
 
 RunningShell::RunningShell(const AppContext& context) : shell(context, invoke_handler) {}

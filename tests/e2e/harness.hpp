@@ -49,6 +49,10 @@ void start_single_store_demo(WebKitWebView* view);
 // refused at once instead of leaving this machine.
 int closed_loopback_port();
 
+// A press and release of the mouse's left button at (x, y) of the web view, as
+// the toolkit delivers a user's click (the page sees a user gesture).
+void click_at(WebKitWebView* view, int x, int y);
+
 // Size of the web view's page, as the page sees it ("[width,height]").
 std::string page_size(WebKitWebView* view);
 
