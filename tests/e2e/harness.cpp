@@ -1,6 +1,10 @@
 #include "harness.hpp"
 
+#include "e2e_env.hpp"
+
 #include <gio/gio.h>
+
+#include <cstdlib>
 
 #include <fstream>
 #include <sstream>
@@ -16,6 +20,20 @@ std::string read_text(const std::filesystem::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::multiset<std::string> lines(const std::string& text) {
+    std::multiset<std::string> set;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) set.insert(line);
+    return set;
+}
+
+std::string opened_after(const std::string& sentinel) {
+    const std::filesystem::path log = e2e_home() / "opened.log";
+    const bool arrived = spin_until([&] { return read_text(log).find(sentinel) != std::string::npos; });
+    spin_for(std::chrono::milliseconds(300));  // a launch started before the sentinel's would show here
+    return arrived ? read_text(log) : "no " + sentinel + " in: " + read_text(log);
 }
 
 bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
@@ -160,6 +178,20 @@ void click_at(WebKitWebView* view, int x, int y) {
         gdk_event_set_device(event.get(), pointer);
         gtk_main_do_event(event.get());
     }
+}
+
+void save_screenshot(GtkWindow* window, const std::string& name) {
+    const char* folder = std::getenv("QIVO_E2E_SHOTS");
+    if (!folder) return;
+    spin_for(std::chrono::milliseconds(300));  // painted
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(gtk_widget_get_window(GTK_WIDGET(window)), &frame);
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), frame.x, frame.y, frame.width, frame.height);
+    if (!shot) throw std::runtime_error("the display cannot be read");
+    const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
+    const bool saved = gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr);
+    g_object_unref(shot);
+    if (!saved) throw std::runtime_error("cannot write " + path);
 }
 
 std::string page_size(WebKitWebView* view) { return run_js(view, "return [innerWidth, innerHeight];"); }

@@ -24,22 +24,6 @@ fs::path e2e_home() { return std::getenv(home_variable); }
 
 namespace {
 
-// Launches may finish in any order: the default application's log as a set of lines.
-std::multiset<std::string> lines(const std::string& text) {
-    std::multiset<std::string> set;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) set.insert(line);
-    return set;
-}
-
-// What the default application was given once `sentinel` (opened last) has arrived.
-std::string opened_after(const std::string& sentinel) {
-    const fs::path log = e2e_home() / "opened.log";
-    const bool arrived = spin_until([&] { return read_text(log).find(sentinel) != std::string::npos; });
-    spin_for(300ms);  // a launch started before the sentinel's would show here
-    return arrived ? read_text(log) : "no " + sentinel + " in: " + read_text(log);
-}
-
 // One shell for the tests that leave the window as they found it.
 class ShellTest : public testing::Test {
 protected:
