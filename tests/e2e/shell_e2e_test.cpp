@@ -536,6 +536,7 @@ TEST(ShellFixture, FramesHandNoAddressOverEvenWithoutThePolicy) {
         for (const int link_middle : {20, 60, 100}) click_at(view, 40, frame_top + link_middle);
     click_at(view, 40, 260);  // the top frame's own link
     EXPECT_EQ(opened_after("https://top.example/sentinel"), "https://top.example/sentinel\n");
+    save_screenshot(fixture.running.window(), "shell-frames");
     EXPECT_EQ(run_js(view, "return [location.pathname, document.querySelectorAll('iframe').length];"),
               R"(["/index.html",2])");
 }
