@@ -14,6 +14,8 @@ export const SHELL_ENVIRONMENT = 'qivo_desktop'
 
 export interface ShellInterface {
   invoke(command: string, args?: Record<string, unknown>): Promise<unknown>
+  /** Hands an address to the system's default application: resolves once one took it, rejects with why none did. */
+  open?(address: string): Promise<unknown>
 }
 
 /** True when any of the shell's injected globals is present on the window. */

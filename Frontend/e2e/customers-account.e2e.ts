@@ -122,6 +122,30 @@ describe('credit account against the server', () => {
     ])
   })
 
+  it.each([
+    [1366, 768],
+    [1024, 600],
+  ])('says so when a statement is too long to send, and opens nothing (%ix%i)', async (width, height) => {
+    seedCustomers(suite.server)
+    // A name the server holds as typed: its statement link is longer than an address the shell hands over.
+    zainab().name = `Zainab Bibi ${'Khanum '.repeat(10_000)}`
+    const page = await suite.freshPage(width, { height })
+    await openSignedIn(page, suite.server, OWNER_ID, '/customer?tab=customers')
+    await page.locator('.customer-row', { hasText: 'Zainab Bibi' }).click()
+    await page.getByText('Customer Account #7').waitFor()
+    await recordOpenedWindows(page)
+    await recordShown(page, '.Toastify__toast-body')
+    const whatsApp = page.getByRole('button', { name: 'WhatsApp' })
+    const box = await whatsApp.boundingBox()
+    expect(box && box.y >= 0 && box.y + box.height <= height && box.x + box.width <= width).toBe(true)
+    await whatsApp.click()
+    await expect
+      .poll(() => shownTexts(page, '.Toastify__toast-body'))
+      .toEqual(["This statement is too long to send through WhatsApp. Shorten the customer's name or phone number, then send it again."])
+    expect(await openedWindows(page)).toEqual([])
+    await page.screenshot({ path: `/tmp/shell-links/statement-too-long-${width}.png` })
+  })
+
   it('prints the account alone, without its buttons, with the ledger filter chosen', async () => {
     const page = await openZainab()
     await page.getByRole('button', { name: 'Payments' }).click()

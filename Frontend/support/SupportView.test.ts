@@ -90,8 +90,9 @@ describe('SupportView', () => {
     expect(answer.element.querySelectorAll('*:not(strong):not(br)')).toHaveLength(0)
   })
 
-  it('hands the contact request to the mail application, says so, then closes and empties the form', async () => {
+  it('hands the contact request to the mail application, says it opened, then closes and empties the form', async () => {
     vi.useFakeTimers()
+    vi.mocked(openMail).mockResolvedValue('opened')
     const w = page()
     await w.findAll('button').find((b) => b.text().includes('Contact Support'))!.trigger('click')
     const dialog = () => document.getElementById('support-contact-dialog')
@@ -107,12 +108,49 @@ describe('SupportView', () => {
     expect(vi.mocked(openMail)).toHaveBeenCalledTimes(1)
     expect(vi.mocked(openMail).mock.calls[0][0]).toMatch(/^mailto:\?subject=.*Printer%20%26%20drawer/)
     expect(dialog()!.textContent).toContain('Message ready to send')
+    expect(dialog()!.textContent).toContain('Your e-mail application has opened with this message.')
     vi.advanceTimersByTime(2500)
     await flushPromises()
     expect(dialog()).toBeNull()
     await w.findAll('button').find((b) => b.text().includes('Request Support Callback'))!.trigger('click')
     expect(field('support-store').value).toBe('')
     expect((document.getElementById('support-category') as HTMLSelectElement).value).toBe('POS & Printing')
+  })
+
+  it.each([
+    ['opened', 'Your e-mail application has opened with this message. Fill in the recipient there, then press Send.', true],
+    ['asked', 'Your browser was asked to open this message in your e-mail application. Fill in the recipient there, then press Send.', true],
+    ['not_opened', 'No e-mail application could be opened. Your message is still here: copy it into an e-mail, or set up an e-mail application and send it again.', false],
+    ['too_long', 'This message is too long to hand to an e-mail application. Shorten it, then send it again.', false],
+  ] as const)('says what became of the issue report when it was %s, and keeps it unless it went out', async (outcome, said, wentOut) => {
+    vi.useFakeTimers()
+    let handOver: (value: typeof outcome) => void = () => undefined
+    vi.mocked(openMail).mockReturnValue(new Promise((resolve) => (handOver = resolve)))
+    const w = page()
+    await w.findAll('button').find((b) => b.text().includes('Report an Issue'))!.trigger('click')
+    const dialog = () => document.getElementById('support-issue-dialog')
+    const send = () => [...dialog()!.querySelectorAll<HTMLButtonElement>('button')].find((b) => b.textContent === 'Send Report')
+    const text = document.getElementById('issue-description') as HTMLTextAreaElement
+    text.value = 'Receipt cut off'
+    text.dispatchEvent(new Event('input'))
+    document.getElementById('support-issue-form')!.dispatchEvent(new Event('submit'))
+    await flushPromises()
+    // Nothing is said before the answer, and the report is not sent twice meanwhile.
+    expect(send()!.disabled).toBe(true)
+    expect(dialog()!.textContent).not.toMatch(/has opened|was asked|could be opened|too long/)
+    document.getElementById('support-issue-form')!.dispatchEvent(new Event('submit'))
+    handOver(outcome)
+    await flushPromises()
+    expect(vi.mocked(openMail)).toHaveBeenCalledTimes(1)
+    expect(dialog()!.textContent).toContain(said)
+    expect(dialog()!.textContent!.includes('Message ready to send')).toBe(wentOut)
+    vi.advanceTimersByTime(2500)
+    await flushPromises()
+    expect(dialog() === null).toBe(wentOut)
+    if (!wentOut) {
+      expect((document.getElementById('issue-description') as HTMLTextAreaElement).value).toBe('Receipt cut off')
+      expect(send()!.disabled).toBe(false)
+    }
   })
 
   it('shows no support number or address while none is set up, and says the request is left for the user to address', async () => {

@@ -3,6 +3,7 @@
 // main window, the page origin and the security choices of the shell.
 
 #include "content_security_policy.hpp"  // generated from content_security_policy.txt
+#include "external_address_limit.hpp"   // generated from external_address_limit.json
 
 #include <array>
 #include <cstddef>
@@ -55,12 +56,18 @@ struct SecurityConfig {
     bool freeze_prototypes;
     // Addresses the page may hand to the system's default handler: one of
     // these beginnings, a word character and at least one more character
-    // (as "^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+" would match them).
+    // (as "^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+" would match them);
+    // also a number in international form ("tel:+" and digits) and a mail
+    // with no recipient ("mailto:?" and a subject or a body).
     std::array<std::string_view, 4> external_address_prefixes;
     // Longer addresses are refused: far beyond any link the interface makes,
-    // well within what a launched program can be given.
+    // well within what a launched program can be given. The interface reads
+    // the same limit (src/core/external_address_limit.json) and tells the
+    // user before it asks for a longer one.
     std::size_t external_address_max_length;
-    // Command messages of the page: longer or more deeply nested ones are refused unread.
+    // Command messages of the page: longer or more deeply nested ones are
+    // refused unread. Room for an address at the limit whose every byte the
+    // message escapes.
     std::size_t command_message_max_length;
     int command_message_max_depth;
 };
@@ -103,8 +110,8 @@ inline constexpr SecurityConfig security{
     .content_security_policy = generated::content_security_policy,
     .freeze_prototypes = false,
     .external_address_prefixes = {"mailto:", "tel:", "http://", "https://"},
-    .external_address_max_length = 64 * 1024,
-    .command_message_max_length = 64 * 1024,
+    .external_address_max_length = generated::external_address_max_length,
+    .command_message_max_length = 2 * generated::external_address_max_length + 1024,
     .command_message_max_depth = 32,
 };
 

@@ -9,10 +9,13 @@ namespace qivo {
 namespace {
 
 constexpr std::string_view mailto = "mailto:";
+constexpr std::string_view tel = "tel:";
 
 constexpr bool is_word_char(char c) noexcept {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
+
+constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 constexpr bool ends_line(char c) noexcept { return c == '\n' || c == '\r'; }
 
@@ -23,26 +26,48 @@ bool equals_ignoring_case(std::string_view text, std::string_view lower) {
     return true;
 }
 
+// Calls `keep` with each subject and body field of a mail address's fields
+// ("subject=..&attach=..&body=..", up to any "#"), in their order.
+template <typename Keep>
+void each_subject_and_body(std::string_view fields, Keep&& keep) {
+    fields = fields.substr(0, fields.find('#'));
+    while (!fields.empty()) {
+        const auto end = fields.find('&');
+        const std::string_view field = fields.substr(0, end);
+        const std::string_view name = field.substr(0, field.find('='));
+        if (equals_ignoring_case(name, "subject") || equals_ignoring_case(name, "body")) keep(field);
+        fields = end == std::string_view::npos ? std::string_view{} : fields.substr(end + 1);
+    }
+}
+
 // "mailto:to?subject=..&attach=..&body=.." -> "mailto:to?subject=..&body=..".
 std::string subject_and_body_only(std::string_view address) {
     const auto query = address.find('?');
     if (query == std::string_view::npos) return std::string(address.substr(0, address.find('#')));
     std::string result(address.substr(0, query));
-    std::string_view fields = address.substr(query + 1);
-    fields = fields.substr(0, fields.find('#'));
     char separator = '?';
-    while (!fields.empty()) {
-        const auto end = fields.find('&');
-        const std::string_view field = fields.substr(0, end);
-        const std::string_view name = field.substr(0, field.find('='));
-        if (equals_ignoring_case(name, "subject") || equals_ignoring_case(name, "body")) {
-            result += separator;
-            result += field;
-            separator = '&';
-        }
-        fields = end == std::string_view::npos ? std::string_view{} : fields.substr(end + 1);
-    }
+    each_subject_and_body(address.substr(query + 1), [&](std::string_view field) {
+        result += separator;
+        result += field;
+        separator = '&';
+    });
     return result;
+}
+
+// After "tel:": "+" and digits to the end.
+bool international_number(std::string_view rest) {
+    if (rest.size() < 2 || rest.front() != '+') return false;
+    for (const char c : rest.substr(1))
+        if (!is_digit(c)) return false;
+    return true;
+}
+
+// After "mailto:": no recipient, then fields with a subject or a body among them.
+bool unaddressed_mail(std::string_view rest) {
+    if (!rest.starts_with('?')) return false;
+    bool kept = false;
+    each_subject_and_body(rest.substr(1), [&](std::string_view) { kept = true; });
+    return kept;
 }
 
 }  // namespace
@@ -56,6 +81,8 @@ bool ExternalAddressPolicy::allows(std::string_view address) const {
         if (!address.starts_with(prefix)) continue;
         const std::string_view rest = address.substr(prefix.size());
         if (rest.size() >= 2 && is_word_char(rest[0]) && !ends_line(rest[1])) return true;
+        if (prefix == tel && international_number(rest)) return true;
+        if (prefix == mailto && unaddressed_mail(rest)) return true;
     }
     return false;
 }

@@ -17,9 +17,13 @@ namespace qivo {
 
 class ExternalAddressPolicy {
 public:
-    // An address is allowed when it starts with one of `prefixes`, then a word
-    // character (A-Z, a-z, 0-9, _) and at least one more character that ends
-    // no line, and is at most `max_length` bytes long.
+    // An address is allowed when it is at most `max_length` bytes long and
+    // starts with one of `prefixes`, then a word character (A-Z, a-z, 0-9, _)
+    // and at least one more character that ends no line. Two more forms are
+    // allowed when their beginning is among `prefixes`: "tel:+" followed by
+    // digits only (a number in international form), and "mailto:?" followed
+    // by fields of which at least one is a subject or a body (a mail whose
+    // recipient the user fills in).
     ExternalAddressPolicy(std::span<const std::string_view> prefixes, std::size_t max_length);
     explicit ExternalAddressPolicy(const SecurityConfig& security)
         : ExternalAddressPolicy(security.external_address_prefixes, security.external_address_max_length) {}
@@ -30,6 +34,8 @@ public:
     // mailto: address keeps only its subject and body fields (no attachment,
     // no further recipients); anything else unchanged.
     [[nodiscard]] std::optional<std::string> handed_over(std::string_view address) const;
+
+    [[nodiscard]] std::size_t max_length() const noexcept { return max_length_; }
 
 private:
     std::vector<std::string_view> prefixes_;

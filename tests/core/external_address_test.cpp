@@ -13,6 +13,7 @@ namespace {
 struct Allowed {
     std::string address;
     bool allowed;
+    bool beyond_pattern = false;  // allowed on purpose where the address pattern refuses it
 };
 
 const Allowed allowed_cases[] = {
@@ -21,8 +22,7 @@ const Allowed allowed_cases[] = {
     {"mailto:owner@shop.pk", true},
     {"tel:03001234567", true},
     {"tel:12", true},
-    {"tel:+923001234567", false},  // "+" is no word character
-    {"tel:1", false},              // needs a word character and at least one more
+    {"tel:1", false},  // needs a word character and at least one more
     {"https://x", false},
     {"https://-bad.example", false},
     {"HTTPS://EXAMPLE.COM", false},  // the beginnings are case-sensitive
@@ -36,6 +36,32 @@ const Allowed allowed_cases[] = {
     {"mailto:a\rb", false},
     {"https://ab\n", true},  // a second word character is that character
     {"", false},
+    // A number in international form: "+" and digits only.
+    {"tel:+923001234567", true, true},
+    {"tel:+1", true, true},
+    {"tel:+", false},
+    {"tel:++923001234567", false},
+    {"tel:+92 300 1234567", false},
+    {"tel:+92-300-1234567", false},
+    {"tel:+923001234567\n", false},
+    {"tel:+923001234567;ext=12", false},
+    {"tel:+923001234567?body=x", false},
+    {"tel:+\xd9\xa9\xd9\xa2", false},  // digits of another script
+    {"TEL:+923001234567", false},
+    {"https://+923001234567", false},  // only after "tel:"
+    // A mail with no recipient: a subject or a body among its fields.
+    {"mailto:?subject=Support%20request&body=Printer", true, true},
+    {"mailto:?body=x", true, true},
+    {"mailto:?Subject=x&attach=/etc/passwd", true, true},  // handed over without the attachment
+    {"mailto:?", false},
+    {"mailto:?attach=/home/owner/.ssh/id_rsa", false},
+    {"mailto:?to=a@b.pk&cc=c@d.pk", false},
+    {"mailto:?subjects=x&bodyx=y", false},
+    {"mailto:?#subject=x", false},
+    {"mailto:??subject=x", false},
+    {"mailto:&subject=x", false},
+    {"MAILTO:?subject=x", false},
+    {"https://?subject=x", false},  // only after "mailto:"
 };
 
 TEST(ExternalAddressPolicy, OnlyMailTelephoneAndWebAddresses) {
@@ -43,11 +69,24 @@ TEST(ExternalAddressPolicy, OnlyMailTelephoneAndWebAddresses) {
     for (const auto& c : allowed_cases) EXPECT_EQ(policy.allows(c.address), c.allowed) << c.address;
 }
 
-TEST(ExternalAddressPolicy, AgreesWithTheAddressPatternItReplaces) {
+TEST(ExternalAddressPolicy, AgreesWithTheAddressPatternItReplacesButForTwoForms) {
     const std::regex pattern(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)", std::regex::ECMAScript);
     const ExternalAddressPolicy policy(security);
-    for (const auto& c : allowed_cases)
-        EXPECT_EQ(policy.allows(c.address), std::regex_search(c.address, pattern)) << c.address;
+    for (const auto& c : allowed_cases) {
+        const bool matches = std::regex_search(c.address, pattern);
+        if (c.beyond_pattern)
+            EXPECT_FALSE(matches) << c.address;
+        else
+            EXPECT_EQ(policy.allows(c.address), matches) << c.address;
+    }
+}
+
+TEST(ExternalAddressPolicy, TheTwoFormsAreOnlyAllowedWithTheirBeginning) {
+    const std::array<std::string_view, 2> web = {"http://", "https://"};
+    const ExternalAddressPolicy web_only(web, security.external_address_max_length);
+    EXPECT_FALSE(web_only.allows("tel:+923001234567"));
+    EXPECT_FALSE(web_only.allows("mailto:?subject=x"));
+    EXPECT_FALSE(web_only.handed_over("mailto:?subject=x").has_value());
 }
 
 TEST(ExternalAddressPolicy, LongAddressesAreScannedFlatAndRefusedOverTheLimit) {
@@ -58,9 +97,14 @@ TEST(ExternalAddressPolicy, LongAddressesAreScannedFlatAndRefusedOverTheLimit) {
     EXPECT_FALSE(shipped.allows(long_link));
     EXPECT_FALSE(shipped.handed_over(long_mail).has_value());
 
-    const std::string at_limit = "tel:" + std::string(security.external_address_max_length - 4, '1');
-    EXPECT_TRUE(shipped.allows(at_limit));
-    EXPECT_FALSE(shipped.allows(at_limit + "1"));
+    const std::size_t limit = security.external_address_max_length;
+    for (const std::string start : {"tel:", "tel:+", "mailto:?body=", "https://wa.me/send?text="}) {
+        const std::string at_limit = start + std::string(limit - start.size(), '1');
+        EXPECT_TRUE(shipped.allows(at_limit)) << start;
+        EXPECT_TRUE(shipped.handed_over(at_limit).has_value()) << start;
+        EXPECT_FALSE(shipped.allows(at_limit + "1")) << start;
+        EXPECT_FALSE(shipped.handed_over(at_limit + "1").has_value()) << start;
+    }
 
     // Under a limit that lets them through, the check and the mail fields stay a flat scan.
     const ExternalAddressPolicy roomy(security.external_address_prefixes, 4 << 20);
@@ -88,6 +132,10 @@ TEST(ExternalAddressPolicy, MailAddressesKeepOnlyTheirSubjectAndBody) {
         {"mailto:a@b.pk?&&subject=x&", "mailto:a@b.pk?subject=x"},
         {"tel:03001234567?attach=x", "tel:03001234567?attach=x"},  // only mail addresses have fields
         {"https://wa.me/send?text=Hi&attach=x", "https://wa.me/send?text=Hi&attach=x"},
+        {"mailto:?subject=Support%20request&body=Line%0Aline", "mailto:?subject=Support%20request&body=Line%0Aline"},
+        {"mailto:?to=x@evil.pk&subject=Hi&attach=/etc/passwd&body=x#cc=y", "mailto:?subject=Hi&body=x"},
+        {"mailto:?attach=x&cc=y@z.pk", std::nullopt},
+        {"tel:+923001234567", "tel:+923001234567"},
         {"MAILTO:a@b.pk?attach=x", std::nullopt},
         {"file:///etc/passwd", std::nullopt},
     };

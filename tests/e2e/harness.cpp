@@ -1,6 +1,10 @@
 #include "harness.hpp"
 
+#include "e2e_env.hpp"
+
 #include <gio/gio.h>
+
+#include <cstdlib>
 
 #include <fstream>
 #include <sstream>
@@ -16,6 +20,20 @@ std::string read_text(const std::filesystem::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::multiset<std::string> lines(const std::string& text) {
+    std::multiset<std::string> set;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) set.insert(line);
+    return set;
+}
+
+std::string opened_after(const std::string& sentinel) {
+    const std::filesystem::path log = e2e_home() / "opened.log";
+    const bool arrived = spin_until([&] { return read_text(log).find(sentinel) != std::string::npos; });
+    spin_for(std::chrono::milliseconds(300));  // a launch started before the sentinel's would show here
+    return arrived ? read_text(log) : "no " + sentinel + " in: " + read_text(log);
 }
 
 bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
@@ -144,6 +162,36 @@ int closed_loopback_port() {
     if (socket) g_object_unref(socket);
     if (port == 0) throw std::runtime_error("no loopback port");
     return port;
+}
+
+void click_at(WebKitWebView* view, int x, int y) {
+    GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(view));
+    if (!window) throw std::runtime_error("the web view is not shown");
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
+    for (const GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+        const std::unique_ptr<GdkEvent, decltype(&gdk_event_free)> event(gdk_event_new(type), gdk_event_free);
+        event->button.window = GDK_WINDOW(g_object_ref(window));
+        event->button.time = GDK_CURRENT_TIME;
+        event->button.x = x;
+        event->button.y = y;
+        event->button.button = 1;
+        gdk_event_set_device(event.get(), pointer);
+        gtk_main_do_event(event.get());
+    }
+}
+
+void save_screenshot(GtkWindow* window, const std::string& name) {
+    const char* folder = std::getenv("QIVO_E2E_SHOTS");
+    if (!folder) return;
+    spin_for(std::chrono::milliseconds(300));  // painted
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(gtk_widget_get_window(GTK_WIDGET(window)), &frame);
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), frame.x, frame.y, frame.width, frame.height);
+    if (!shot) throw std::runtime_error("the display cannot be read");
+    const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
+    const bool saved = gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr);
+    g_object_unref(shot);
+    if (!saved) throw std::runtime_error("cannot write " + path);
 }
 
 std::string page_size(WebKitWebView* view) { return run_js(view, "return [innerWidth, innerHeight];"); }

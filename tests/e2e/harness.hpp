@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace qivo::test {
@@ -20,6 +21,13 @@ void spin_for(std::chrono::milliseconds duration);
 
 // A file's whole text; "" when it is missing or cannot be read.
 std::string read_text(const std::filesystem::path& path);
+
+// Launches may finish in any order: the default application's log as a set of lines.
+std::multiset<std::string> lines(const std::string& text);
+
+// What the test session's default application was given (its opened.log)
+// once `sentinel`, opened last, has arrived.
+std::string opened_after(const std::string& sentinel);
 
 // Runs `body` as an async function in the page and returns its result as JSON
 // text. Throws std::runtime_error when the script throws or time runs out.
@@ -48,6 +56,14 @@ void start_single_store_demo(WebKitWebView* view);
 // A loopback port with nobody listening: the interface's server requests are
 // refused at once instead of leaving this machine.
 int closed_loopback_port();
+
+// A press and release of the mouse's left button at (x, y) of the web view, as
+// the toolkit delivers a user's click (the page sees a user gesture).
+void click_at(WebKitWebView* view, int x, int y);
+
+// When QIVO_E2E_SHOTS names a folder: the window as the X display shows it,
+// frame included, saved there as `name`.png, to be looked at.
+void save_screenshot(GtkWindow* window, const std::string& name);
 
 // Size of the web view's page, as the page sees it ("[width,height]").
 std::string page_size(WebKitWebView* view);

@@ -24,22 +24,6 @@ fs::path e2e_home() { return std::getenv(home_variable); }
 
 namespace {
 
-// Launches may finish in any order: the default application's log as a set of lines.
-std::multiset<std::string> lines(const std::string& text) {
-    std::multiset<std::string> set;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) set.insert(line);
-    return set;
-}
-
-// What the default application was given once `sentinel` (opened last) has arrived.
-std::string opened_after(const std::string& sentinel) {
-    const fs::path log = e2e_home() / "opened.log";
-    const bool arrived = spin_until([&] { return read_text(log).find(sentinel) != std::string::npos; });
-    spin_for(300ms);  // a launch started before the sentinel's would show here
-    return arrived ? read_text(log) : "no " + sentinel + " in: " + read_text(log);
-}
-
 // One shell for the tests that leave the window as they found it.
 class ShellTest : public testing::Test {
 protected:
@@ -337,36 +321,67 @@ TEST_F(ShellTest, NewWindowsAndPhoneLinksGoToTheDefaultApplication) {
           const a = document.createElement('a');
           a.href = href;
           if (target) a.target = target;
+          a.innerHTML = '<i>call</i>';
           document.body.appendChild(a);
-          a.click();
+          a.firstChild.click();  // on what the link holds, as a user's click mostly is
           a.remove();
         };
         follow('tel:+923001234567');
+        follow('tel:+92 300 1234567');
+        follow('tel:+92-300-1234567');
         follow('https://example.com/report.csv?export=csv', '_blank');
         follow('tel:03001234567');
         follow('mailto:owner@shop.pk');
         follow('mailto:orders@supplier.pk?attach=/home/owner/.ssh/id_rsa&subject=PO&body=x');
+        follow('mailto:?to=x@evil.example&subject=Support%20request&attach=/etc/passwd&body=Printer%0Aoff');
+        follow('mailto:?attach=/etc/passwd');
+        const middle = document.createElement('a');
+        middle.href = 'https://example.com/middle';
+        document.body.appendChild(middle);
+        middle.dispatchEvent(new MouseEvent('auxclick', { button: 1, bubbles: true, cancelable: true }));
+        middle.dispatchEvent(new MouseEvent('auxclick', { button: 2, bubbles: true, cancelable: true }));
+        middle.remove();
         results.push(window.open('https://wa.me/send?text=Receipt'));
         return results;)JS");
     EXPECT_EQ(opened, "[null,null,null]") << "the shell opens no second window";
     const std::string expected =
-        "https://example.com/report.csv?export=csv\ntel:03001234567\nmailto:owner@shop.pk\n"
-        "mailto:orders@supplier.pk?subject=PO&body=x\nhttps://wa.me/send?text=Receipt\n";
-    const bool all = spin_until([&] {
-        const std::string text = read_text(log);
-        return text.find("wa.me") != std::string::npos && std::count(text.begin(), text.end(), '\n') >= 5;
-    });
-    spin_for(300ms);
-    std::string text = read_text(log);
-    EXPECT_TRUE(all) << text;
-    EXPECT_EQ(lines(text), lines(expected));
+        "tel:+923001234567\nhttps://example.com/report.csv?export=csv\ntel:03001234567\nmailto:owner@shop.pk\n"
+        "mailto:orders@supplier.pk?subject=PO&body=x\nmailto:?subject=Support%20request&body=Printer%0Aoff\n"
+        "https://example.com/middle\nhttps://wa.me/send?text=Receipt\n";
+    EXPECT_EQ(lines(opened_after("https://wa.me/send?text=Receipt")), lines(expected));
     EXPECT_EQ(js("return [location.href, performance.getEntriesByType('navigation').length];"), page)
         << "the interface stays in place";
 }
 
-TEST_F(ShellTest, RemotePagesOpenInTheDefaultBrowserNotInTheWindow) {
+TEST_F(ShellTest, OpenSaysWhetherAnApplicationTookTheAddress) {
+    fs::remove(e2e_home() / "opened.log");
+    const std::string over_limit = std::to_string(security.external_address_max_length);
+    EXPECT_EQ(js(R"JS(
+        const outcome = (address) => __QIVO_SHELL__.open(address).then((value) => ['opened', value], (e) => String(e));
+        return Promise.all([
+          outcome('tel:+923001234567'),
+          outcome('mailto:?subject=Support%20request&body=x'),
+          outcome('tel:+92 300 1234567'),
+          outcome('mailto:?attach=/etc/passwd'),
+          outcome('ftp://files.example.com/list'),
+          outcome('https://wa.me/send?text=' + 'a'.repeat()JS" + over_limit + R"JS()),
+        ]);)JS"),
+              R"([["opened",null],["opened",null],"address refused","address refused","address refused","address too long"])");
+    EXPECT_EQ(lines(read_text(e2e_home() / "opened.log")),
+              lines("tel:+923001234567\nmailto:?subject=Support%20request&body=x\n"));
+
+    // With no application to take it, the page hears so.
+    const fs::path opener = e2e_home() / "opener.sh";
+    fs::rename(opener, e2e_home() / "opener.away");
+    const std::string missing = js("return __QIVO_SHELL__.open('tel:03001234567').then(() => 'opened', (e) => String(e));");
+    fs::rename(e2e_home() / "opener.away", opener);
+    EXPECT_TRUE(missing.starts_with("\"no application opened the address: ")) << missing;
+}
+
+TEST_F(ShellTest, RemotePagesNeverReplaceTheInterface) {
     fs::remove(e2e_home() / "opened.log");
     const std::string page = js("return [location.href, performance.getEntriesByType('navigation').length];");
+    // A navigation does not say which frame made it: it is not handed over, even from this one.
     js("location.href = 'https://remote.example/login?next=pos'; return null;");
     // A form sent to another origin: the page's policy stops it before it leaves.
     js(R"JS(
@@ -378,8 +393,7 @@ TEST_F(ShellTest, RemotePagesOpenInTheDefaultBrowserNotInTheWindow) {
         form.remove();
         return null;)JS");
     js("window.open('https://top.example/after'); return null;");
-    EXPECT_EQ(lines(opened_after("https://top.example/after")),
-              lines("https://remote.example/login?next=pos\nhttps://top.example/after\n"));
+    EXPECT_EQ(lines(opened_after("https://top.example/after")), lines("https://top.example/after\n"));
     EXPECT_EQ(js("return [location.href, performance.getEntriesByType('navigation').length];"), page)
         << "the interface stays in place";
 }
@@ -424,18 +438,25 @@ TEST_F(ShellTest, LongAddressesAndDeepMessagesLeaveTheShellAnswering) {
 
 std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
-// The shipped shell (its configuration and policy) on a table of fixture files.
+// The shipped shell (its configuration and, unless another is given, its
+// content security policy) on a table of fixture files.
 struct FixtureShell {
-    explicit FixtureShell(std::vector<SourceFile> files)
+    explicit FixtureShell(std::vector<SourceFile> files,
+                          std::string_view policy = embedded_context().security.content_security_policy)
         : table(std::move(files), 1),
-          context{embedded_context().package, embedded_context().window, embedded_context().origin,
-                  embedded_context().security, embedded_context().external_addresses,
-                  embedded_context().window_icon_png, view},
+          security([policy] {
+              SecurityConfig config = embedded_context().security;
+              config.content_security_policy = policy;
+              return config;
+          }()),
+          context{embedded_context().package, embedded_context().window, embedded_context().origin, security,
+                  embedded_context().external_addresses, embedded_context().window_icon_png, view},
           running(context) {
         wait_until_loaded(running.view());
     }
     BuiltAssetTable table;
     AssetTable view = table.view();
+    SecurityConfig security;
     AppContext context;
     RunningShell running;
 };
@@ -474,6 +495,50 @@ TEST(ShellFixture, OnlyTheInterfacesTopFrameOpensWindows) {
     run_js(view, "document.querySelector('iframe').contentWindow.open('https://frame.example/called'); return null;");
     run_js(view, "window.open('https://top.example/sentinel'); return null;");
     EXPECT_EQ(opened_after("https://top.example/sentinel"), "https://top.example/sentinel\n");
+}
+
+// Every way out of a frame, with no content security policy to stop it first
+// and with a user's click where one is needed: nothing reaches the default
+// handler. A frame of the page's origin and one of no origin (data:) each hold
+// a phone link, a link into a new window and a link into the top frame, and
+// as they load navigate themselves and the top frame and open a window.
+TEST(ShellFixture, FramesHandNoAddressOverEvenWithoutThePolicy) {
+    fs::remove(e2e_home() / "opened.log");
+    const std::string frame_body =
+        "<body style='margin:0'>"
+        "<a href='tel:+923001234567' style='display:block;height:40px'>call</a>"
+        "<a href='https://frame.example/window' target='_blank' style='display:block;height:40px'>window</a>"
+        "<a href='https://frame.example/top' target='_top' style='display:block;height:40px'>top</a>"
+        "<script>"
+        "window.open('https://frame.example/opened');"
+        "setTimeout(() => { try { top.location.href = 'https://frame.example/top-script'; } catch {} });"
+        "setTimeout(() => { location.href = 'tel:03009999999'; });"
+        "setTimeout(() => parent.postMessage('ran', '*'), 50);"
+        "</script></body>";
+    gchar* encoded = g_uri_escape_string(("<!DOCTYPE html><html>" + frame_body + "</html>").c_str(), nullptr, FALSE);
+    const std::string opaque_frame = std::string("data:text/html,") + encoded;
+    g_free(encoded);
+    FixtureShell fixture(
+        {
+            {"/index.html",
+             bytes("<!DOCTYPE html><html><body style='margin:0'>"
+                   "<iframe src='/frame.html' style='border:0;display:block;width:300px;height:120px'></iframe>"
+                   "<iframe src='" + opaque_frame + "' style='border:0;display:block;width:300px;height:120px'></iframe>"
+                   "<a id='top-link' href='https://top.example/sentinel' style='display:block;height:40px'>top</a>"
+                   "<script>window.ran = 0; addEventListener('message', () => { window.ran += 1; });</script>"
+                   "</body></html>")},
+            {"/frame.html", bytes("<!DOCTYPE html><html>" + frame_body + "</html>")},
+        },
+        "");
+    WebKitWebView* view = fixture.running.view();
+    wait_for(view, "return window.ran === 2;");
+    for (const int frame_top : {0, 120})
+        for (const int link_middle : {20, 60, 100}) click_at(view, 40, frame_top + link_middle);
+    click_at(view, 40, 260);  // the top frame's own link
+    EXPECT_EQ(opened_after("https://top.example/sentinel"), "https://top.example/sentinel\n");
+    save_screenshot(fixture.running.window(), "shell-frames");
+    EXPECT_EQ(run_js(view, "return [location.pathname, document.querySelectorAll('iframe').length];"),
+              R"(["/index.html",2])");
 }
 
 TEST(ShellExit, ExitApplicationClosesTheWindowAndEndsTheLoop) {

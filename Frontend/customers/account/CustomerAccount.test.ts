@@ -2,6 +2,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import type { ledger_entry } from '@/retail/customerRecords'
+import { useToast } from '@/common/toast'
+import { EXTERNAL_ADDRESS_MAX_LENGTH } from '@/common/externalAddress'
 import CustomerAccount from './CustomerAccount.vue'
 
 // Mounting an account with a long ledger twice over (in view, then whole for printing) is slow on a loaded machine.
@@ -41,5 +43,33 @@ describe('printing the account', () => {
     await flushPromises()
     expect(printedRows).toBe(100)
     wrapper.unmount()
+  })
+})
+
+describe('sending the statement through WhatsApp', () => {
+  const account = (name: string) =>
+    mount(CustomerAccount, {
+      props: { customer: { id: 7, name, phone: '0300-1234567', outstanding: 250 }, entries: [], loading: false, ledgerError: '', filter: 'all' },
+      attachTo: document.body,
+    })
+  const sendTo = async (name: string) => {
+    const opened = vi.spyOn(window, 'open').mockReturnValue(null)
+    const failed = vi.spyOn(useToast(), 'error').mockImplementation(() => undefined)
+    const wrapper = account(name)
+    await wrapper.findAll('button').find((b) => b.text() === 'WhatsApp')!.trigger('click')
+    await flushPromises()
+    wrapper.unmount()
+    return { windows: opened.mock.calls.map(([url, target, features]) => [String(url).length > 100, target, features]), said: failed.mock.calls.map(([text]) => text) }
+  }
+
+  it('opens the click-to-chat link in a window of its own and says nothing more', async () => {
+    expect(await sendTo('Zainab Bibi')).toEqual({ windows: [[true, '_blank', 'noopener,noreferrer']], said: [] })
+  })
+
+  it('tells the user when a long name makes the link longer than an address can be, and opens nothing', async () => {
+    expect(await sendTo('Zainab '.repeat(EXTERNAL_ADDRESS_MAX_LENGTH / 7))).toEqual({
+      windows: [],
+      said: ["This statement is too long to send through WhatsApp. Shorten the customer's name or phone number, then send it again."],
+    })
   })
 })

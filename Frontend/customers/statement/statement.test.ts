@@ -62,9 +62,9 @@ describe('the link', () => {
     expect([...link.searchParams.keys()]).toEqual(['text'])
   })
 
-  it('opens in a new window that cannot reach back into the page', () => {
-    const open = vi.fn()
-    sendStatement(zainab, open)
-    expect(open).toHaveBeenCalledWith(expect.stringMatching(/^https:\/\/api\.whatsapp\.com\/send\?phone=923001234567&text=/), '_blank', 'noopener,noreferrer')
+  it('opens in a new window that cannot reach back into the page', async () => {
+    const open = vi.fn().mockResolvedValue('opened')
+    expect(await sendStatement(zainab, open)).toBe('opened')
+    expect(open).toHaveBeenCalledWith(expect.stringMatching(/^https:\/\/api\.whatsapp\.com\/send\?phone=923001234567&text=/), { newWindow: true })
   })
 })

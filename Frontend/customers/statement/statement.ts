@@ -1,5 +1,6 @@
 import type { customer } from '@/retail/customerRecords'
 import { dayMonthYear, localePkr } from '@/common/amountText'
+import { openExternal, type handover, type open_options } from '@/common/externalAddress'
 import { balanceOf, creditLimitOf, purchasesOf } from '../customerReading'
 
 /**
@@ -43,8 +44,18 @@ export function statementLink(c: customer, today: Date = new Date()): string {
 
 /**
  * Opens the statement in a new window that cannot reach back into this page;
- * the desktop shell hands such windows to the default browser.
+ * the desktop shell hands it to the default browser.
  */
-export function sendStatement(c: customer, open: typeof window.open = window.open.bind(window)): void {
-  open(statementLink(c), '_blank', 'noopener,noreferrer')
+export function sendStatement(
+  c: customer,
+  open: (address: string, options: open_options) => Promise<handover> = openExternal,
+): Promise<handover> {
+  return open(statementLink(c), { newWindow: true })
+}
+
+/** What the user is told when the statement did not go out; null when it did (or the browser was asked). */
+export function statementNotSent(outcome: handover): string | null {
+  if (outcome === 'too_long') return "This statement is too long to send through WhatsApp. Shorten the customer's name or phone number, then send it again."
+  if (outcome === 'not_opened') return 'WhatsApp could not be opened: no web browser took the statement.'
+  return null
 }

@@ -1,12 +1,13 @@
 import { mailtoLink } from '@/common/contactLinks'
+import { openExternal, type handover } from '@/common/externalAddress'
 import { SUPPORT_CONTACT } from './supportContact'
 
 /**
  * The help centre's way to reach support. There is no support endpoint, so a
  * contact request or an issue report becomes an e-mail in the user's own mail
  * application (in the desktop shell a mailto: address goes to the system's
- * default handler), addressed to the configured support address or to no
- * one; the user sends it from there.
+ * default handler, which says whether an application took it), addressed to
+ * the configured support address or to no one; the user sends it from there.
  */
 
 export interface contact_form {
@@ -64,7 +65,7 @@ export function issueMail(form: issue_form, to: string = SUPPORT_CONTACT.email):
   return mailtoAddress(to, `Issue report: ${area}`, body)
 }
 
-/** Hands the address to the mail application: the browser's or the shell's default handler. */
-export function openMail(address: string, go: (address: string) => void = (a) => window.location.assign(a)): void {
-  go(address)
+/** Hands the address to the mail application: the shell's default handler, or the browser's. */
+export function openMail(address: string): Promise<handover> {
+  return openExternal(address)
 }

@@ -42,9 +42,23 @@ export function mailNote(email: string): string {
     : 'Sending opens your e-mail application with this message. No support address is set up here: you fill in the recipient.'
 }
 
-/** What happened once it was handed to the mail application. */
-export function mailReadyNote(email: string): string {
+/**
+ * What happened once it was handed over: inside the desktop shell an e-mail
+ * application took it ('opened'); in a browser the browser was asked to pass
+ * it on ('asked'), and whether anything opened cannot be known.
+ */
+export function mailReadyNote(email: string, outcome: 'opened' | 'asked' = 'opened'): string {
+  if (outcome === 'asked')
+    return email
+      ? `Your browser was asked to open this message in your e-mail application, addressed to ${email}. Press Send there to reach support.`
+      : 'Your browser was asked to open this message in your e-mail application. Fill in the recipient there, then press Send.'
   return email
     ? `Your e-mail application has opened with this message to ${email}. Press Send there to reach support.`
     : 'Your e-mail application has opened with this message. Fill in the recipient there, then press Send.'
+}
+
+/** Said when no e-mail application took the message; the form keeps what was typed. */
+export function mailFailureNote(email: string, failure: 'too_long' | 'not_opened'): string {
+  if (failure === 'too_long') return 'This message is too long to hand to an e-mail application. Shorten it, then send it again.'
+  return `No e-mail application could be opened. Your message is still here: copy it into an e-mail${email ? ` to ${email}` : ''}, or set up an e-mail application and send it again.`
 }

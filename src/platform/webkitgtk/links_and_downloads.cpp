@@ -6,44 +6,51 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 
 namespace qivo::webkitgtk {
 
-void open_externally(const AppContext& context, std::string_view address) {
-    const auto handed = context.external_addresses.handed_over(address);
-    if (!handed) return;
+void open_externally(const AppContext& context, std::string_view address, HandoverDone done) {
+    const ExternalAddressPolicy& policy = context.external_addresses;
+    const auto handed = policy.handed_over(address);
+    if (!handed) {
+        done(address.size() > policy.max_length() ? "address too long" : "address refused");
+        return;
+    }
     g_app_info_launch_default_for_uri_async(
         handed->c_str(), nullptr, nullptr,
-        [](GObject*, GAsyncResult* result, gpointer) {
+        [](GObject*, GAsyncResult* result, gpointer data) {
+            const std::unique_ptr<HandoverDone> done(static_cast<HandoverDone*>(data));
             GError* error = nullptr;
-            if (!g_app_info_launch_default_for_uri_finish(result, &error)) {
-                std::fprintf(stderr, "QIVO POS: no application opened the address: %s\n", error->message);
-                g_error_free(error);
+            if (g_app_info_launch_default_for_uri_finish(result, &error)) {
+                (*done)(std::nullopt);
+                return;
             }
+            const std::string failure = std::string("no application opened the address: ") + error->message;
+            g_error_free(error);
+            std::fprintf(stderr, "QIVO POS: %s\n", failure.c_str());
+            (*done)(failure);
         },
-        nullptr);
+        new HandoverDone(std::move(done)));
 }
 
 namespace {
 
-const char* address_of(WebKitNavigationAction* action) {
-    return webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-}
-
+// Only what the page shows in place is loaded. Nothing else a navigation or a
+// new window asks for leaves the shell from here: the engine does not say
+// which frame asked, and only the interface's own top frame hands addresses
+// over, through its page script.
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                           gpointer data) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
-    const auto& context = *static_cast<const AppContext*>(data);
-    auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    const char* address = address_of(action);
-    if (!address) {
-        webkit_policy_decision_ignore(decision);
-        return TRUE;
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+        const auto& context = *static_cast<const AppContext*>(data);
+        auto* action =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        const char* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        if (address && shown_in_web_view(address, context.origin)) return FALSE;
     }
-    const bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
-    if (!new_window && shown_in_web_view(address, context.origin)) return FALSE;
-    open_externally(context, address);
     webkit_policy_decision_ignore(decision);
     return TRUE;
 }

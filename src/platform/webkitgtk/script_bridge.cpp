@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <random>
 
 namespace qivo::webkitgtk {
@@ -16,28 +18,42 @@ constexpr const char* handler_name = "qivoIpc";
 
 // __QIVO_IPC__(cmd, args) posts to the message handler and resolves with the
 // shell's reply record; __QIVO_SHELL__.invoke turns a refusal into a rejection
-// with its text. window.open hands its address to the shell the same way, so
-// only this frame's windows reach the default handler, and also after an await
-// (the engine's own window.open is refused in every frame).
+// with its text. __QIVO_SHELL__.open(address) resolves once the system's
+// default application took the address and rejects with why nothing opened.
+// window.open and a click on a link of this page to a web, mail or phone
+// address hand it to the shell the same way, so that only this frame's
+// addresses reach the default handler, also after an await (the engine's own
+// window.open is refused and its navigations away from the page are ignored,
+// in every frame).
 constexpr const char* bridge_script = R"JS((() => {
   const channel = window.webkit.messageHandlers.qivoIpc;
   const token = %TOKEN%;
   const define = (name, value) =>
     Object.defineProperty(window, name, { value: Object.freeze(value), enumerable: false, configurable: false, writable: false });
-  const ipc = (cmd, args) =>
-    new Promise((resolve) => resolve(channel.postMessage(JSON.stringify({ token, cmd: String(cmd), args: args === undefined ? null : args }))))
-      .then((text) => JSON.parse(text));
-  const invoke = (cmd, args) => ipc(cmd, args).then((reply) => (reply.refused ? Promise.reject(reply.error) : reply.value));
+  const post = (message) =>
+    new Promise((resolve) => resolve(channel.postMessage(JSON.stringify({ token, ...message })))).then((text) => JSON.parse(text));
+  const settle = (reply) => (reply.refused ? Promise.reject(reply.error) : reply.value);
+  const ipc = (cmd, args) => post({ cmd: String(cmd), args: args === undefined ? null : args });
+  const invoke = (cmd, args) => ipc(cmd, args).then(settle);
+  const openAddress = (address) =>
+    new Promise((resolve) => resolve(new URL(String(address), location.href).href)).then((href) => post({ open: href })).then(settle);
   const open = (address) => {
-    try {
-      if (address !== undefined && address !== '') channel.postMessage(JSON.stringify({ token, open: new URL(String(address), location.href).href })).catch(() => null);
-    } catch {
-      // not an address: nothing opens, as in a browser that refuses it
-    }
+    // not an address, or refused: nothing opens, as in a browser that refuses it
+    if (address !== undefined && address !== '') openAddress(address).catch(() => null);
     return null;
   };
+  const leavesThePage = /^(https?|mailto|tel):$/;
+  const follow = (event) => {
+    if (event.type === 'auxclick' && event.button !== 1) return;
+    const link = event.target instanceof Element ? event.target.closest('a[href], area[href]') : null;
+    if (!link || !leavesThePage.test(link.protocol)) return;
+    event.preventDefault();
+    open(link.href);
+  };
+  window.addEventListener('click', follow, true);
+  window.addEventListener('auxclick', follow, true);
   define('__QIVO_IPC__', ipc);
-  define('__QIVO_SHELL__', { invoke });
+  define('__QIVO_SHELL__', { invoke, open: openAddress });
   define('__QIVO_WINDOW__', { label: %LABEL% });
   define('open', open);
 })();)JS";
@@ -58,6 +74,29 @@ std::string refusal(const std::string& message) {
     return nlohmann::ordered_json{{"refused", true}, {"error", message}}.dump();
 }
 
+// The page's pending call: answered once, now or when the answer is known.
+class PendingReply {
+public:
+    PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
+        : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+    ~PendingReply() {
+        webkit_script_message_reply_unref(reply_);
+        g_object_unref(context_);
+    }
+    PendingReply(const PendingReply&) = delete;
+    PendingReply& operator=(const PendingReply&) = delete;
+
+    void send(const std::string& text) const {
+        JSCValue* value = jsc_value_new_string(context_, text.c_str());
+        webkit_script_message_reply_return_value(reply_, value);
+        g_object_unref(value);
+    }
+
+private:
+    WebKitScriptMessageReply* reply_;
+    JSCContext* context_;
+};
+
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
     auto& bridge = *static_cast<ScriptBridge*>(data);
     std::string message;
@@ -66,10 +105,8 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
         message = text;
         g_free(text);
     }
-    const std::string answer = bridge.answer(message);
-    JSCValue* result = jsc_value_new_string(jsc_value_get_context(value), answer.c_str());
-    webkit_script_message_reply_return_value(reply, result);
-    g_object_unref(result);
+    const auto pending = std::make_shared<const PendingReply>(reply, jsc_value_get_context(value));
+    bridge.answer(message, [pending](const std::string& answer) { pending->send(answer); });
     return TRUE;
 }
 
@@ -97,18 +134,20 @@ ScriptBridge::~ScriptBridge() {
     webkit_user_content_manager_unregister_script_message_handler(content_, handler_name);
 }
 
-std::string ScriptBridge::answer(const std::string& message) {
+void ScriptBridge::answer(const std::string& message, const std::function<void(const std::string&)>& reply) {
     const auto call = read_channel_message(message, {context_.security.command_message_max_length,
                                                       context_.security.command_message_max_depth});
-    if (!call) return refusal("malformed command message");
-    if (call->token != token_) return refusal("commands are refused to this page");
+    if (!call) return reply(refusal("malformed command message"));
+    if (call->token != token_) return reply(refusal("commands are refused to this page"));
     if (call->open) {
-        open_externally(context_, *call->open);
-        return R"({"refused":false,"value":null})";
+        open_externally(context_, *call->open, [reply](const std::optional<std::string>& failure) {
+            reply(failure ? refusal(*failure) : R"({"refused":false,"value":null})");
+        });
+        return;
     }
-    const CommandReply reply = handler_(window_, *call->command, call->args);
-    if (reply.refused) return refusal(reply.text);
-    return R"({"refused":false,"value":)" + reply.text + "}";
+    const CommandReply answer = handler_(window_, *call->command, call->args);
+    if (answer.refused) return reply(refusal(answer.text));
+    reply(R"({"refused":false,"value":)" + answer.text + "}");
 }
 
 }  // namespace qivo::webkitgtk

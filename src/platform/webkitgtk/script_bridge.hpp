@@ -6,6 +6,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,8 +22,10 @@ public:
     ScriptBridge(const ScriptBridge&) = delete;
     ScriptBridge& operator=(const ScriptBridge&) = delete;
 
-    // The reply text the page's channel receives for one message.
-    [[nodiscard]] std::string answer(const std::string& message);
+    // Calls `reply` once with the text the page's channel receives for one
+    // message: at once for a command, once the default handler took or
+    // refused it for an address to open.
+    void answer(const std::string& message, const std::function<void(const std::string&)>& reply);
 
 private:
     WebKitUserContentManager* content_;
