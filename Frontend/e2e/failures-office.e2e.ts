@@ -131,6 +131,8 @@ const NOTIFICATIONS: change[] = [
     submit: (page) => page.getByRole('button', { name: 'Mark All Read' }).click(),
     kept: (page) => cardOf(page, 'Restock sugar').getByText('Unread', { exact: true }).waitFor(),
     says: serverSays('Failed to mark all as read', GONE),
+    // Above the cards: the refusal's words also stand on a card from its own dismissal.
+    shownIn: (page) => page.locator('.notifications-page > [role="alert"]'),
     cut: { refused: GONE },
   },
   {
