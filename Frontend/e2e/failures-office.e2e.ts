@@ -188,6 +188,6 @@ describe('office changes with the API cut off', { timeout: 120_000 }, () => {
       // Nothing was read or dismissed on the server, and the modal's confirmation did not lead to the purchases.
       expect((server.db.notifications as FakeNotification[]).map((n) => [n.id, n.read_at !== null])).toEqual([[1, false], [2, true]])
     }
-    await meetEndedSession(page, changes[0])
+    await meetEndedSession(page, changes[0], said)
   })
 })

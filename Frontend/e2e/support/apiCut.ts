@@ -170,16 +170,21 @@ export async function meetFailures(page: Page, item: change, said: string[], kin
 
 /**
  * An ended session in the middle of a change: the welcome screen, the
- * stored session gone, and no success claimed on the way.
+ * stored session gone, and no success claimed on the way. Nor is any browser
+ * dialog (of those `answerDialogs` keeps in `said`) raised: the page is
+ * leaving, and one raised then would hold the navigation with no page left
+ * to answer it.
  */
-export async function meetEndedSession(page: Page, item: change): Promise<void> {
+export async function meetEndedSession(page: Page, item: change, said: string[]): Promise<void> {
   await item.start(page)
   await cutApi(page, '401', item.cut)
+  const dialogsBefore = said.length
   await item.submit(page)
   await page.waitForURL((url) => url.pathname === '/welcome', { timeout: 15_000 })
   await page.locator('.welcome').waitFor()
   await expect(page.evaluate(() => localStorage.getItem('qivo_token'))).resolves.toBeNull()
   await expect(claimed(page)).resolves.toEqual([])
+  expect(said.slice(dialogsBefore)).toEqual([])
   await restoreApi(page)
 }
 
