@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import type { Locator, Page } from 'playwright-core'
+import type { Dialog, Locator, Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
 import { storeSession } from './support/pageSession'
 import { settled } from './support/settled'
@@ -62,6 +62,25 @@ describe('receipt template against the server', () => {
     const [save] = suite.server.requestsTo('POST', '/settings')
     expect(save.headers.authorization).toMatch(/^Bearer /)
     expect(save.body.settings).toMatchObject({ receipt_footer: 'Exchange within 3 days with the receipt.', show_tax_number: true })
+
+    // "Reset Defaults" asks first. Answered no, it changes nothing and keeps the focus (Chromium lets go
+    // of the focus of the save button only because it is disabled while it saves): a barcode scanned then
+    // does not press it again to ask once more.
+    const asked: string[] = []
+    const answerNo = (question: Dialog) => {
+      asked.push(question.message())
+      void question.dismiss()
+    }
+    page.on('dialog', answerNo)
+    await page.getByRole('button', { name: 'Reset Defaults' }).click()
+    await expect.poll(() => asked).toEqual(['Reset receipt settings to default template?'])
+    await page.keyboard.type('8964000100001', { delay: 5 })
+    await page.keyboard.press('Enter')
+    await settled(page, suite.server)
+    page.off('dialog', answerNo)
+    expect(asked).toHaveLength(1)
+    expect(suite.server.requestsTo('POST', '/settings')).toHaveLength(1)
+    await expect(page.getByLabel('Store Phone Number').inputValue()).resolves.toBe('021 3256 7788')
 
     await page.goto(`${suite.server.url}/POS`)
     await page.locator('.product-card', { hasText: 'Gold Danedar Tea' }).click()

@@ -94,6 +94,7 @@ describe('staff accounts against the server', () => {
     await dialog(page).getByRole('button', { name: 'Cancel' }).click()
     await dialog(page).waitFor({ state: 'detached' })
     await scan(page)
+    await settled(page, suite.server)
     await expect.poll(() => dialog(page).count()).toBe(0)
     expect(suite.server.requestsTo('POST', '/users')).toHaveLength(2)
 
@@ -129,6 +130,7 @@ describe('staff accounts against the server', () => {
     await page.getByLabel('Status').selectOption('Inactive')
     await expect.poll(() => page.locator('[data-testid="staff-row"]').count()).toBe(1)
     await scan(page)
+    await settled(page, suite.server)
     expect(suite.server.requestsTo('POST', '/users/910/status')).toHaveLength(1)
 
     const refused = await signInAs('zoya@marlune.test', PASSWORD)

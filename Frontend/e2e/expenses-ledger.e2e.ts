@@ -78,7 +78,9 @@ describe('the expense ledger against the server', () => {
 
     // A scan after the dialog closed opens nothing and posts nothing.
     await scan(page)
+    await settled(page, suite.server)
     await expect.poll(() => page.locator('#expense-form-dialog').count()).toBe(0)
+    expect(suite.server.requestsTo('POST', '/expenses')).toHaveLength(2)
 
     await row(page, 'K-Electric bill, December').getByRole('button', { name: 'Edit Expense' }).click()
     await dialog.getByText('Edit Expense Record').waitFor()
@@ -104,6 +106,7 @@ describe('the expense ledger against the server', () => {
     await row(page, 'K-Electric').waitFor({ state: 'detached' })
     expect(expenses().map((e) => e.description)).toEqual(['Generator fuel'])
     await scan(page)
+    await settled(page, suite.server)
     expect(suite.server.requests.filter((r) => r.method === 'DELETE')).toHaveLength(1)
   })
 

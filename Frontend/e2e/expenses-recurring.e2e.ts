@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import type { Page } from 'playwright-core'
+import type { Dialog, Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
 import { storeSession } from './support/pageSession'
 import { seedUsers } from './fake-server/routes/auth'
@@ -64,11 +64,20 @@ describe('recurring expenses', () => {
     expect(expenses()).toHaveLength(2)
 
     suite.server.clearOverrides()
-    page.once('dialog', (prompt) => {
-      expect(prompt.message()).toContain('was already posted')
-      void prompt.dismiss()
-    })
+    const asked: string[] = []
+    const answerNo = (question: Dialog) => {
+      asked.push(question.message())
+      void question.dismiss()
+    }
+    page.on('dialog', answerNo)
     await dialog.getByRole('button', { name: 'Mark Paid Security guard' }).click()
+    await expect.poll(() => asked).toEqual([expect.stringContaining('was already posted')])
+    // Answered no, nothing is posted and the button is not disabled meanwhile (as it is while a payment
+    // runs, which is all that lets go of its focus in Chromium): a scan then does not press it again.
+    await scan(page)
+    await settled(page, suite.server)
+    page.off('dialog', answerNo)
+    expect(asked).toHaveLength(1)
     expect(expenses()).toHaveLength(2)
     page.once('dialog', (prompt) => void prompt.accept())
     await dialog.getByRole('button', { name: 'Mark Paid Security guard' }).click()

@@ -212,6 +212,6 @@ describe('settings changes with the API cut off', { timeout: 120_000 }, () => {
     }
     for (const item of changes) await meetFailures(page, item, said)
     expect(await claimed(page)).toEqual([])
-    await meetEndedSession(page, changes[0])
+    await meetEndedSession(page, changes[0], said)
   })
 })

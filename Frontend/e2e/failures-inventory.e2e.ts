@@ -153,6 +153,6 @@ describe('inventory changes with the API cut off', { timeout: 120_000 }, () => {
     for (const item of changes) await meetFailures(page, item, said)
     expect(await claimed(page)).toEqual([])
     expect(said.every((text) => text.startsWith('Delete'))).toBe(true)
-    await meetEndedSession(page, changes[0])
+    await meetEndedSession(page, changes[0], said)
   })
 })

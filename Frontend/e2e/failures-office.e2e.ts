@@ -131,6 +131,8 @@ const NOTIFICATIONS: change[] = [
     submit: (page) => page.getByRole('button', { name: 'Mark All Read' }).click(),
     kept: (page) => cardOf(page, 'Restock sugar').getByText('Unread', { exact: true }).waitFor(),
     says: serverSays('Failed to mark all as read', GONE),
+    // Above the cards: the refusal's words also stand on a card from its own dismissal.
+    shownIn: (page) => page.locator('.notifications-page > [role="alert"]'),
     cut: { refused: GONE },
   },
   {
@@ -186,6 +188,6 @@ describe('office changes with the API cut off', { timeout: 120_000 }, () => {
       // Nothing was read or dismissed on the server, and the modal's confirmation did not lead to the purchases.
       expect((server.db.notifications as FakeNotification[]).map((n) => [n.id, n.read_at !== null])).toEqual([[1, false], [2, true]])
     }
-    await meetEndedSession(page, changes[0])
+    await meetEndedSession(page, changes[0], said)
   })
 })

@@ -120,6 +120,6 @@ describe('customer and supplier changes with the API cut off', { timeout: 120_00
     await listed(page).waitFor()
     for (const item of changes) await meetFailures(page, item, said)
     expect(await claimed(page)).toEqual([])
-    await meetEndedSession(page, changes[0])
+    await meetEndedSession(page, changes[0], said)
   })
 })

@@ -52,6 +52,9 @@ describe('the reorder page', () => {
     expect(suite.server.requestsTo('GET', '/inventory').map((r) => r.query)).toEqual(['?intelligence=1&days=30'])
     await page.getByRole('button', { name: '60 Days' }).click()
     await expect.poll(() => suite.server.requestsTo('GET', '/inventory').length).toBe(2)
+    // After the click no button of the page keeps the focus for a scanner's Enter (the window's buttons
+    // stay on the page, enabled, where Chromium would leave it).
+    await expect.poll(() => page.evaluate(() => document.activeElement?.tagName)).not.toBe('BUTTON')
 
     await page.getByPlaceholder('Search by Product Name, SKU, or Branch...').fill('gulshan')
     expect((await page.locator('tbody tr').allInnerTexts()).map(words)).toEqual([
@@ -64,8 +67,6 @@ describe('the reorder page', () => {
     expect(box.x + box.width).toBeLessThanOrEqual(width)
     await order.click()
     await page.waitForURL((url) => url.pathname === '/purchase' && url.search === '?new=true')
-    // After the click no button of the page keeps the focus for a scanner's Enter.
-    await expect.poll(() => page.evaluate(() => document.activeElement?.tagName)).not.toBe('BUTTON')
   })
 
   it('in the single-store demo shows zeros and empty tables, without any server', async () => {

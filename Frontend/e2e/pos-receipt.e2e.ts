@@ -243,17 +243,24 @@ describe('sharing the receipt image without a share sheet', () => {
     ['80mm', 900], // the receipt column is out of sight at this width, yet the image is still made
   ])('on a %s roll at %i px: downloads a PNG of the receipt, copies it and opens WhatsApp Web', async (roll, width) => {
     await prepareContext(width)
-    await showReceipt(SALE, roll)
-    // The image renderer copies the page, style sheets included; they may arrive after the copy has
-    // loaded: each arrives only once the page has drawn two frames after the copy asked for it.
+    // The image renderer draws a copy of the page in a frame of its own, style sheets included. Served
+    // uncached, they are fetched again for the copy, and arrive there only ten frames after the copy
+    // asked for them: well after the renderer's first look at its loaded copy (a twentieth of a second
+    // on). The image has the receipt's width only when the renderer waits for them.
+    const copySheets: string[] = []
     await context.route(/\/assets\/.*\.css$/, async (route) => {
-      await nextFrame(page)
-      await nextFrame(page)
-      await route.continue()
+      const response = await route.fetch()
+      if (route.request().frame() !== page.mainFrame()) {
+        copySheets.push(route.request().url())
+        for (let frame = 0; frame < 10; frame += 1) await nextFrame(page)
+      }
+      await route.fulfill({ response, headers: { ...response.headers(), 'cache-control': 'no-store' } })
     })
+    await showReceipt(SALE, roll)
     await expect.poll(() => receiptWidth()).toBe(roll === '58mm' ? 220 : 290)
     if (width < 992) expect(await page.locator('#invoiceArea').isVisible()).toBe(true) // laid out, but off screen
     await expectSharedImage('QIVO-Invoice-INV00004821.png', `pos-receipt-image-${roll}-${width}`)
+    expect(copySheets.length).toBeGreaterThan(0)
   })
 })
 

@@ -29,11 +29,20 @@ export interface cut_options {
   methods?: readonly string[]
 }
 
+/** How many requests each page's cuts have met so far. */
+const met = new WeakMap<Page, number>()
+
+/** The requests the page's cuts have met (failed or answered in their place) so far. */
+export function requestsCut(page: Page): number {
+  return met.get(page) ?? 0
+}
+
 export async function cutApi(page: Page, kind: failure_kind, options: cut_options = {}): Promise<void> {
   const refused = options.refused ?? NAME_TAKEN
   await page.unroute(API)
   await page.route(API, (route) => {
     if (options.methods && !options.methods.includes(route.request().method())) return route.fallback()
+    met.set(page, requestsCut(page) + 1)
     if (kind === 'no reply') return route.abort('connectionrefused')
     const [status, body] =
       kind === '500'
@@ -112,8 +121,23 @@ export interface change {
 }
 
 /**
+ * Closes the toasts that say `message`, as a click on them would, when any
+ * shows. The click is the page's own, on the toast itself: one that ends by
+ * itself meanwhile takes the click with it instead of handing it to what lay
+ * beneath, and a toast already gone is nothing to wait for.
+ */
+async function closeToasts(page: Page, message: string): Promise<void> {
+  const toasts = page.locator('.Toastify__toast').filter({ has: page.getByText(message, { exact: true }) })
+  await toasts.evaluateAll((found) => found.forEach((toast) => (toast as HTMLElement).click()))
+  await expect.poll(() => toasts.count()).toBe(0)
+}
+
+/**
  * Meets each of `kinds` in turn on one change: the API is cut, the change
  * sent, its message awaited where it shows, and what was typed checked.
+ * The API comes back only once the cut has met the change's request: a page
+ * slow to send it would otherwise find the API restored, and the change
+ * would reach the server.
  */
 export async function meetFailures(page: Page, item: change, said: string[], kinds: readonly failure_kind[] = ['no reply', '500', '422']): Promise<void> {
   await item.start(page)
@@ -127,15 +151,15 @@ export async function meetFailures(page: Page, item: change, said: string[], kin
     // last change (the same words) is looked for after it, as before.
     const where = item.alert ? undefined : (item.shownIn?.(page, kind) ?? page.locator('body')).getByText(message).first()
     const shown = where && !(await where.isVisible()) ? where.waitFor() : undefined
+    const cutBefore = requestsCut(page)
     await item.submit(page)
+    await expect.poll(() => requestsCut(page), { timeout: 15_000 }).toBeGreaterThan(cutBefore)
     if (item.alert) await expect.poll(() => said.slice(alertsBefore), { timeout: 15_000 }).toContain(message)
     else await (shown ?? where!.waitFor())
     await item.kept(page)
     await restoreApi(page)
-    // Read, a toast is closed with a click, as the user would: it may lie over the button of the next try
-    // (and a pointer resting on it would hold it there).
-    const toast = page.locator('.Toastify').getByText(message, { exact: true })
-    if (await toast.count()) await toast.first().click()
+    // Read, a toast is closed, as the user would with a click: it may lie over the button of the next try.
+    await closeToasts(page, message)
   }
   if (item.finish) await item.finish(page)
   else if (await page.locator('.app-dialog-backdrop').count()) {
@@ -146,16 +170,21 @@ export async function meetFailures(page: Page, item: change, said: string[], kin
 
 /**
  * An ended session in the middle of a change: the welcome screen, the
- * stored session gone, and no success claimed on the way.
+ * stored session gone, and no success claimed on the way. Nor is any browser
+ * dialog (of those `answerDialogs` keeps in `said`) raised: the page is
+ * leaving, and one raised then would hold the navigation with no page left
+ * to answer it.
  */
-export async function meetEndedSession(page: Page, item: change): Promise<void> {
+export async function meetEndedSession(page: Page, item: change, said: string[]): Promise<void> {
   await item.start(page)
   await cutApi(page, '401', item.cut)
+  const dialogsBefore = said.length
   await item.submit(page)
   await page.waitForURL((url) => url.pathname === '/welcome', { timeout: 15_000 })
   await page.locator('.welcome').waitFor()
   await expect(page.evaluate(() => localStorage.getItem('qivo_token'))).resolves.toBeNull()
   await expect(claimed(page)).resolves.toEqual([])
+  expect(said.slice(dialogsBefore)).toEqual([])
   await restoreApi(page)
 }
 
