@@ -36,6 +36,14 @@ std::string opened_after(const std::string& sentinel) {
     return arrived ? read_text(log) : "no " + sentinel + " in: " + read_text(log);
 }
 
+std::multiset<std::string> opened_lines(const std::string& expected) {
+    const std::filesystem::path log = e2e_home() / "opened.log";
+    const std::multiset<std::string> wanted = lines(expected);
+    (void)spin_until([&] { return lines(read_text(log)) == wanted; });
+    spin_for(std::chrono::milliseconds(300));  // a launch that should not have been made would show here
+    return lines(read_text(log));
+}
+
 bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     // A ticking source wakes the blocking iteration so the deadline is seen.

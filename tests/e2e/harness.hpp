@@ -29,6 +29,11 @@ std::multiset<std::string> lines(const std::string& text);
 // once `sentinel`, opened last, has arrived.
 std::string opened_after(const std::string& sentinel);
 
+// The lines the test session's default application was given, once they are
+// `expected` (or time ran out), and a moment later: each launch writes its
+// line when its process gets to it, in no set order.
+std::multiset<std::string> opened_lines(const std::string& expected);
+
 // Runs `body` as an async function in the page and returns its result as JSON
 // text. Throws std::runtime_error when the script throws or time runs out.
 std::string run_js(WebKitWebView* view, const std::string& body, std::chrono::milliseconds timeout = 10s);

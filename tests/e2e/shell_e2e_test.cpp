@@ -348,7 +348,7 @@ TEST_F(ShellTest, NewWindowsAndPhoneLinksGoToTheDefaultApplication) {
         "tel:+923001234567\nhttps://example.com/report.csv?export=csv\ntel:03001234567\nmailto:owner@shop.pk\n"
         "mailto:orders@supplier.pk?subject=PO&body=x\nmailto:?subject=Support%20request&body=Printer%0Aoff\n"
         "https://example.com/middle\nhttps://wa.me/send?text=Receipt\n";
-    EXPECT_EQ(lines(opened_after("https://wa.me/send?text=Receipt")), lines(expected));
+    EXPECT_EQ(opened_lines(expected), lines(expected));
     EXPECT_EQ(js("return [location.href, performance.getEntriesByType('navigation').length];"), page)
         << "the interface stays in place";
 }
@@ -367,8 +367,8 @@ TEST_F(ShellTest, OpenSaysWhetherAnApplicationTookTheAddress) {
           outcome('https://wa.me/send?text=' + 'a'.repeat()JS" + over_limit + R"JS()),
         ]);)JS"),
               R"([["opened",null],["opened",null],"address refused","address refused","address refused","address too long"])");
-    EXPECT_EQ(lines(read_text(e2e_home() / "opened.log")),
-              lines("tel:+923001234567\nmailto:?subject=Support%20request&body=x\n"));
+    const std::string both = "tel:+923001234567\nmailto:?subject=Support%20request&body=x\n";
+    EXPECT_EQ(opened_lines(both), lines(both));
 
     // With no application to take it, the page hears so.
     const fs::path opener = e2e_home() / "opener.sh";
@@ -430,8 +430,8 @@ TEST_F(ShellTest, LongAddressesAndDeepMessagesLeaveTheShellAnswering) {
         EXPECT_EQ(js(body), "\"malformed command message\"") << levels << " levels";
     }
     js("window.open('https://top.example/still-here'); return null;");
-    EXPECT_EQ(lines(opened_after("https://top.example/still-here")),
-              lines("https://x.example/?text=" + std::string(60000, 'a') + "\nhttps://top.example/still-here\n"));
+    const std::string taken = "https://x.example/?text=" + std::string(60000, 'a') + "\nhttps://top.example/still-here\n";
+    EXPECT_EQ(opened_lines(taken), lines(taken));
     EXPECT_TRUE(shell_->shell.is_open());
     EXPECT_EQ(js("return (await __QIVO_SHELL__.invoke('get_desktop_environment')).environment;"), "\"qivo_desktop\"");
 }
