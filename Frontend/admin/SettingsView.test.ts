@@ -69,8 +69,25 @@ describe('SettingsView', () => {
     expect(page.find('.settings-empty').exists()).toBe(true)
   })
 
-  it('shows the users section for branches before the branch list is known', async () => {
+  it.each([
+    ['two active branches', 'branches', [active(1), active(2)]],
+    ['one active branch', 'users', [active(1), { ...active(2), status: 'inactive' } as branch]],
+  ])('shows the users section for branches until the branch list is known; then, with %s, the %s section', async (_case, shown, branches) => {
     const { page } = await open('/settings?tab=branches')
     expect(page.attributes('data-tab')).toBe('users')
+    const navigation = useNavigationStore()
+    navigation.branches = branches
+    navigation.fetchStatus = 'SUCCESS'
+    await flushPromises()
+    expect(page.attributes('data-tab')).toBe(shown)
+  })
+
+  it('keeps the section the address names when the business turns out to have several branches', async () => {
+    const { page } = await open('/settings?tab=roles')
+    const navigation = useNavigationStore()
+    navigation.branches = [active(1), active(2)]
+    navigation.fetchStatus = 'SUCCESS'
+    await flushPromises()
+    expect(page.attributes('data-tab')).toBe('roles')
   })
 })

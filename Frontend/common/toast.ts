@@ -1,5 +1,5 @@
 import { nextTick } from 'vue'
-import { toast, type ToastContainerOptions } from 'vue3-toastify'
+import { toast, type CSSTransitionProps, type ToastContainerOptions } from 'vue3-toastify'
 import { placeToastContainer } from './toastPlace'
 
 /**
@@ -26,9 +26,17 @@ export const TOAST_TIMEOUT_MS = 3000
 /** Said when a failure comes without words: a toast is never an empty box. */
 export const UNEXPLAINED_FAILURE = 'Something went wrong. Please try again.'
 
+/** Entrance and exit in place: the classes' animations are the global style sheet's. */
+export const TOAST_TRANSITION: CSSTransitionProps = {
+  enter: 'Toastify--animate Toastify__settle-enter',
+  exit: 'Toastify--animate Toastify__settle-exit',
+  appendPosition: false,
+  collapse: true,
+}
+
 /** Install-time settings of the toast service. */
 export const TOAST_OPTIONS: ToastContainerOptions = {
-  // Only the corner the toasts slide in from: `toastPlace` sets where they stand.
+  // Only names the container's class, which the global style sheet places where `toastPlace` says.
   position: 'top-right',
   autoClose: TOAST_TIMEOUT_MS,
   closeOnClick: true,
@@ -38,7 +46,9 @@ export const TOAST_OPTIONS: ToastContainerOptions = {
   hideProgressBar: false,
   rtl: false,
   theme: 'light',
-  transition: 'slide',
+  // A toast comes and goes where it stands (frame/styles/global.css): the library's slide brought it in from
+  // beyond the window's right edge, cut there for most of a second, and took it out the same way.
+  transition: TOAST_TRANSITION,
   newestOnTop: true,
   // A toast outlives the navigation that often follows the action it reports.
   clearOnUrlChange: false,

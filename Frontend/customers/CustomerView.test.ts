@@ -314,6 +314,16 @@ describe('reversing a payment', () => {
 })
 
 describe('embedded', () => {
+  it.each([
+    ['on its own page: over a backdrop that dims the page', '/customer?tab=customers&action=payment', {}, 1],
+    ['embedded in another screen: over no backdrop', '/dashboard', { isModal: true, modalPage: 'payment' }, 0],
+  ])('opens the payment dialog %s', async (_case, path, props, backdrops) => {
+    await open(path, props)
+    expect(byId('recordPaymentModal')).not.toBeNull()
+    expect(document.querySelectorAll('.app-dialog-backdrop')).toHaveLength(backdrops)
+    expect(document.querySelectorAll('.app-dialog-layer')).toHaveLength(1 - backdrops)
+  })
+
   it('shows only the payment dialog and reports the recorded payment', async () => {
     const { wrapper, router } = await open('/dashboard', { isModal: true, modalPage: 'payment' })
     expect(router.currentRoute.value.fullPath).toBe('/dashboard')

@@ -10,7 +10,8 @@ import { settled } from './support/settled'
 /**
  * The customer list in Chromium against the fake server: adding a customer
  * (a refused duplicate keeps the dialog as typed), the figures, deep links
- * that name a customer, and the page at the small window size.
+ * that name a customer, the page at the small window size, and the screen
+ * embedded in another, whose dialogs leave the host undimmed and clickable.
  */
 
 const suite = browserSuite((server) => Object.assign(server.db, seedDb()))
@@ -117,5 +118,47 @@ describe('customer list against the server', () => {
     await settled(page, suite.server)
     expect(questions).toHaveLength(1)
     expect(customers()).toHaveLength(23)
+  })
+})
+
+/**
+ * Shows the customers screen inside another: a page of the frame whose
+ * screen is the customers screen embedded for a payment, as a host screen
+ * would place it.
+ */
+async function openEmbedded(page: Page): Promise<void> {
+  await page.evaluate(async () => {
+    const app = (document.querySelector('#app') as unknown as { __vue_app__: any }).__vue_app__
+    const router = app.config.globalProperties.$router
+    const customers = router.getRoutes().find((r: { path: string }) => r.path === '/customer')
+    router.addRoute({ path: '/host-with-payment', component: customers.components.default, props: { isModal: true, modalPage: 'payment' }, meta: customers.meta })
+    await router.push('/host-with-payment')
+  })
+  await page.locator('#recordPaymentModal').waitFor()
+}
+
+describe('the customers screen embedded in another', () => {
+  it.each([
+    [1366, 768],
+    [1024, 600],
+  ])('at %ix%i opens its dialog over the host without dimming it, and the host still answers clicks', async (width, height) => {
+    seedCustomers(suite.server)
+    const page = await openList('/dashboard', width, height, 'dashboard-cards')
+    await settled(page, suite.server)
+    // A light part of the frame beside the dialog: a backdrop would grey it.
+    const bell = (await page.getByRole('button', { name: 'Notifications' }).boundingBox())!
+    const before = await page.screenshot({ clip: bell })
+    await openEmbedded(page)
+    expect(Buffer.compare(await page.screenshot({ clip: bell }), before)).toBe(0)
+    // A point of the menu is the menu itself, not a layer over it, and a click there reaches it.
+    const link = page.getByRole('link', { name: 'Sales History' }).first()
+    const box = (await link.boundingBox())!
+    const hit = await page.evaluate(([x, y]) => document.elementFromPoint(x, y)?.closest('a')?.textContent?.trim(), [box.x + box.width / 2, box.y + box.height / 2])
+    expect(hit).toBe('Sales History')
+    expect(await page.locator('.app-dialog-backdrop').count()).toBe(0)
+    const dialog = page.locator('#recordPaymentModal')
+    expect(await dialog.getByRole('button', { name: 'Record Payment' }).isVisible()).toBe(true)
+    await link.click()
+    await page.waitForURL((url) => url.pathname === '/sales')
   })
 })

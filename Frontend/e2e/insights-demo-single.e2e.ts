@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest'
 import { readFile } from 'node:fs/promises'
 import { browserSuite } from './support/browserSuite'
 import { startSingleStoreDemo } from './support/demoStart'
-import { card, cutOff, netSales, pkr, storedDocument, visitReports } from './support/insightsPage'
+import { card, cutOff, netSales, pkr, storedDocument, TABS, visitReports } from './support/insightsPage'
 import { localDayOf, localDayText } from '../common/localDay'
 import { dayInRange, dayRange, monthRange, trailingDays } from '../common/localPeriod'
 
@@ -43,5 +43,25 @@ describe('the single-store demo', () => {
     expect(lines.slice(1).map((line) => line.split(',')[0])).toEqual(sold.map((s) => s.invoice_number))
 
     expect(reached.filter((path) => !path.startsWith('/api/v1/health'))).toEqual([])
+  })
+
+  it.each([
+    [1366, 768],
+    [1024, 600],
+  ])('fits every report\'s table in its card at %ix%i: nothing scrolls sideways', async (width, height) => {
+    const page = await suite.freshPage(width, { height })
+    await cutOff(page)
+    await startSingleStoreDemo(page, suite.server.url)
+    await page.getByRole('link', { name: 'Reports' }).first().click()
+    const overflowing: string[] = []
+    for (const [tab, title] of TABS) {
+      await page.getByRole('tab', { name: tab }).click()
+      const table = page.locator(`section.dash-card[aria-label*="${title}"]`)
+      await table.locator('tbody tr').first().waitFor()
+      const [scrolled, shown] = await table.locator('.table-responsive').evaluate((pane) => [pane.scrollWidth, pane.clientWidth])
+      if (scrolled > shown) overflowing.push(`${tab}: ${scrolled} px in ${shown} px`)
+    }
+    expect(overflowing).toEqual([])
+    expect(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth)).toBe(true)
   })
 })

@@ -51,6 +51,33 @@ describe('sidebar menus', () => {
     }
   })
 
+  it('the branches section opened by its address shows once the branches are known, and the sidebar entry always opens it', async () => {
+    const original = suite.server.db.branches
+    makeMultiBranch(suite.server)
+    let answerBranches!: () => void
+    suite.server.fault('GET', '/branches', { kind: 'hold', until: new Promise<void>((resolve) => (answerBranches = resolve)) })
+    try {
+      const page = await freshPage()
+      const shownTab = () => page.locator('[data-screen="SettingsView"]').getAttribute('data-tab')
+      const governance = page.getByText('Branch & Store Governance')
+      await openSignedIn(page, suite.server, OWNER, '/settings?tab=branches')
+      // Until the branch list comes, the business is not known to have several branches.
+      await expect.poll(shownTab).toBe('users')
+      answerBranches()
+      await governance.waitFor()
+      expect(await shownTab()).toBe('branches')
+      expect(new URL(page.url()).search).toBe('?tab=branches')
+
+      await page.locator('.menu-child', { hasText: 'User Management' }).click()
+      await expect.poll(shownTab).toBe('users')
+      await page.locator('.menu-child', { hasText: 'Branches' }).click()
+      await governance.waitFor()
+      await expect.poll(() => activeChild(page)).toBe('Branches')
+    } finally {
+      suite.server.db.branches = original
+    }
+  })
+
   it('groups open on their pages and highlight their default child when no tab is named', async () => {
     const page = await freshPage()
     await openSignedIn(page, suite.server, OWNER, '/inventry')

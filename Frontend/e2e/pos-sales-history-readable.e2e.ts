@@ -8,7 +8,8 @@ import { MARLUNE_BUSINESS_ID, seedUsers } from './fake-server/routes/auth'
 
 /**
  * The sales history read at the counter's window sizes against the fake
- * server: every invoice number whole, a screenful of sales at 1024x600, the
+ * server: every invoice number whole, a screenful of sales at 1024x600 (with
+ * the custom range's dates on a line of their own), the
  * reprint headed with the branch the sale was made at and its long item
  * names wrapped on screen and on paper, and a sale discounted to nothing
  * taken back with a refund of 0.
@@ -88,6 +89,24 @@ describe('sales history read at the counter\'s window sizes', () => {
     expect(next!.y + next!.height).toBeLessThanOrEqual(height)
     const returnButton = await page.getByTestId('sale-row').first().getByRole('button', { name: 'Return' }).boundingBox()
     expect(returnButton!.x + returnButton!.width).toBeLessThanOrEqual(width)
+  })
+
+  it.each([
+    [1366, 768],
+    [1024, 600],
+  ])('at %ix%i the custom range\'s dates take a line below the other filters, which keep their room', async (width, height) => {
+    suite.server.db.sales = Array.from({ length: 30 }, (_, i) => listedSale(i))
+    const page = await openHistory(width, height)
+    await page.getByLabel('Period', { exact: true }).selectOption('custom')
+    const from = (await page.getByLabel('From Date').boundingBox())!
+    const status = (await page.getByLabel('Status', { exact: true }).boundingBox())!
+    const search = (await page.getByPlaceholder('Search Invoice #, barcode, or customer...').boundingBox())!
+    expect(from.y).toBeGreaterThanOrEqual(status.y + status.height)
+    expect(search.width).toBeGreaterThanOrEqual(180)
+    const clear = (await page.getByRole('button', { name: 'Clear Dates' }).boundingBox())!
+    expect(clear.x + clear.width).toBeLessThanOrEqual(width)
+    expect(await rowsInView(page)).toBeGreaterThanOrEqual(6)
+    expect(await page.evaluate(() => document.scrollingElement!.scrollHeight <= innerHeight)).toBe(true)
   })
 
   it('reprints another branch\'s sale under that branch, its long item names whole on screen and on paper', async () => {

@@ -6,6 +6,7 @@ import { seedUsers } from './fake-server/routes/auth'
 import { confirmOrder, eventually, shopProduct, startNewSale, wedgeScan } from './support/counterPage'
 import { storeSession } from './support/pageSession'
 import { answerConfirm, openInventory, rowOf, stockShop } from './support/inventoryPage'
+import { cutApi, NO_REPLY } from './support/apiCut'
 
 /**
  * Every screen's toasts look the same and stand where they cover neither the
@@ -40,6 +41,37 @@ function coveredByToast(page: Page): Promise<string[]> {
     shield.style.pointerEvents = ''
     toast.style.pointerEvents = ''
     return [...found]
+  })
+}
+
+/**
+ * Records, every frame from now until `stopWatchingToasts`, each toast box
+ * that does not lie whole inside the window, and each toast whose text is cut
+ * inside its box.
+ */
+function watchToastBoxes(page: Page): Promise<void> {
+  return page.evaluate(() => {
+    const seen = { outside: [] as string[], frames: 0, stop: false }
+    ;(window as unknown as { toastBoxes: typeof seen }).toastBoxes = seen
+    const frame = () => {
+      for (const toast of document.querySelectorAll<HTMLElement>('.Toastify__toast')) {
+        seen.frames += 1
+        const box = toast.getBoundingClientRect()
+        const inside = box.left >= 0 && box.top >= 0 && box.right <= innerWidth && box.bottom <= innerHeight
+        if (!inside || toast.scrollWidth > toast.clientWidth)
+          seen.outside.push(`${Math.round(box.left)}..${Math.round(box.right)} x ${Math.round(box.top)}..${Math.round(box.bottom)} (${toast.className})`)
+      }
+      if (!seen.stop) requestAnimationFrame(frame)
+    }
+    requestAnimationFrame(frame)
+  })
+}
+
+function stopWatchingToasts(page: Page): Promise<{ outside: string[]; frames: number }> {
+  return page.evaluate(() => {
+    const seen = (window as unknown as { toastBoxes: { outside: string[]; frames: number; stop: boolean } }).toastBoxes
+    seen.stop = true
+    return { outside: seen.outside, frames: seen.frames }
   })
 }
 
@@ -90,5 +122,33 @@ describe('toasts', () => {
     await toastSaying(page, 'Product deleted from inventory.').waitFor()
     expect(await coveredByToast(page)).toEqual([])
     await goneWithoutTrace(page)
+  })
+
+  it.each(SIZES)('over a dialog at %ix%i stand whole inside the window, from their entrance to their exit', async (width, height) => {
+    const page = await suite.freshPage(width, { height, reducedMotion: 'no-preference' })
+    page.setDefaultTimeout(15_000)
+    await storeSession(page.context(), suite.server, OWNER)
+    await page.goto(`${suite.server.url}/settings?tab=users`)
+    await page.locator('[data-testid="staff-row"]').first().waitFor()
+    await page.getByRole('button', { name: 'ADD USER' }).click()
+    const dialog = page.locator('#staff-form-dialog')
+    await dialog.getByLabel('Full Name').fill('Zoya Malik')
+    await dialog.getByLabel('Email Address').fill('zoya@marlune.test')
+    await dialog.locator('#staff-password').fill('Counter#Zoya-77')
+    await dialog.locator('#staff-confirm').fill('Counter#Zoya-77')
+    await cutApi(page, 'no reply', { methods: ['POST'] })
+
+    await watchToastBoxes(page)
+    await page.getByTestId('staff-save').click()
+    const toast = toastSaying(page, NO_REPLY)
+    await toast.waitFor()
+    // Settled in its place: the entrance is over.
+    await eventually(() => toast.evaluate((element) => /enter/.test(element.className))).toBe(false)
+    await toast.locator('.Toastify__close-button').click()
+    await goneWithoutTrace(page)
+    const { outside, frames } = await stopWatchingToasts(page)
+    expect(frames).toBeGreaterThan(0)
+    expect(outside).toEqual([])
+    await dialog.waitFor()
   })
 })

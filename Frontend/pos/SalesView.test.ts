@@ -167,6 +167,18 @@ describe('sales history rows', { timeout: 30_000 }, () => {
     expect((w.find('input[aria-label="From Date"]').element as HTMLInputElement).value).toBe('')
   })
 
+  it('offers days after today in the custom range, where a sale dated tomorrow is found', async () => {
+    const tomorrow = { id: 99, business_id: 1, invoice_number: 'TOMORROW', created_at: '2026-03-16T10:00:00+05:00', status: 'completed', items: [] }
+    const w = await open([...sales(3), tomorrow])
+    await choose(w, 'Period', 'this_month')
+    expect(invoices(w)).toEqual(['INV-00000001', 'INV-00000002', 'INV-00000003'])
+    await choose(w, 'Period', 'custom')
+    const fields = ['From Date', 'To Date'].map((label) => w.find(`input[aria-label="${label}"]`))
+    for (const field of fields) await field.setValue('2026-03-16')
+    expect(fields.map((field) => (field.element as HTMLInputElement).validity.valid)).toEqual([true, true])
+    expect(invoices(w)).toEqual(['TOMORROW'])
+  })
+
   it('says when the list could not be loaded, keeps what it had, and loads it again', async () => {
     const w = await open(sales(2))
     vi.spyOn(console, 'error').mockImplementation(() => undefined)

@@ -60,8 +60,10 @@ describe('entries shown', () => {
   it.each<[ledger_entry, string, string]>([
     [sale, 'Credit Sale', 'none'],
     [paid, 'Payment', 'reverse'],
-    [voidedByStatus, 'Voided', 'reversed'],
+    // a received payment the server marks voided keeps the badge of its type; its Action says it was reversed
+    [voidedByStatus, 'Payment', 'reversed'],
     [voidedByType, 'Voided', 'reversed'],
+    [entry(34, { type: 'Payment', credit: 10, is_payment: true, status: 'voided' }), 'Voided', 'reversed'],
     [opening, 'Opening Balance', 'none'],
     [entry(1, { type: '' }), 'Transaction', 'none'],
     [entry(2, { type: 'Payment Received', is_payment: true, status: 'pending' }), 'Payment', 'none'],

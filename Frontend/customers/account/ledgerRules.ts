@@ -61,10 +61,10 @@ export interface entry_badge {
 }
 
 export function entryBadge(entry: ledger_entry): entry_badge {
+  // The badge names the entry's type; a received payment later voided says so in the Action column ("Reversed").
   if (entry.type === 'Credit Sale') return { label: 'Credit Sale', tone: 'sale' }
-  // A payment the server marks voided is shown as voided, whatever its type still says.
-  if (isVoided(entry)) return { label: 'Voided', tone: 'voided' }
   if (entry.type === 'Payment Received') return { label: 'Payment', tone: 'payment' }
+  if (isVoided(entry)) return { label: 'Voided', tone: 'voided' }
   return { label: entry.type ? String(entry.type) : 'Transaction', tone: 'other' }
 }
 
