@@ -58,7 +58,7 @@ describe('supplier payments', () => {
     // The profile shows the reloaded supplier, its purchase and its payment.
     await eventually(() => figure(page, 'Outstanding Balance (Payable)')).toContain('PKR 12,500')
     await eventually(() => figure(page, 'Total Settled / Paid')).toContain('PKR 7,500')
-    await eventually(() => page.getByTestId('supplier-purchases').locator('tbody tr').innerText()).toMatch(/#1\s+2026-02-14\s+1 items\s+PKR 20,000\s+PKR 7,500\s+PKR 12,500\s+Outstanding\s+Pay Due/)
+    await eventually(() => page.getByTestId('supplier-purchases').locator('tbody tr').innerText()).toMatch(/#1\s+2026-02-14\s+1 item\s+PKR 20,000\s+PKR 7,500\s+PKR 12,500\s+Outstanding\s+Pay Due/)
     await page.getByRole('tab', { name: 'Payment History & Settlements (1)' }).click()
     const row = page.getByTestId('supplier-payments').locator('tbody tr')
     await eventually(() => row.innerText()).toMatch(/#SP-00001\s+\d{4}-\d{2}-\d{2}\s+PKR 7,500\s+BANK_TRANSFER\s+Business Bank Account\s+Cheque #4421\s+Settled\s+Reverse/)

@@ -54,7 +54,9 @@ describe('recording a purchase', () => {
     const { page, said, server } = await openForm()
     await chooseSupplier(page, 'Granmoor Trading Co.')
     await addProduct(page, 'basmati', 'Super Basmati Rice 5 kg')
+    await expect.poll(() => page.getByTestId('line-count').textContent()).toBe('1 item')
     await addProduct(page, 'MM-0002', 'Gold Danedar Tea 900g')
+    await expect.poll(() => page.getByTestId('line-count').textContent()).toBe('2 items')
 
     // Granmoor billed rice at 2,000 before; this catalogue cost of 2,100 is 5 % above it. Tea is new from Granmoor.
     await eventually(() => line(page, 0).getByTestId('last-price').textContent()).toContain('▲ +5.0% vs Last (2,000.00)')

@@ -33,6 +33,10 @@ const names = (page: Page) => page.getByTestId('supplier-row').locator('.fw-semi
 describe('supplier directory', () => {
   it('adds, finds, edits and deletes suppliers', async () => {
     const { page, said, server } = await openHub()
+    // One order is one order.
+    const ordersOf = (name: string) => page.getByTestId('supplier-row').filter({ hasText: name }).locator('.pur-amount small').textContent()
+    await expect.poll(() => ordersOf('Granmoor Trading Co.')).toBe('1 order')
+    await expect.poll(() => ordersOf('Pelaro Tea Importers')).toBe('0 orders')
     await page.getByRole('button', { name: 'Has Payables / Debt (2)' }).click()
     await expect.poll(() => names(page)).toEqual(['Granmoor Trading Co.', 'Ovanti FMCG Distributors'])
     await page.getByRole('button', { name: 'All Suppliers (3)' }).click()
