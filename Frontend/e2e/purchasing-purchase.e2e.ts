@@ -178,3 +178,21 @@ describe('recording a purchase', () => {
     await page.getByText('Suppliers & Procurement Hub').waitFor()
   })
 })
+
+describe('the purchase list', () => {
+  it('says a failed load with a retry, and claims no empty list', async () => {
+    const { server } = suite
+    seedPurchasingShop(server)
+    server.override('GET', '/purchases', () => ({ status: 503, body: { message: 'Purchases are being archived.' } }))
+    const page = await suite.freshPage(1366)
+    await ownerPage(page, server)
+    await page.goto(`${server.url}/purchase`)
+    const alert = page.getByRole('alert').filter({ hasText: 'Purchases are being archived.' })
+    await alert.waitFor()
+    expect(await page.getByText('No purchases found.').count()).toBe(0)
+    server.clearOverrides()
+    await alert.getByRole('button', { name: 'Retry' }).click()
+    await page.getByTestId('purchase-table').getByText('PO-2026-0007').waitFor()
+    await expect.poll(() => page.getByRole('alert').count()).toBe(0)
+  })
+})
