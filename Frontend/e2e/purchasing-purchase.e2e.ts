@@ -8,6 +8,7 @@ import type { FakeReply, FakeRequest } from './fake-server/types'
 import { seedDb } from './fake-server/seed'
 import { holdReply } from './support/heldReply'
 import { settled } from './support/settled'
+import { cutElements, pageScroll } from './support/wholeInView'
 
 /**
  * The purchase page in Chromium against the fake REST server: a purchase
@@ -176,6 +177,26 @@ describe('recording a purchase', () => {
     await page.getByRole('button', { name: 'Back to purchases' }).click()
     await page.waitForURL((url) => url.pathname === '/supplierpayable' && url.searchParams.get('tab') === 'purchase-orders')
     await page.getByText('Suppliers & Procurement Hub').waitFor()
+  })
+})
+
+describe.each([
+  [1366, 768],
+  [1024, 600],
+])('the purchase form at %ix%i', (width, height) => {
+  it('shows the payment part\'s buttons whole and in view, without scrolling the page or the column', async () => {
+    const { server } = suite
+    seedPurchasingShop(server)
+    const page = await suite.freshPage(width, { height })
+    await ownerPage(page, server)
+    await page.goto(`${server.url}/purchase?new=true`)
+    await page.getByRole('heading', { name: 'New Purchase' }).waitFor()
+    // Shipping adds the freight line to the summary above them.
+    await page.locator('#purchase-shipping').fill('150')
+    await page.getByText('Freight Allocation:').waitFor()
+    expect(await page.locator('.form-side button').allInnerTexts()).toEqual(['Paid in Full', 'Partial', 'Credit', 'Cancel', 'Confirm Purchase'])
+    expect(await cutElements(page, '.form-side button, .form-head button')).toEqual([])
+    expect((await pageScroll(page)).scrolled).toBe(0)
   })
 })
 
