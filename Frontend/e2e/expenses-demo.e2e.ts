@@ -10,6 +10,7 @@ import { buildPage } from './support/pageBuild'
 import { startFakeServer, type FakeServer } from './fake-server/server'
 import type { sandbox_state_probe } from './pages/sandbox-state/main'
 import { localDayText } from '../common/localDay'
+import { ledgerCut } from './support/ledgerLayout'
 
 // The expense page in both demos started from the welcome screen, with every
 // request to the network cut off: the sandbox in the page answers.
@@ -126,4 +127,19 @@ describe('expenses in the demo', () => {
     expect([after.drawers[1], after.drawers[3]]).toEqual([before.drawers[1], before.drawers[3]])
     expect(after.expenses[0]).toMatchObject({ description: 'Shutter repair', branch_id: 2, payment_method: 'Cash', date: localDayText() })
   }, 120_000)
+})
+
+describe.each([
+  ['Single-Store', 1366, 768],
+  ['Single-Store', 1024, 600],
+  ['Multi-Store', 1366, 768],
+  ['Multi-Store', 1024, 600],
+] as const)('the %s demo\'s ledger at %ix%i', (kind, width, height) => {
+  it('shows every amount and row action whole, without scrolling sideways', async () => {
+    const page = await suite.freshPage(width, { height })
+    await startDemo(page, kind)
+    await row(page, 'EXP-1').waitFor()
+    expect(await page.locator('[data-testid="ledger-row"] .ledger-amount').count()).toBe(8)
+    expect(await ledgerCut(page)).toEqual({ cut: [], sideways: false })
+  })
 })

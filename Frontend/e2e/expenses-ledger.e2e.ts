@@ -4,6 +4,9 @@ import { parse } from 'csv-parse/sync'
 import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
 import { settled } from './support/settled'
+import { makeMultiBranch } from './support/layoutPage'
+import { ledgerCut } from './support/ledgerLayout'
+import { defaultBranches } from './fake-server/routes/branches'
 import { storeSession } from './support/pageSession'
 import { seedUsers } from './fake-server/routes/auth'
 import { defaultExpenseCategories, type FakeExpense } from './fake-server/routes/expenses'
@@ -14,7 +17,7 @@ import { localDayText } from '../common/localDay'
 
 const OWNER = seedUsers().find((u) => u.role === 'Business Owner')!
 const suite = browserSuite((server) =>
-  Object.assign(server.db, { expenses: [], expense_categories: defaultExpenseCategories(), recurring_expenses: [] }),
+  Object.assign(server.db, { expenses: [], expense_categories: defaultExpenseCategories(), recurring_expenses: [], branches: defaultBranches() }),
 )
 
 const expenses = () => suite.server.db.expenses as FakeExpense[]
@@ -132,5 +135,27 @@ describe('the expense ledger against the server', () => {
       ['2026-11-20', 'EXP-2', 'Utilities', 'Line one\nline two', '340.75', 'Bank'],
       ['2026-11-20', 'REC-1', 'Tea & Refreshment', 'Tea, biscuits & "special" #2', '1250.5', 'Cash'],
     ])
+  })
+})
+
+describe.each([
+  [1366, 768],
+  [1024, 600],
+])('the ledger of a business with branches at %ix%i', (width, height) => {
+  it('shows every amount and row action whole, without scrolling sideways', async () => {
+    makeMultiBranch(suite.server)
+    const amounts = [99999999.99, 1234567.89, 10500.5, 99]
+    amounts.forEach((amount, i) =>
+      seed({ description: `Quarterly generator servicing and fuel, invoice ${i + 1}`, amount, branch: 'Gulshan Branch', reference: `REC-88210${i}`, notes: 'Paid at the counter' }),
+    )
+    const page = await suite.freshPage(width, { height })
+    await storeSession(page.context(), suite.server, OWNER)
+    await page.goto(suite.server.url + '/expenses')
+    await page.getByRole('columnheader', { name: 'Branch' }).waitFor()
+    // The server lists the newest first.
+    await expect.poll(() => page.locator('[data-testid="ledger-row"] .ledger-amount').allInnerTexts()).toEqual([
+      'PKR 99', 'PKR 10,500.50', 'PKR 1,234,567.89', 'PKR 99,999,999.99',
+    ])
+    expect(await ledgerCut(page)).toEqual({ cut: [], sideways: false })
   })
 })

@@ -107,3 +107,59 @@ describe('an expense sent again', () => {
     expect(expenses()).toHaveLength(1)
   })
 })
+
+describe('an edit or a deletion whose reply was lost', () => {
+  const NO_REPLY = 'the server did not reply. Check the connection and try again.'
+  function seedFuel(): FakeExpense {
+    const record: FakeExpense = {
+      id: 9, business_id: 7, description: 'Generator fuel', amount: 4200, category: 'Utilities', date: '2026-11-20', method: 'Cash',
+      branch: 'Main Store', reference: 'REC-9', notes: '', created_at: '2026-11-20T06:00:00Z',
+    }
+    expenses().push(record)
+    return record
+  }
+  const fuelRow = (page: Page) => page.locator('[data-testid="ledger-row"]', { hasText: 'Generator fuel' })
+
+  it('is an edit found made on the server: confirmed as after a success', async () => {
+    seedFuel()
+    const page = await openExpenses()
+    await fuelRow(page).getByRole('button', { name: 'Edit Expense' }).click()
+    const dialog = page.locator('#expense-form-dialog')
+    await dialog.getByLabel('Amount (PKR)').fill('4350')
+    suite.server.fault('PUT', '/expenses/9', { kind: 'commit-then-cut' })
+    await page.getByTestId('expense-save').click()
+    await banner(page, 'Expense updated successfully!')
+    await dialog.waitFor({ state: 'detached' })
+    expect(expenses()[0].amount).toBe(4350)
+    expect(suite.server.requestsTo('PUT', '/expenses/9')).toHaveLength(1)
+  })
+
+  it('is an edit the server never got: said in the words of the other screens, kept as typed, then sent again', async () => {
+    seedFuel()
+    const page = await openExpenses()
+    await fuelRow(page).getByRole('button', { name: 'Edit Expense' }).click()
+    const dialog = page.locator('#expense-form-dialog')
+    await dialog.getByLabel('Amount (PKR)').fill('4350')
+    suite.server.override('PUT', '/expenses/:id', () => ({ drop: true }))
+    await page.getByTestId('expense-save').click()
+    await page.getByTestId('expense-form-error').filter({ hasText: `Failed to update expense: ${NO_REPLY}` }).waitFor()
+    expect(await dialog.getByLabel('Amount (PKR)').inputValue()).toBe('4350')
+    expect(expenses()[0].amount).toBe(4200)
+    suite.server.clearOverrides()
+    await page.getByTestId('expense-save').click()
+    await banner(page, 'Expense updated successfully!')
+    expect(expenses()[0].amount).toBe(4350)
+  })
+
+  it('is a deletion found made on the server: confirmed as after a success, and the row goes', async () => {
+    seedFuel()
+    const page = await openExpenses()
+    page.on('dialog', (question) => void question.accept())
+    suite.server.fault('DELETE', '/expenses/9', { kind: 'commit-then-cut' })
+    await fuelRow(page).getByRole('button', { name: 'Delete Expense' }).click()
+    await banner(page, 'Expense deleted successfully.')
+    await fuelRow(page).waitFor({ state: 'detached' })
+    expect(expenses()).toEqual([])
+    expect(await page.locator('.flash-banner', { hasText: 'Error!' }).count()).toBe(0)
+  })
+})

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest'
 import { browserSuite } from './support/browserSuite'
 import { openDemoCounter } from './support/demoStart'
 import { eventually } from './support/counterPage'
+import { cutElements } from './support/wholeInView'
 
 /**
  * The counter in both demos, started from the welcome screen with no server:
@@ -46,5 +47,10 @@ describe.each(['Single', 'Multi'] as const)('the %s-Store demo counter at 1024x6
     expect(pairs).toEqual([])
     expect(measured.clockLines).toBe(1)
     expect([measured.actions, measured.actionsOutside, measured.scrolls]).toEqual([8, 0, false])
+
+    // With a line in the cart every label shows whole inside its button, "Confirm Order" too.
+    await page.locator('.product-card').first().getByRole('button', { name: 'Add to Cart' }).click()
+    await expect.poll(() => page.getByTestId('confirm-order').isEnabled()).toBe(true)
+    expect(await cutElements(page, '.pay-button, #btn-hold-cart, #btn-held-carts, .cancel-button, [data-testid="confirm-order"]')).toEqual([])
   })
 })

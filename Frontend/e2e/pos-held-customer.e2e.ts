@@ -103,7 +103,7 @@ describe('customer pick and held carts at the counter', () => {
     const row = list.locator('tbody tr')
     const cells = (await row.locator('td').allInnerTexts()).map((cell) => cell.replace(/\s+/g, ' ').trim())
     // The cart's total with its tax, as the order summary shows it: 1,450 + 145.
-    expect(cells.slice(1, 4)).toEqual(['Ali Khan Back in 5 minutes', 'Sana Iqbal', 'Rs 1,595 1 items'])
+    expect(cells.slice(1, 4)).toEqual(['Ali Khan Back in 5 minutes', 'Sana Iqbal', 'Rs 1,595 1 item'])
     await row.getByRole('button', { name: 'Resume' }).click()
     await list.waitFor({ state: 'detached' })
 

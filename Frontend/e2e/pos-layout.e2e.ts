@@ -4,6 +4,7 @@ import { browserSuite } from './support/browserSuite'
 import { seedDb } from './fake-server/seed'
 import { MARLUNE_BUSINESS_ID } from './fake-server/routes/auth'
 import { card, confirmOrder, eventually, openCounter, shopProduct, startNewSale, toastWith, wedgeScan } from './support/counterPage'
+import { cutElements } from './support/wholeInView'
 
 /**
  * The counter at the window sizes of a shop's screens, 1366x768 and 1024x600,
@@ -60,11 +61,11 @@ async function actionsUnderToast(page: Page, text: string): Promise<string[]> {
   return (await counterActions(page)).filter((action) => overlaps(area, action)).map((action) => action.name)
 }
 
+const SUMMARY_ACTIONS = '.pay-button, #btn-hold-cart, #btn-held-carts, .cancel-button, [data-testid="confirm-order"]'
+
 async function summaryActionsInView(page: Page): Promise<void> {
-  const fit = await page.evaluate(() => {
-    const actions = [
-      ...document.querySelectorAll<HTMLElement>('.pay-button, #btn-hold-cart, #btn-held-carts, .cancel-button, [data-testid="confirm-order"]'),
-    ]
+  const fit = await page.evaluate((selector) => {
+    const actions = [...document.querySelectorAll<HTMLElement>(selector)]
     return {
       count: actions.length,
       outside: actions.filter((element) => {
@@ -73,8 +74,10 @@ async function summaryActionsInView(page: Page): Promise<void> {
       }).length,
       scrolls: document.scrollingElement!.scrollHeight > innerHeight,
     }
-  })
+  }, SUMMARY_ACTIONS)
   expect(fit).toEqual({ count: 8, outside: 0, scrolls: false })
+  // Each label shows whole inside its button, "Confirm Order" too.
+  expect(await cutElements(page, SUMMARY_ACTIONS)).toEqual([])
 }
 
 describe.each(SIZES)('the counter at %ix%i', (width, height) => {

@@ -58,7 +58,7 @@ describe('supplier payments', () => {
     // The profile shows the reloaded supplier, its purchase and its payment.
     await eventually(() => figure(page, 'Outstanding Balance (Payable)')).toContain('PKR 12,500')
     await eventually(() => figure(page, 'Total Settled / Paid')).toContain('PKR 7,500')
-    await eventually(() => page.getByTestId('supplier-purchases').locator('tbody tr').innerText()).toMatch(/#1\s+2026-02-14\s+1 items\s+PKR 20,000\s+PKR 7,500\s+PKR 12,500\s+Outstanding\s+Pay Due/)
+    await eventually(() => page.getByTestId('supplier-purchases').locator('tbody tr').innerText()).toMatch(/#1\s+2026-02-14\s+1 item\s+PKR 20,000\s+PKR 7,500\s+PKR 12,500\s+Outstanding\s+Pay Due/)
     await page.getByRole('tab', { name: 'Payment History & Settlements (1)' }).click()
     const row = page.getByTestId('supplier-payments').locator('tbody tr')
     await eventually(() => row.innerText()).toMatch(/#SP-00001\s+\d{4}-\d{2}-\d{2}\s+PKR 7,500\s+BANK_TRANSFER\s+Business Bank Account\s+Cheque #4421\s+Settled\s+Reverse/)
@@ -73,6 +73,8 @@ describe('supplier payments', () => {
     expect(server.requestsTo('POST', '/supplier-payments/1/reverse')).toHaveLength(1)
     expect([suppliersOf(server)[0].balance, purchasesOf(server)[0].due_amount, accountsOf(server)[1].balance]).toEqual([20000, 20000, 250000])
     await eventually(() => figure(page, 'Outstanding Balance (Payable)')).toContain('PKR 20,000')
+    // A reversed payment paid nothing.
+    await eventually(() => figure(page, 'Total Settled / Paid')).toContain('PKR 0')
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/hub-reversed.png` })
 
     // The banner clears itself.
@@ -103,5 +105,23 @@ describe('supplier payments', () => {
     await dialog.waitFor({ state: 'detached' })
     await settled(page, server)
     expect(server.requestsTo('POST', '/suppliers/3/payments').map((r) => r.status)).toEqual([422, 204])
+  })
+
+  it('shows as settled the sum of the payments the history lists, payments on account too', async () => {
+    const { page, server } = await openHub('/supplierpayable?supplier_id=3')
+    await page.getByTestId('supplier-profile').getByRole('heading', { name: 'Ovanti FMCG Distributors' }).waitFor()
+    // Ovanti is owed an opening balance of 5,000 and billed nothing: two payments on account clear all but 0.50 of it.
+    for (const amount of ['3000', '1999.5']) {
+      await page.getByTestId('supplier-profile').getByRole('button', { name: 'Record Payment' }).first().click()
+      const dialog = page.locator('#supplier-payment-dialog')
+      await dialog.locator('#payment-amount').fill(amount)
+      await dialog.getByRole('button', { name: 'Post Payment' }).click()
+      await dialog.waitFor({ state: 'detached' })
+    }
+    await page.getByRole('tab', { name: 'Payment History & Settlements (2)' }).click()
+    const amounts = page.getByTestId('supplier-payments').locator('tbody tr td:nth-child(3)')
+    await eventually(async () => (await amounts.allInnerTexts()).sort()).toEqual(['PKR 1,999.5', 'PKR 3,000'])
+    await eventually(() => figure(page, 'Total Settled / Paid')).toContain('PKR 4,999.5')
+    expect(suppliersOf(server)[2].balance).toBe(0.5)
   })
 })

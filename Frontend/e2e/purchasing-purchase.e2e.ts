@@ -8,6 +8,7 @@ import type { FakeReply, FakeRequest } from './fake-server/types'
 import { seedDb } from './fake-server/seed'
 import { holdReply } from './support/heldReply'
 import { settled } from './support/settled'
+import { cutElements, pageScroll } from './support/wholeInView'
 
 /**
  * The purchase page in Chromium against the fake REST server: a purchase
@@ -54,7 +55,9 @@ describe('recording a purchase', () => {
     const { page, said, server } = await openForm()
     await chooseSupplier(page, 'Granmoor Trading Co.')
     await addProduct(page, 'basmati', 'Super Basmati Rice 5 kg')
+    await expect.poll(() => page.getByTestId('line-count').textContent()).toBe('1 item')
     await addProduct(page, 'MM-0002', 'Gold Danedar Tea 900g')
+    await expect.poll(() => page.getByTestId('line-count').textContent()).toBe('2 items')
 
     // Granmoor billed rice at 2,000 before; this catalogue cost of 2,100 is 5 % above it. Tea is new from Granmoor.
     await eventually(() => line(page, 0).getByTestId('last-price').textContent()).toContain('▲ +5.0% vs Last (2,000.00)')
@@ -174,5 +177,43 @@ describe('recording a purchase', () => {
     await page.getByRole('button', { name: 'Back to purchases' }).click()
     await page.waitForURL((url) => url.pathname === '/supplierpayable' && url.searchParams.get('tab') === 'purchase-orders')
     await page.getByText('Suppliers & Procurement Hub').waitFor()
+  })
+})
+
+describe.each([
+  [1366, 768],
+  [1024, 600],
+])('the purchase form at %ix%i', (width, height) => {
+  it('shows the payment part\'s buttons whole and in view, without scrolling the page or the column', async () => {
+    const { server } = suite
+    seedPurchasingShop(server)
+    const page = await suite.freshPage(width, { height })
+    await ownerPage(page, server)
+    await page.goto(`${server.url}/purchase?new=true`)
+    await page.getByRole('heading', { name: 'New Purchase' }).waitFor()
+    // Shipping adds the freight line to the summary above them.
+    await page.locator('#purchase-shipping').fill('150')
+    await page.getByText('Freight Allocation:').waitFor()
+    expect(await page.locator('.form-side button').allInnerTexts()).toEqual(['Paid in Full', 'Partial', 'Credit', 'Cancel', 'Confirm Purchase'])
+    expect(await cutElements(page, '.form-side button, .form-head button')).toEqual([])
+    expect((await pageScroll(page)).scrolled).toBe(0)
+  })
+})
+
+describe('the purchase list', () => {
+  it('says a failed load with a retry, and claims no empty list', async () => {
+    const { server } = suite
+    seedPurchasingShop(server)
+    server.override('GET', '/purchases', () => ({ status: 503, body: { message: 'Purchases are being archived.' } }))
+    const page = await suite.freshPage(1366)
+    await ownerPage(page, server)
+    await page.goto(`${server.url}/purchase`)
+    const alert = page.getByRole('alert').filter({ hasText: 'Purchases are being archived.' })
+    await alert.waitFor()
+    expect(await page.getByText('No purchases found.').count()).toBe(0)
+    server.clearOverrides()
+    await alert.getByRole('button', { name: 'Retry' }).click()
+    await page.getByTestId('purchase-table').getByText('PO-2026-0007').waitFor()
+    await expect.poll(() => page.getByRole('alert').count()).toBe(0)
   })
 })

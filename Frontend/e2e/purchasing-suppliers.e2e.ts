@@ -33,6 +33,10 @@ const names = (page: Page) => page.getByTestId('supplier-row').locator('.fw-semi
 describe('supplier directory', () => {
   it('adds, finds, edits and deletes suppliers', async () => {
     const { page, said, server } = await openHub()
+    // One order is one order.
+    const ordersOf = (name: string) => page.getByTestId('supplier-row').filter({ hasText: name }).locator('.pur-amount small').textContent()
+    await expect.poll(() => ordersOf('Granmoor Trading Co.')).toBe('1 order')
+    await expect.poll(() => ordersOf('Pelaro Tea Importers')).toBe('0 orders')
     await page.getByRole('button', { name: 'Has Payables / Debt (2)' }).click()
     await expect.poll(() => names(page)).toEqual(['Granmoor Trading Co.', 'Ovanti FMCG Distributors'])
     await page.getByRole('button', { name: 'All Suppliers (3)' }).click()
@@ -143,5 +147,55 @@ describe('purchase invoice from the hub', () => {
     const row = page.getByTestId('supplier-purchases').locator('tbody tr')
     await eventually(() => row.innerText()).toMatch(new RegExp(`#${number}\\s+\\d{4}-\\d{2}-\\d{2}\\s+2 items\\s+PKR 5,290\\s+PKR 0\\s+PKR 5,290\\s+Outstanding\\s+Pay Due`))
     await eventually(() => page.getByText('Outstanding Balance (Payable)').locator('..').innerText()).toContain('PKR 5,290')
+  })
+})
+
+describe('failed loads in the hub', () => {
+  it('says a failed supplier list with a retry, which then opens the profile the address names', async () => {
+    const { server } = suite
+    seedPurchasingShop(server)
+    server.override('GET', '/suppliers', () => ({ status: 503, body: { message: 'Suppliers are being re-indexed.' } }))
+    const page = await suite.freshPage(1366)
+    await ownerPage(page, server)
+    await page.goto(`${server.url}/supplierpayable?id=1`)
+    const alert = page.getByRole('alert').filter({ hasText: 'Suppliers are being re-indexed.' })
+    await alert.waitFor()
+    // Nothing claims the business has no suppliers.
+    expect(await page.getByText('No Suppliers Found').count()).toBe(0)
+    server.clearOverrides()
+    await alert.getByRole('button', { name: 'Retry' }).click()
+    await page.getByTestId('supplier-profile').getByRole('heading', { name: 'Granmoor Trading Co.' }).waitFor()
+    await expect.poll(() => page.getByRole('alert').count()).toBe(0)
+  })
+
+  it('says a failed list of the profile in its tab, with a retry; the settled figure waits for the payments', async () => {
+    const { server } = suite
+    seedPurchasingShop(server)
+    server.override('GET', '/suppliers/:id/payments', () => ({ status: 500, body: { message: 'Ledger offline.' } }))
+    const page = await suite.freshPage(1366)
+    await ownerPage(page, server)
+    await page.goto(`${server.url}/supplierpayable?id=1`)
+    const profile = page.getByTestId('supplier-profile')
+    await profile.getByTestId('supplier-purchases').waitFor()
+    await expect.poll(() => profile.getByTestId('figure-settled').locator('.stat-card-value').innerText()).toBe('–')
+    await page.getByRole('tab', { name: /Payment History/ }).click()
+    const alert = profile.getByRole('alert').filter({ hasText: 'Ledger offline.' })
+    await alert.waitFor()
+    expect(await profile.getByText('No Payments Recorded Yet').count()).toBe(0)
+    server.clearOverrides()
+    await alert.getByRole('button', { name: 'Retry' }).click()
+    await profile.getByText('No Payments Recorded Yet').waitFor()
+    await expect.poll(() => profile.getByTestId('figure-settled').locator('.stat-card-value').innerText()).toBe('PKR 0')
+
+    // The purchases tab says its own failure the same way.
+    server.override('GET', '/purchases', () => ({ status: 500, body: { message: 'Purchases offline.' } }))
+    await page.getByRole('button', { name: 'Back to All Suppliers' }).click()
+    await page.getByTestId('supplier-row').filter({ hasText: 'Granmoor Trading Co.' }).getByRole('button', { name: 'View Profile' }).click()
+    const purchasesAlert = profile.getByRole('alert').filter({ hasText: 'Purchases offline.' })
+    await purchasesAlert.waitFor()
+    expect(await profile.getByText('No Purchases Recorded Yet').count()).toBe(0)
+    server.clearOverrides()
+    await purchasesAlert.getByRole('button', { name: 'Retry' }).click()
+    await profile.getByTestId('supplier-purchases').locator('tbody tr').first().waitFor()
   })
 })

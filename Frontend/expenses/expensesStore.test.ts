@@ -4,7 +4,8 @@ import { createPinia, setActivePinia } from 'pinia'
 import { setUpApiServer } from '@/e2e/support/apiServer'
 import type { FakeExpense, FakeRecurringExpense } from '@/e2e/fake-server/routes/expenses'
 import { bumpSessionGeneration } from '@/session/sessionGeneration'
-import { RECURRING_PAID, useExpensesStore } from './expensesStore'
+import { holdsChanges, RECURRING_PAID, useExpensesStore } from './expensesStore'
+import type { expense } from './expenseRecords'
 
 const api = setUpApiServer({ business_id: 7, branch_id: 1 })
 
@@ -80,6 +81,52 @@ describe('expenses', () => {
     await Promise.all([store.fetchExpenses(), store.fetchExpenseCategories()])
     store.reset()
     expect([store.expenses, store.categories, store.recurringExpenses, store.monthlyLimit]).toEqual([[], [], [], 285000])
+  })
+})
+
+describe('an edit or a deletion whose reply was lost', () => {
+  const NO_REPLY = 'the server did not reply. Check the connection and try again.'
+  const edit = { description: 'K-Electric December', amount: 18650.5 }
+
+  it.each([
+    // what happened on the server, how the reply was lost, whether the expenses can be read again, the result
+    ['edit made, reply cut', 'PUT', { kind: 'commit-then-cut' }, true, { success: true }],
+    ['edit made, connection dropped', 'PUT', { kind: 'commit-then-drop' }, true, { success: true }],
+    ['edit made, the expenses unreadable', 'PUT', { kind: 'commit-then-cut' }, false, { success: false, message: `Failed to update expense: ${NO_REPLY}` }],
+    ['edit made, a gateway error', 'PUT', { kind: 'commit-then-fail', status: 504 }, true, { success: true }],
+    ['deletion made, reply cut', 'DELETE', { kind: 'commit-then-cut' }, true, { success: true }],
+    ['deletion made, the expenses unreadable', 'DELETE', { kind: 'commit-then-cut' }, false, { success: false, message: `Failed to delete expense: ${NO_REPLY}` }],
+  ] as const)('%s', async (_, method, fault, readable, expected) => {
+    const id = seedExpense({ description: 'K-Electric', amount: 18500 }).id
+    const store = useExpensesStore()
+    await store.fetchExpenses()
+    api.server.fault(method, `/expenses/${id}`, fault)
+    if (!readable) api.server.override('GET', '/expenses', () => ({ status: 500 }))
+    const result = method === 'PUT' ? await store.updateExpense(id, edit) : await store.deleteExpense(id)
+    expect(result).toEqual(expected)
+  })
+
+  it.each([
+    ['edit', 'PUT', `Failed to update expense: ${NO_REPLY}`],
+    ['deletion', 'DELETE', `Failed to delete expense: ${NO_REPLY}`],
+  ] as const)('an %s the server never got says no reply came, in the words of the other screens', async (_, method, message) => {
+    const id = seedExpense({ description: 'K-Electric', amount: 18500 }).id
+    const store = useExpensesStore()
+    await store.fetchExpenses()
+    api.server.override(method, '/expenses/:id', () => ({ drop: true }))
+    const result = method === 'PUT' ? await store.updateExpense(id, edit) : await store.deleteExpense(id)
+    expect(result).toEqual({ success: false, message })
+    expect(stored()[0]).toMatchObject({ description: 'K-Electric', amount: 18500 })
+  })
+
+  it.each([
+    ['every field sent, the amount as text', { description: 'Tea', amount: '18650.50', notes: null }, true],
+    ['another amount', { description: 'Tea', amount: 18650.49 }, false],
+    ['another description', { description: 'Tea ', amount: 18650.5 }, false],
+    ['an empty field the server leaves out', { description: 'Tea', amount: 18650.5 }, true],
+  ] as const)('an edit is found done with %s', (_, listed, found) => {
+    const held = { id: 1, ...listed } as unknown as expense
+    expect(holdsChanges(held, { description: 'Tea', amount: 18650.5, notes: '' })).toBe(found)
   })
 })
 

@@ -1,6 +1,7 @@
 import { defineStore } from 'pinia'
 import { computed, ref } from 'vue'
 import { failureMessage, MessageFrom, serverMessage } from '@/common/errorMessage'
+import { amountOrNull } from '@/common/money'
 import { localDayText } from '@/common/localDay'
 import { useOnceOnly } from '@/common/onceOnly'
 import { claimRecord } from '@/common/recordMatch'
@@ -37,7 +38,8 @@ export function recurringExpenseBody(item: recurring_expense, today: string): Re
   }
 }
 
-const expenseMessage = (error: unknown, fallback: string) => serverMessage(error, MessageFrom.message, fallback)
+/** The server's `message`; with no reply, the fallback and that the server did not reply, as the other screens say it. */
+const expenseMessage = (error: unknown, fallback: string) => failureMessage(error, MessageFrom.message, fallback)
 
 /**
  * How both expense lists read and report: a reply without a list reads as an
@@ -55,6 +57,15 @@ function expenseListOptions<T extends { id?: unknown }, U>(options: record_list_
  * while it is open). Actions report failure as a result, never by throwing;
  * replies that arrive after the session changed hands are dropped.
  */
+/** Whether a listed expense carries every field of an edit (amounts compared as numbers). */
+export function holdsChanges(held: expense, changes: Partial<expense_body>): boolean {
+  return Object.entries(changes).every(([key, value]) => {
+    const listed = (held as unknown as Record<string, unknown>)[key]
+    if (key === 'amount') return amountOrNull(listed) !== null && amountOrNull(listed) === amountOrNull(value)
+    return String(listed ?? '') === String(value ?? '')
+  })
+}
+
 export const useExpensesStore = defineStore('expenses', () => {
   // Replaced whole on every change: thousands of records are never made deeply reactive.
   const expenseList = createRecordList<expense, expense_body | Record<string, unknown>, Partial<expense_body>>(
@@ -63,9 +74,10 @@ export const useExpensesStore = defineStore('expenses', () => {
     expenseListOptions({
       shallow: true,
       merge: (listed, changes, id) => ({ ...listed, ...changes, id }) as expense,
+      // A write's error goes with its result, so that a change whose reply was lost can be looked for.
       failure(error, fallback, action) {
         const message = expenseMessage(error, fallback)
-        return action === 'add' ? { success: false, message, error } : { success: false, message }
+        return action === 'load' ? { success: false, message } : { success: false, message, error }
       },
     }),
   )
@@ -129,7 +141,7 @@ export const useExpensesStore = defineStore('expenses', () => {
       return { success: true }
     } catch (error) {
       logFailure('Failed to fetch expense categories:', error)
-      return { success: false, message: serverMessage(error, MessageFrom.message, 'Failed to load expense categories') }
+      return { success: false, message: expenseMessage(error, 'Failed to load expense categories') }
     }
   }
 
@@ -172,6 +184,37 @@ export const useExpensesStore = defineStore('expenses', () => {
   /** The expenses as the server lists them now, without touching the store's list. */
   async function readExpenses(): Promise<expense[]> {
     return replyList<expense>(await service.getExpenses())
+  }
+
+  /**
+   * A change whose reply was lost may have been made: the expenses are read
+   * again, and when they show it done it is a success like any other. Else
+   * (or when they cannot be read) the failure stands, saying that no reply
+   * came; sending the same change again does no harm.
+   */
+  async function settleLost(result: action_result, done: (listed: expense[]) => boolean): Promise<action_result> {
+    if (result.success) return { success: true }
+    const { error, ...failure } = result
+    if (!outcomeUnknown(error)) return failure
+    try {
+      return done(await readExpenses()) ? { success: true } : failure
+    } catch {
+      return failure
+    }
+  }
+
+  /** Sends the edited fields only; the listed record takes the server's answer (or the changes, when it sends none back). */
+  async function updateExpense(id: expense_id, changes: Partial<expense_body>): Promise<action_result> {
+    const result = await expenseList.update(id, changes)
+    if (result.success) return result
+    return settleLost(result, (listed) => {
+      const held = listed.find((e) => e.id === id)
+      return !!held && holdsChanges(held, changes)
+    })
+  }
+
+  async function deleteExpense(id: expense_id): Promise<action_result> {
+    return settleLost(await expenseList.remove(id), (listed) => !listed.some((e) => e.id === id))
   }
 
   function replaceRecurring(id: expense_id, next: recurring_expense): void {
@@ -281,9 +324,8 @@ export const useExpensesStore = defineStore('expenses', () => {
     deleteExpenseCategory,
     addExpense,
     readExpenses,
-    /** Sends the edited fields only; the listed record takes the server's answer (or the changes, when it sends none back). */
-    updateExpense: expenseList.update,
-    deleteExpense: expenseList.remove,
+    updateExpense,
+    deleteExpense,
     addRecurringExpense,
     updateRecurringExpense: recurringList.update,
     deleteRecurringExpense: recurringList.remove,

@@ -12,10 +12,8 @@ export const usePurchasesStore = defineStore('purchases', () => {
   )
   return {
     purchases: list.records,
-    /** Refills the list; a failure is logged and the list stays as it was. */
-    async fetchPurchases(): Promise<void> {
-      await list.load()
-    },
+    /** Refills the list; a failure is logged, the list stays as it was, and the result says why (the screen shows it). */
+    fetchPurchases: list.load,
     addPurchase: list.add,
     updatePurchase: list.update,
     deletePurchase: list.remove,

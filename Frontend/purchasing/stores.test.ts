@@ -29,7 +29,7 @@ describe('suppliers store', () => {
   it('keeps the suppliers already loaded when a later fetch fails', async () => {
     const store = await withSuppliers('Granmoor', 'Pelaro')
     api.server.override('GET', '/suppliers', () => ({ status: 500, body: { message: 'down' } }))
-    await store.fetchSuppliers()
+    expect(await store.fetchSuppliers()).toEqual({ success: false, message: 'down' })
     expect(store.suppliers.map((s) => s.name)).toEqual(['Granmoor', 'Pelaro'])
     expect(console.error).toHaveBeenCalledWith('Error fetching suppliers:', expect.stringContaining('500'))
   })
@@ -108,7 +108,7 @@ describe('purchases store', () => {
     ;(api.server.db.purchases as FakePurchase[]).push({ id: 1, business_id: 1, po_number: 'PO-1' } as FakePurchase)
     await store.fetchPurchases()
     api.server.override('GET', '/purchases', () => ({ body: { message: 'maintenance' } }))
-    await store.fetchPurchases()
+    expect(await store.fetchPurchases()).toEqual({ success: false, message: 'Failed to load purchases' })
     expect(store.purchases).toHaveLength(1)
     expect(console.error).toHaveBeenCalledWith('Error fetching purchases:', expect.any(String))
   })

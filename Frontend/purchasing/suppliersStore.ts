@@ -12,10 +12,8 @@ export const useSuppliersStore = defineStore('suppliers', () => {
   )
   return {
     suppliers: list.records,
-    /** Refills the list; a failure is logged and the list stays as it was. */
-    async fetchSuppliers(): Promise<void> {
-      await list.load()
-    },
+    /** Refills the list; a failure is logged, the list stays as it was, and the result says why (the screen shows it). */
+    fetchSuppliers: list.load,
     addSupplier: list.add,
     updateSupplier: list.update,
     deleteSupplier: list.remove,

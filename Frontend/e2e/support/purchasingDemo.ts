@@ -2,6 +2,7 @@ import { expect } from 'vitest'
 import type { Page } from 'playwright-core'
 import type { BrowserSuite } from './browserSuite'
 import { collectDialogs } from './purchasingShop'
+import { cutElements, pageScroll } from './wholeInView'
 
 /**
  * The supplier and purchase flows in a demo started from the welcome screen
@@ -113,6 +114,12 @@ export async function purchaseInDemo(page: Page, said: string[]): Promise<void> 
   await line.getByLabel('Unit Price').fill('140')
   await page.locator('#purchase-shipping').fill('100')
   await page.getByRole('button', { name: 'Credit' }).click()
+  // Under the demo's banner too, the payment part's buttons show whole with the page at its top (typing in a line may have scrolled it).
+  await page.getByText('Freight Allocation:').waitFor()
+  await page.evaluate(() => window.scrollTo({ top: 0 }))
+  await expect.poll(async () => (await pageScroll(page)).scrolled).toBe(0)
+  expect(await cutElements(page, '.form-side button')).toEqual([])
+  expect(await page.locator('.form-side button').allInnerTexts()).toEqual(['Paid in Full', 'Partial', 'Credit', 'Cancel', 'Confirm Purchase'])
   await page.getByTestId('confirm-purchase').click()
   await eventually(() => said.at(-1)).toBe('Purchase completed successfully.')
 

@@ -52,6 +52,7 @@ describe('list and detail texts', () => {
 
   it.each([
     [{ id: 1, items: [{ product_id: 1 }, { product_id: 2 }] }, '2 products'],
+    [{ id: 1, items: [{ product_id: 1 }] }, '1 product'],
     [{ id: 1, items: null }, '0 products'],
     [{ id: 1 }, '0 products'],
   ])('lines of %j read %j', (transfer, expected) => {

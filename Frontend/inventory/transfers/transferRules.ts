@@ -1,6 +1,7 @@
 import { groupedAmount, localClock, localDay, rupees } from '@/common/amountText'
 import { decimal } from '@/common/decimal'
 import { MessageFrom, serverMessage } from '@/common/errorMessage'
+import { countOf } from '@/common/plural'
 import { matchRecorded, type match_window } from '@/common/recordMatch'
 import type { branch } from '@/session/branchContext'
 import type {
@@ -60,7 +61,7 @@ export function branchText(embedded: embedded_branch | null | undefined, id: rec
 }
 
 export function itemsText(transfer: stock_transfer): string {
-  return `${Array.isArray(transfer.items) ? transfer.items.length : 0} products`
+  return countOf(Array.isArray(transfer.items) ? transfer.items.length : 0, 'product')
 }
 
 function given(value: unknown): boolean {

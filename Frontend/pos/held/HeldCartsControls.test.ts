@@ -106,7 +106,7 @@ describe('held-cart list', () => {
     const [newer, older] = retail.heldCarts
     // 2501 + 299.25 = 2800.25, less 100, plus the tax of 280 (10 % before the discount) = 2980.25
     expect(rows).toEqual([
-      [`${newer!.held_id} / Mar 5, 2026, 9:07 PM`, 'Walk-in Customer', 'Sana', 'Rs 44 / 1 items', 'Resume'],
+      [`${newer!.held_id} / Mar 5, 2026, 9:07 PM`, 'Walk-in Customer', 'Sana', 'Rs 44 / 1 item', 'Resume'],
       [`${older!.held_id} / Mar 5, 2026, 9:07 PM`, 'Zainab Bibi / Customer stepped out', 'Sana', 'Rs 2,980.25 / 2 items', 'Resume'],
     ])
     expect(list.querySelector('button[title="Resume Cart"]')).not.toBeNull()

@@ -1,5 +1,6 @@
 import { rupees } from '@/common/amountText'
 import { linesSubtotal, saleTotals } from '@/common/money'
+import { countOf } from '@/common/plural'
 import { WALK_IN_CUSTOMER } from '@/retail/saleCompletion'
 import type { held_cart } from '@/retail/types'
 import { formatReceiptDate } from '../receipt/receiptDate'
@@ -30,7 +31,7 @@ export function heldCartRow(record: held_cart): held_cart_row {
     note: record.customer_note || '',
     operator: record.held_by_user_name || 'Cashier',
     total: `Rs ${rupees(heldCartTotal(record))}`,
-    items: `${record.items.length} items`,
+    items: countOf(record.items.length, 'item'),
   }
 }
 

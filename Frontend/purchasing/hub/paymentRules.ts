@@ -1,7 +1,7 @@
 import { localDayOf } from '@/common/localDay'
 import type { financial_account } from '@/retail/registerRecords'
 import { localePkr } from '@/common/amountText'
-import { amountOrNull } from '@/common/money'
+import { amountOrNull, sumMoney } from '@/common/money'
 import { supplierOwed } from '../amounts'
 import type { purchase, record_id, supplier, supplier_payment, supplier_payment_body, supplier_payment_method } from '../records'
 
@@ -92,6 +92,14 @@ export interface payment_row {
   reversed: boolean
 }
 
+/** A reversed payment paid nothing: the history marks it "Reversed" and no total counts it. */
+export const isReversed = (p: supplier_payment): boolean => p.status === 'reversed'
+
+/** What was paid to the supplier: the amounts of the standing payments of its history. */
+export function paymentsSettled(payments: readonly supplier_payment[]): number {
+  return sumMoney(payments.filter((p) => !isReversed(p)).map((p) => amountOrNull(p.amount) ?? 0))
+}
+
 export function paymentRow(p: supplier_payment): payment_row {
   const text = (value: unknown) => (value === null || value === undefined || value === '' ? null : String(value))
   return {
@@ -103,7 +111,7 @@ export function paymentRow(p: supplier_payment): payment_row {
     method: text(p.payment_method)?.toUpperCase() ?? 'Cash',
     account: text(p.financial_account?.name) ?? 'Main Cash',
     notes: text(p.notes) ?? '-',
-    reversed: p.status === 'reversed',
+    reversed: isReversed(p),
   }
 }
 

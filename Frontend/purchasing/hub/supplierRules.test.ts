@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
-import type { supplier } from '../records'
+import type { supplier, supplier_payment } from '../records'
 import {
   avatarColorFor,
   avatarLetter,
@@ -120,12 +120,17 @@ describe('directory figures and filters', () => {
 })
 
 describe('profile figures', () => {
+  const paid = (id: number, amount: unknown, status?: string): supplier_payment => ({ id, supplier_id: 1, amount, status }) as supplier_payment
   it.each([
-    ['billed less owed', s(1, { total_purchases: 1000.3, balance: 0.1 }), { billed: 1000.3, outstanding: 0.1, settled: 1000.2 }],
-    ['an opening balance without purchases never settles below 0', s(2, { total_purchases: 0, balance: 5000 }), { billed: 0, outstanding: 5000, settled: 0 }],
-    ['missing figures', s(3), { billed: 0, outstanding: 0, settled: 0 }],
-  ] as [string, supplier, object][])('%s', (_, supplier, figures) => {
-    expect(profileFigures(supplier)).toEqual(figures)
+    // Billed 20,000 less owed 12,500 would say 7,500; the history holds 7,500 and 4,000 paid on account.
+    ['the payments listed, not billed less owed', s(1, { total_purchases: 20000, balance: 12500 }), [paid(1, 7500), paid(2, '4000.25')], { billed: 20000, outstanding: 12500, settled: 11500.25 }],
+    ['a reversed payment paid nothing', s(1, { total_purchases: 20000, balance: 20000 }), [paid(1, 7500, 'reversed'), paid(2, 0.1), paid(3, 0.2, 'posted')], { billed: 20000, outstanding: 20000, settled: 0.3 }],
+    // The demo's suppliers carry no purchases of their own, yet have been paid.
+    ['payments without purchases', s(2, { total_purchases: 0, current_balance: 45000 }), [paid(1, 12000), paid(2, 12000)], { billed: 0, outstanding: 45000, settled: 24000 }],
+    ['no payments', s(3), [], { billed: 0, outstanding: 0, settled: 0 }],
+    ['the history not known yet', s(3, { total_purchases: 900, balance: 0 }), null, { billed: 900, outstanding: 0, settled: null }],
+  ] as [string, supplier, supplier_payment[] | null, object][])('%s', (_, supplier, payments, figures) => {
+    expect(profileFigures(supplier, payments)).toEqual(figures)
   })
 })
 

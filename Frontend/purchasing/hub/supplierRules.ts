@@ -1,8 +1,9 @@
-import { compare, divideRounded, subtract, toNumber } from '@/common/decimal'
+import { divideRounded, toNumber } from '@/common/decimal'
 import { sumMoney } from '@/common/money'
 import { amountOrNull } from '@/common/money'
 import { firstAmount, supplierOwed } from '../amounts'
-import type { supplier, supplier_body } from '../records'
+import type { supplier, supplier_body, supplier_payment } from '../records'
+import { paymentsSettled } from './paymentRules'
 
 /** The supplier directory's and profile's rules: codes, avatar colours, figures, filters. */
 
@@ -112,15 +113,17 @@ export function filterSupplierRows(rows: readonly supplier_row[], filter: balanc
 export interface profile_figures {
   billed: number
   outstanding: number
-  settled: number
+  /** null while the payment history is not known (loading, or its load failed) */
+  settled: number | null
 }
 
-/** Billed, owed, and billed less owed (never below 0: an opening balance is owed without being billed). */
-export function profileFigures(s: supplier): profile_figures {
-  const billed = firstAmount(s.total_purchases)
-  const outstanding = supplierOwed(s)
-  const settled = subtract(billed, outstanding)
-  return { billed, outstanding, settled: compare(settled, 0) < 0 ? 0 : toNumber(settled) }
+/**
+ * Billed, owed, and settled: the sum of the payments the history lists, so
+ * that the figure and the history agree (billed less owed would count
+ * opening balances and money paid at receipt, and miss payments on account).
+ */
+export function profileFigures(s: supplier, payments: readonly supplier_payment[] | null): profile_figures {
+  return { billed: firstAmount(s.total_purchases), outstanding: supplierOwed(s), settled: payments ? paymentsSettled(payments) : null }
 }
 
 export interface supplier_form {
