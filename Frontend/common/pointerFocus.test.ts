@@ -1,10 +1,10 @@
 import { afterEach, describe, expect, it } from 'vitest'
-import { releaseClickedButton } from './releaseFocus'
+import { releasePointerFocus } from './pointerFocus'
 
 function page(): { root: HTMLElement; button: HTMLButtonElement; icon: HTMLElement; field: HTMLInputElement } {
   document.body.innerHTML = '<section><button type="button"><i class="bi"></i> Receive</button><input /></section>'
   const root = document.querySelector('section') as HTMLElement
-  root.addEventListener('click', releaseClickedButton)
+  root.addEventListener('click', releasePointerFocus)
   return { root, button: root.querySelector('button')!, icon: root.querySelector('i')!, field: root.querySelector('input')! }
 }
 
