@@ -139,6 +139,23 @@ describe('the chain\'s cash drawers', () => {
       const id = (await s.request('post', '/expenses', { amount: 700, method: 'Cash', branch_id: 3 })).data.data.id
       await s.request('delete', `/expenses/${id}`)
     }, [0, 0, 0]],
+    // Tarsel Express holds 8,000 and Quennet Outlet 6,500 in a fresh chain.
+    ['the register opened at Tarsel Express with a float of 5,000', (s) => s.request('post', '/cash-register-sessions/open', { opening_float: 5000 }, at(2)), [0, -3000, 0]],
+    ['the register opened for Quennet Outlet by the body\'s branch', (s) => s.request('post', '/cash-register-sessions/open', { opening_float: 6000, branch_id: 3 }, at(1)), [0, 0, -500]],
+    ['a supplier paid in cash by Quennet Outlet', (s) => s.request('post', '/suppliers/1/payments', { amount: 1000, payment_method: 'cash' }, at(3)), [0, 0, -1000]],
+    ['a supplier paid by bank transfer at Quennet Outlet', (s) => s.request('post', '/suppliers/1/payments', { amount: 1000, payment_method: 'bank_transfer' }, at(3)), [0, 0, 0]],
+    ['a cash supplier payment of Tarsel Express reversed from the main store', async (s) => {
+      const id = (await s.request('post', '/suppliers/1/payments', { amount: 1000, payment_method: 'cash' }, at(2))).data.data.id
+      await s.request('post', `/supplier-payments/${id}/reverse`, undefined, at(1))
+    }, [0, 0, 0]],
+    ['a purchase paid in cash at receipt by Tarsel Express', (s) => s.request('post', '/purchases', {
+      supplier_id: 2, po_number: 'PEL-9', total: 1400, paid_amount: 600, payment_method: 'Cash', items: [{ product_id: 11, quantity: 10, unit_cost: 140 }],
+    }, at(2)), [0, -600, 0]],
+    ['a customer paying 500 in cash at Quennet Outlet', (s) => s.request('post', '/customers/1/payments', { amount: 500, payment_method: 'cash' }, at(3)), [0, 0, 500]],
+    ['a cash customer payment of Quennet Outlet reversed from the main store', async (s) => {
+      const id = (await s.request('post', '/customers/1/payments', { amount: 500, payment_method: 'cash' }, at(3))).data.data.id
+      await s.request('post', `/customer-payments/${id}/reverse`, { reason: 'x' }, at(1))
+    }, [0, 0, 0]],
   ])('%s moves only that branch\'s drawer', async (_, act, change) => {
     const s = testSandbox('multi', NOW)
     const before = await cashByBranch(s)
@@ -271,7 +288,7 @@ describe('the register', () => {
     expect((await s.request('get', '/cash-register-sessions/current')).data).toMatchObject({ has_active_session: true, status: 'open', session: { id: 'demo_session_001' } })
     const opened = await s.request('post', '/cash-register-sessions/open', { opening_float: '5000', notes: 'Morning' })
     expect([opened.status, opened.data.message]).toEqual([201, 'Register opened successfully'])
-    expect(opened.data.session).toEqual({ id: `demo_session_${NOW.getTime()}`, status: 'open', opening_float: 5000, notes: 'Morning', opened_at: NOW.toISOString() })
+    expect(opened.data.session).toEqual({ id: `demo_session_${NOW.getTime()}`, status: 'open', opening_float: 5000, notes: 'Morning', opened_at: NOW.toISOString(), branch_id: 1 })
     expect(await drawer(s)).toBe(5000)
     const closed = await s.request('post', '/cash-register-sessions/close', { closing_cash_counted: 5200 })
     expect(closed.data).toMatchObject({
@@ -280,6 +297,43 @@ describe('the register', () => {
     })
     expect((await s.request('get', '/cash-register-sessions/active')).data).toEqual({ session: null, has_active_session: false, status: 'closed' })
     expect(await drawer(s)).toBe(5000)
+  })
+})
+
+describe('the registers of the chain', () => {
+  const at = (branch: number) => ({ headers: { 'X-Branch-ID': String(branch) } })
+  const current = async (s: TestSandbox, branch: number) => (await s.request('get', '/cash-register-sessions/current', undefined, at(branch))).data
+
+  it('open at one branch only, and close with what that branch\'s drawer holds', async () => {
+    const s = testSandbox('multi', NOW)
+    const opened = (await s.request('post', '/cash-register-sessions/open', { opening_float: 3000 }, at(2))).data.session
+    expect(opened).toMatchObject({ status: 'open', opening_float: 3000, branch_id: 2 })
+    expect([(await current(s, 1)).has_active_session, (await current(s, 2)).session?.id, (await current(s, 3)).has_active_session]).toEqual([false, opened.id, false])
+    // Kept in the stored document: another window finds the register open at that branch.
+    s.runLater()
+    expect((await current(testSandbox('multi', NOW, s.storage), 2)).session?.id).toBe(opened.id)
+    await s.request('post', '/sales', { payment_method: 'Cash', items: [{ product_id: 1, quantity: 1, unit_price: 400 }] }, at(2))
+    await s.request('post', '/sales', { payment_method: 'Cash', items: [{ product_id: 1, quantity: 1, unit_price: 400 }] }, at(1))
+
+    // The close names its session: it closes Tarsel Express's register whatever branch the header names.
+    const closed = (await s.request('post', '/cash-register-sessions/close', { session_id: opened.id, closing_cash_counted: 3450 }, at(1))).data.session
+    expect(closed).toMatchObject({ id: opened.id, status: 'closed', closing_cash_expected: 3400, closing_cash_counted: 3450, discrepancy: 50 })
+    expect((await current(s, 2)).has_active_session).toBe(false)
+  })
+
+  it('answer the cash account with the drawer of the request\'s branch', async () => {
+    const s = testSandbox('multi', NOW)
+    const cash = async (branch: number) => (await s.request('get', '/financial-accounts', undefined, at(branch))).data[0].balance
+    expect([await cash(1), await cash(2), await cash(3)]).toEqual([35000, 8000, 6500])
+  })
+
+  it('close the register of the request\'s branch when the body names no session', async () => {
+    const s = testSandbox('multi', NOW)
+    await s.request('post', '/cash-register-sessions/open', { opening_float: 1000 }, at(1))
+    await s.request('post', '/cash-register-sessions/open', { opening_float: 2000 }, at(3))
+    const closed = (await s.request('post', '/cash-register-sessions/close', { closing_cash_counted: 2000 }, at(3))).data.session
+    expect(closed).toMatchObject({ branch_id: 3, closing_cash_expected: 2000, discrepancy: 0 })
+    expect([(await current(s, 1)).session?.opening_float, (await current(s, 3)).has_active_session]).toEqual([1000, false])
   })
 })
 
