@@ -173,9 +173,41 @@ describe('expenses', () => {
   ])('recorded with %j move the drawer by %i', async (method, change) => {
     const s = testSandbox('single', NOW)
     const cash = await drawer(s)
-    const { data } = await s.request('post', '/expenses', { id: null, description: 'Tea', amount: '700', category: 'Tea', date: '2020-01-01', ...method })
-    expect(data).toMatchObject({ message: 'Expense recorded', data: { amount: 700, category: 'Tea', date: '2026-11-15', branch_id: 1 } })
+    const { data } = await s.request('post', '/expenses', { id: null, description: 'Tea', amount: '700', category: 'Tea', date: '2026-11-12', ...method })
+    expect(data).toMatchObject({ message: 'Expense recorded', data: { amount: 700, category: 'Tea', date: '2026-11-12', branch_id: 1 } })
     expect(await drawer(s)).toBe(cash + change)
+  })
+
+  it.each<[string, Record<string, unknown>, string, string]>([
+    // body's date, the day kept, and the period it is counted in
+    ['a day earlier this month', { date: '2026-11-10' }, '2026-11-10', 'this_month'],
+    ['a day of last month', { date: '2026-10-31' }, '2026-10-31', 'last_month'],
+    ['today', { date: '2026-11-15' }, '2026-11-15', 'today'],
+    ['no date', {}, '2026-11-15', 'today'],
+    ['an empty date', { date: '' }, '2026-11-15', 'today'],
+  ])('recorded for %s keep the form\'s day and are counted in its period', async (_, fields, day, period) => {
+    const s = testSandbox('single', NOW)
+    const { data } = await s.request('post', '/expenses', { description: 'Tea', amount: 120, method: 'Online', ...fields })
+    expect(data.data.date).toBe(day)
+    const listed = async (preset: string) => ((await s.request('get', '/expenses', undefined, { params: { preset } })).data as { id: string }[]).some((e) => e.id === data.data.id)
+    expect(await listed(period)).toBe(true)
+    if (period !== 'today') expect(await listed('today')).toBe(false)
+  })
+
+  it.each([['2026-02-30'], ['15/11/2026'], ['2026-11-5'], ['yesterday'], [20261110]])('refuse the date %j with a clear message and change nothing', async (date) => {
+    const s = testSandbox('single', NOW)
+    const cash = await drawer(s)
+    const count = s.state().expenses.length
+    const reply = await s.settle('post', '/expenses', { description: 'Tea', amount: 120, method: 'Cash', date })
+    const message = `The date "${date}" is not a calendar day: write it as YYYY-MM-DD.`
+    expect(reply).toMatchObject({ status: 422, data: { message, errors: { date: [message] } } })
+    expect([s.state().expenses.length, await drawer(s)]).toEqual([count, cash])
+
+    // An edit with such a date is refused as well, and the expense keeps its day and amount.
+    const id = (await s.request('post', '/expenses', { description: 'Tea', amount: 120, method: 'Cash', date: '2026-11-10' })).data.data.id
+    expect((await s.settle('put', `/expenses/${id}`, { amount: 300, date })).status).toBe(422)
+    expect(s.state().expenses.find((e) => e.id === id)).toMatchObject({ date: '2026-11-10', amount: 120 })
+    expect(await drawer(s)).toBe(cash - 120)
   })
 
   it.each<[string, Record<string, unknown>, string]>([
@@ -233,6 +265,9 @@ describe('expenses', () => {
     expect(await drawer(s)).toBe(cash - 700)
     const edited = await s.request('put', `/expenses/${id}`, { description: 'Generator diesel', amount: 900, date: '2026-11-14', method: 'Cash', reference: 'REC-5', notes: 'Two cans' })
     expect(edited.data.data).toMatchObject({ id, description: 'Generator diesel', amount: 900, date: '2026-11-14', method: 'Cash', reference: 'REC-5', notes: 'Two cans' })
+    // Moved to yesterday, it is counted in yesterday's period.
+    const yesterday = (await s.request('get', '/expenses', undefined, { params: { preset: 'yesterday' } })).data as { id: string }[]
+    expect(yesterday.map((e) => e.id)).toContain(id)
     expect(await drawer(s)).toBe(cash - 900)
     await s.request('put', `/expenses/${id}`, { method: 'Bank' })
     expect(await drawer(s)).toBe(cash)

@@ -12,6 +12,7 @@ import { formatLocalDate, localDateText, pad2, utcDateText } from './localTime'
 import { inRange, resolvePeriodRange } from './periods'
 import { firstGiven, isGiven, nonZeroOr, numberOr, sameId, textOr } from './values'
 import { roundMoney } from '@/common/money'
+import { isDayText } from '@/common/localDay'
 import type { financial_account as financial_account_wire } from '@/retail/registerRecords'
 import type { holding } from '@/session/keptRecord'
 
@@ -208,9 +209,29 @@ function expenseBranchId(ctx: SandboxContext, f: Record<string, unknown>): numbe
   return named ? Number(named.id) : 1
 }
 
+/**
+ * The calendar day a body gives an expense: its `date` when it names one,
+ * null when it gives none. A date that names no calendar day is refused, as
+ * a server refuses it, before anything is changed.
+ */
+function expenseDay(f: Record<string, unknown>): string | null {
+  if (!isGiven(f.date) || f.date === '') return null
+  if (isDayText(f.date)) return f.date
+  const message = `The date "${String(f.date)}" is not a calendar day: write it as YYYY-MM-DD.`
+  throw new DemoRequestError(422, message, undefined, { date: [message] })
+}
+
+/** A moment on the given calendar day at the time of day of `clock`: what an expense of that day is counted in. */
+function momentOnDay(day: string, clock: Date): string {
+  const [year, month, date] = day.split('-').map(Number)
+  return new Date(year, month - 1, date, clock.getHours(), clock.getMinutes(), clock.getSeconds(), clock.getMilliseconds()).toISOString()
+}
+
 export function recordExpense(ctx: SandboxContext, body: unknown): expense {
   const f = bodyFields(body)
   const state = ctx.state
+  // The form's day, else today; the periods of the dashboard and the reports count it on that day.
+  const date = expenseDay(f) ?? localDateText(ctx.now)
   const amount = numberOr(f.amount, 0)
   // The expense form sends `method` ("Cash"); other callers send `payment_method`.
   const method = firstGiven(f.payment_method, f.method)
@@ -222,9 +243,9 @@ export function recordExpense(ctx: SandboxContext, body: unknown): expense {
     amount,
     category: textOr(f.category, 'General Expense'),
     description: textOr(f.description, ''),
-    date: localDateText(ctx.now),
+    date,
     payment_method: textOr(method, 'cash'),
-    created_at: ctx.now.toISOString(),
+    created_at: momentOnDay(date, ctx.now),
   }
   // What the form showed or the user typed is the expense's reference; the notes stay with it.
   const reference = textOr(f.reference, '').trim()
@@ -278,6 +299,7 @@ export function updateExpense(ctx: SandboxContext, id: string, body: unknown): e
     const errors = { amount: ['The amount must be greater than 0.'] }
     throw new DemoRequestError(422, errors.amount[0], undefined, errors)
   }
+  const day = expenseDay(f)
   // Records of the history are frozen: the edited expense is a copy that takes the stored one's place.
   const record: expense = { ...stored }
   ctx.state.expenses[ctx.state.expenses.indexOf(stored)] = record
@@ -285,7 +307,12 @@ export function updateExpense(ctx: SandboxContext, id: string, body: unknown): e
   if (f.description !== undefined) record.description = textOr(f.description, '')
   if (f.amount !== undefined) record.amount = numberOr(f.amount, 0)
   if (f.category !== undefined) record.category = textOr(f.category, record.category)
-  if (typeof f.date === 'string' && /^\d{4}-\d{2}-\d{2}$/.test(f.date)) record.date = f.date
+  if (day !== null && day !== record.date) {
+    // Moved to another day: counted in that day's period, at the time of day it was recorded.
+    record.date = day
+    const recorded = new Date(record.created_at)
+    record.created_at = momentOnDay(day, Number.isNaN(recorded.getTime()) ? ctx.now : recorded)
+  }
   const method = firstGiven(f.payment_method, f.method)
   if (method !== undefined) record.payment_method = String(method)
   if (f.branch_id !== undefined || f.branch !== undefined) record.branch_id = expenseBranchId(ctx, f)
