@@ -50,7 +50,11 @@ function findCustomer(ctx: SandboxContext, id: unknown): customer | undefined {
   return ctx.state.customers.find((c) => sameId(c.id, id))
 }
 
-/** The customer as answered: every balance synonym filled in, purchases and payments as the records add them up. */
+/**
+ * The customer as answered: every balance synonym filled in, purchases and
+ * payments as the records add them up, and the moment of the last of those
+ * records as `last_transaction_at` (none when there is none).
+ */
 export function normaliseCustomer(c: customer, trade: customer_trade = NO_TRADE): customer {
   const balance = balanceOf(c)
   const creditLimit = numberOr(firstGiven(c.credit_limit, c.creditLimit), 10000)
@@ -68,6 +72,7 @@ export function normaliseCustomer(c: customer, trade: customer_trade = NO_TRADE)
     received,
     total_paid: received,
     status: balance > 0 ? textOr(c.status, 'outstanding') : 'active',
+    ...(trade.last_at !== null ? { last_transaction_at: trade.last_at } : {}),
   }
 }
 
