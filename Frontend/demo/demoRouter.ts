@@ -32,7 +32,6 @@ export interface RoutedRequest {
   id: string
   /** the document and clock of the request, made on first use */
   ctx(): SandboxContext
-  storage(): Storage
   /** a request header's value, when the transport gives headers */
   header?(name: string): unknown
 }
@@ -217,8 +216,8 @@ export const demoRouteRules: DemoRouteRule[] = [
   rule(contains('/purchases'), 'any', (r) => raw(purchases.getPurchases(r.ctx(), r.path, r.params))),
 
   /* 23 */ rule(contains('/profile/password'), ['put'], () => message('Password updated successfully in demo sandbox.')),
-  /* 24 */ rule(contains('/profile'), ['put'], (r) => wrapped(updateProfile(r.storage(), r.body), 'Profile updated successfully in demo sandbox.')),
-  rule(contains('/profile'), 'any', (r) => raw({ data: readProfile(r.storage()) })),
+  /* 24 */ rule(contains('/profile'), ['put'], (r) => wrapped(updateProfile(r.ctx(), r.body), 'Profile updated successfully in demo sandbox.')),
+  rule(contains('/profile'), 'any', (r) => raw({ data: readProfile(r.ctx()) })),
 
   /* 25 */ rule(contains('/cash-register-sessions/current', '/cash-register-sessions/active'), 'any', (r) => {
     const session = money.getCurrentSession(r.ctx(), r.params.branch_id)

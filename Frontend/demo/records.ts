@@ -302,5 +302,7 @@ export interface demo_state {
   notifications: notification[]
   /** the business settings once the receipt template was saved; the fixed demo settings until then */
   settings?: Record<string, unknown>
+  /** the demo user's profile once it was saved; the demo administrator until then */
+  profile?: Record<string, unknown>
   created_at: string
 }
