@@ -5,12 +5,14 @@ import {
   exactPkr,
   figureCount,
   figurePkr,
+  groupedAmount,
   groupedMoney,
   groupedPkr,
   localDate,
   localDateTime,
   localeAmount,
   localePkr,
+  localeRs,
   localMoment,
   localClock,
   localClockSeconds,
@@ -39,7 +41,8 @@ describe('en-US figures', () => {
     [-1500.4, '-1,500.40'],
     [-0.001, '0.00'],
     [null, '0.00'],
-    ['abc', '0.00'],
+    ['abc', '–'],
+    [NaN, '–'],
   ])('amount %j reads %j', (value, text) => {
     expect(usAmount(value)).toBe(text)
   })
@@ -106,10 +109,11 @@ describe('figures with the web view\'s grouping, "–" when missing (dashboard a
   it.each([
     // value, figurePkr, figurePkr with two decimals, wholePkr, figureCount
     [0, 'PKR 0', 'PKR 0.00', 'PKR 0', '0'],
-    [-0, 'PKR -0', 'PKR -0.00', 'PKR -0', '-0'],
+    [-0, 'PKR 0', 'PKR 0.00', 'PKR 0', '0'],
     [-0.5, 'PKR -0.5', 'PKR -0.50', 'PKR -1', '-0.5'],
     [0.005, 'PKR 0.005', 'PKR 0.005', 'PKR 0', '0.005'],
-    [-0.004, 'PKR -0.004', 'PKR -0.004', 'PKR -0', '-0.004'],
+    [-0.004, 'PKR -0.004', 'PKR -0.004', 'PKR 0', '-0.004'],
+    [-0.0004, 'PKR 0', 'PKR 0.00', 'PKR 0', '0'],
     [99.995, 'PKR 99.995', 'PKR 99.995', 'PKR 100', '99.995'],
     [0.1 + 0.2, 'PKR 0.3', 'PKR 0.30', 'PKR 0', '0.3'],
     [-1234.5, 'PKR -1,234.5', 'PKR -1,234.50', 'PKR -1,235', '-1,234.5'],
@@ -120,6 +124,7 @@ describe('figures with the web view\'s grouping, "–" when missing (dashboard a
     [' 45 ', 'PKR 45', 'PKR 45.00', 'PKR 45', '45'],
     [NaN, '–', '–', '–', '–'],
     [Infinity, '–', '–', '–', '–'],
+    [-Infinity, '–', '–', '–', '–'],
     [undefined, '–', '–', '–', '–'],
     [null, '–', '–', '–', '–'],
     ['', '–', '–', '–', '–'],
@@ -130,7 +135,7 @@ describe('figures with the web view\'s grouping, "–" when missing (dashboard a
   })
 })
 
-describe('amounts with the web view\'s grouping to the paisa, 0 when not a number (customers, suppliers)', () => {
+describe('amounts with the web view\'s grouping to the paisa, 0 when not given (customers, suppliers)', () => {
   it.each([
     [0, '0'],
     [-0, '0'],
@@ -147,15 +152,15 @@ describe('amounts with the web view\'s grouping to the paisa, 0 when not a numbe
     ['12.50', '12.5'],
     ['1e3', '1,000'],
     [' 45 ', '45'],
-    [NaN, '0'],
-    [Infinity, '0'],
     [undefined, '0'],
     [null, '0'],
     ['', '0'],
-    ['1,250', '0'],
-    ['abc', '0'],
   ])('%j reads %s', (value, text) => {
-    expect([localeAmount(value), localePkr(value)]).toEqual([text, `PKR ${text}`])
+    expect([localeAmount(value), localePkr(value), localeRs(value)]).toEqual([text, `PKR ${text}`, `Rs ${text}`])
+  })
+
+  it.each([NaN, Infinity, '1,250', 'abc'])('%j, given but no number, reads "–" without a currency', (value) => {
+    expect([localeAmount(value), localePkr(value), localeRs(value)]).toEqual(['–', '–', '–'])
   })
 })
 
@@ -165,7 +170,7 @@ describe('exact rupees, whole without decimals and others with two (expenses)', 
     [650.5, 'PKR 650.50'],
     ['1234567.125', 'PKR 1,234,567.13'],
     [0.1 + 0.2, 'PKR 0.30'],
-    ['abc', 'PKR 0'],
+    ['abc', '–'],
     [null, 'PKR 0'],
   ])('%j is written %s', (value, text) => {
     expect(exactPkr(value)).toBe(text)
@@ -182,13 +187,13 @@ describe('exact rupees, whole without decimals and others with two (expenses)', 
     [123456789012.345, 'PKR 123,456,789,012.35'],
     [1e21, 'PKR 1,000,000,000,000,000,000,000'],
     ['12.50', 'PKR 12.50'],
-    ['1e3', 'PKR 0'],
+    ['1e3', 'PKR 1,000'],
     [' 45 ', 'PKR 45'],
-    [NaN, 'PKR 0'],
-    [Infinity, 'PKR 0'],
+    [NaN, '–'],
+    [Infinity, '–'],
     [undefined, 'PKR 0'],
     ['', 'PKR 0'],
-    ['1,250', 'PKR 0'],
+    ['1,250', '–'],
     [{ units: 1234565n, scale: 3 }, 'PKR 1,234.57'],
     [{ units: -4n, scale: 3 }, 'PKR 0'],
   ])('edge %s is written %s', (value, text) => {
@@ -234,9 +239,8 @@ describe('exact amounts with en-US grouping and two decimals (purchasing, reorde
     expect(usQuantity(value)).toBe(text)
   })
 
-  it('refuses a number that is none rather than print one', () => {
-    expect(() => usMoney(NaN)).toThrow(RangeError)
-    expect(usPkr(NaN)).toBe('PKR 0.00')
+  it('writes a number that is none as not available', () => {
+    expect([usMoney(NaN), usAmount(NaN), usPkr(NaN), usPkr(Infinity)]).toEqual(['–', '–', '–', '–'])
   })
 
   it('writes the exact decimal it is given', () => {
@@ -256,7 +260,8 @@ describe('the drawer\'s figures: en-PK grouping, at least two decimals', () => {
   })
 
   it.each([
-    [-0, 'Rs. -0.00'],
+    [-0, 'Rs. 0.00'],
+    [-0.0004, 'Rs. 0.00'],
     [-0.5, 'Rs. -0.50'],
     [-0.004, 'Rs. -0.004'],
     [0.1 + 0.2, 'Rs. 0.30'],
@@ -267,11 +272,49 @@ describe('the drawer\'s figures: en-PK grouping, at least two decimals', () => {
     [undefined, 'Rs. 0.00'],
     [null, 'Rs. 0.00'],
     ['', 'Rs. 0.00'],
-    [NaN, 'Rs. NaN'],
-    ['abc', 'Rs. NaN'],
-    [Infinity, 'Rs. ∞'],
+    [NaN, '–'],
+    ['abc', '–'],
+    [Infinity, '–'],
+    [-Infinity, '–'],
   ])('edge %j → %s', (value, text) => {
     expect(rsMinTwoDecimals(value)).toBe(text)
+  })
+})
+
+// Every money text, whatever its form: a given figure that is no finite number reads "–", and zero has no sign.
+describe('every money variant', () => {
+  const variants: [string, (value: never) => string][] = [
+    ['rupees', rupees],
+    ['usAmount', usAmount],
+    ['usPkr', usPkr],
+    ['usMoney', usMoney],
+    ['usQuantity', usQuantity],
+    ['groupedMoney', groupedMoney],
+    ['groupedAmount', groupedAmount],
+    ['groupedPkr', groupedPkr],
+    ['exactPkr', exactPkr],
+    ['rsMinTwoDecimals', rsMinTwoDecimals],
+    ['localeAmount', localeAmount],
+    ['localePkr', localePkr],
+    ['localeRs', localeRs],
+    ['figurePkr', figurePkr],
+    ['figurePkr with two decimals', (value) => figurePkr(value, true)],
+    ['wholePkr', wholePkr],
+    ['figureCount', figureCount],
+  ]
+  const numbersOnly = new Set(['usMoney', 'groupedMoney', 'groupedAmount', 'groupedPkr'])
+
+  it.each(variants)('%s writes NaN and the infinities as "–"', (name, write) => {
+    const values: unknown[] = numbersOnly.has(name) ? [NaN, Infinity, -Infinity] : [NaN, Infinity, -Infinity, 'Infinity', '-1e999', 'NaN']
+    expect(values.map((value) => write(value as never))).toEqual(values.map(() => '–'))
+  })
+
+  it.each(variants)('%s writes minus zero as zero, and a minus sign only before a digit that is not zero', (_name, write) => {
+    expect(write(-0 as never)).toBe(write(0 as never))
+    for (const value of [-0, -0.0000001, '-0.00', -0.0004, -0.004, -0.4]) {
+      const text = write(value as never)
+      if (/[-\u2212]/.test(text)) expect(text).toMatch(/[1-9]/)
+    }
   })
 })
 

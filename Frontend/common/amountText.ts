@@ -1,23 +1,57 @@
 import { decimal, decimalText, roundHalfUp, type Decimal } from './decimal'
-import { amountDecimal, amountOf, amountOrNull, roundMoney } from './money'
+import { amountOrNull, exactAmountOrNull, roundMoney } from './money'
 
 /**
  * Money and date texts, one named variant for each form a screen shows. The
  * variants differ on purpose (grouping locale, decimals, what a missing
  * figure reads as), so a screen picks its form by name and never writes one.
+ *
+ * Two rules hold in every variant: a figure that is given but is no finite
+ * number (NaN, an infinity, text that reads as no number) shows as MISSING,
+ * never as "NaN", "∞" or an invented 0; and a figure that shows as zero never
+ * carries a minus sign. Only a figure that was not given at all (nothing, or
+ * blank text) reads as each variant says, 0 or MISSING.
  */
+
+/** How a figure the server's reply does not carry, or that is no finite number, is shown: never as an invented 0. */
+export const MISSING = '–'
+
+const notGiven = (value: unknown) => value === undefined || value === null || (typeof value === 'string' && value.trim() === '')
+
+/** The figure as a finite number: `absent` when it was not given, null when what was given is no finite number. */
+function finiteFigure(value: unknown, absent: number | null): number | null {
+  return notGiven(value) ? absent : amountOrNull(value)
+}
+
+const isDecimal = (value: unknown): value is Decimal => value !== null && typeof value === 'object' && 'units' in value
+
+/** An exact figure, or null for a number that is none (NaN, an infinity). */
+const exactFigure = (value: number | Decimal): Decimal | null => (isDecimal(value) ? value : Number.isFinite(value) ? decimal(value) : null)
+
+/**
+ * The figure in the formatter's form, where a negative figure that rounds to
+ * zero in that form reads as zero ("0", not "-0"). Compared as texts, so the
+ * rule holds whatever the locale's digits and minus sign.
+ */
+function unsignedZero(format: Intl.NumberFormat, n: number): string {
+  if (n > 0 || Object.is(n, 0)) return format.format(n)
+  const zero = format.format(0)
+  return format.format(-n) === zero ? zero : format.format(n)
+}
 
 // One formatter for every figure: making one per call costs more than the formatting.
 const EN_PK = new Intl.NumberFormat('en-PK', { maximumFractionDigits: 2 })
 const GROUPING = new Intl.NumberFormat('en-PK')
 
-/** Rupees as the counter shows them: en-PK digit grouping, no fixed decimals (1,250 or 399.5). */
+/** Rupees as the counter shows them: en-PK digit grouping, no fixed decimals (1,250 or 399.5); 0 when not given. */
 export function rupees(value: unknown): string {
-  const rounded = roundMoney(amountOf(value), 2)
+  const n = finiteFigure(value, 0)
+  if (n === null) return MISSING
+  // Rounded to the paisa before formatting, so what shows is the rounded
+  // figure (rounding never yields a minus zero).
+  const rounded = roundMoney(n, 2)
   // A screen shows the same few hundred prices over and over (the counter's
   // cards on every search): formatting is what costs, so each text is kept.
-  // Negative zero formats apart from zero, and is not kept.
-  if (Object.is(rounded, -0)) return EN_PK.format(rounded)
   let text = RUPEE_TEXTS.get(rounded)
   if (text === undefined) {
     if (RUPEE_TEXTS.size >= RUPEE_TEXTS_KEPT) RUPEE_TEXTS.clear()
@@ -31,7 +65,9 @@ const RUPEE_TEXTS_KEPT = 5000
 
 /** An exact decimal with en-PK digit grouping and only the decimals it needs ("12,500", "0.3", "1,234.125"). */
 export function groupedAmount(value: number | Decimal): string {
-  const exact = decimalText(decimal(value))
+  const figure = exactFigure(value)
+  if (figure === null) return MISSING
+  const exact = decimalText(figure)
   const negative = exact.startsWith('-')
   const [whole, fraction = ''] = (negative ? exact.slice(1) : exact).split('.')
   const kept = fraction.replace(/0+$/, '')
@@ -53,71 +89,84 @@ const usGrouped = (exact: string) => groupWhole(exact, EN_US_GROUPING)
 
 /** An exact amount to exactly two decimals (halves up), with en-PK digit grouping ("1,250.00", "-0.50"). */
 export function groupedMoney(value: number | Decimal): string {
-  return groupWhole(decimalText(roundHalfUp(decimal(value), 2)), GROUPING)
+  const figure = exactFigure(value)
+  return figure === null ? MISSING : groupWhole(decimalText(roundHalfUp(figure, 2)), GROUPING)
 }
 
 /** An exact amount with en-US grouping and exactly two decimals, halves up ("1,234.50"). */
 export function usMoney(value: number | Decimal): string {
-  return usGrouped(decimalText(roundHalfUp(decimal(value), 2)))
+  const figure = exactFigure(value)
+  return figure === null ? MISSING : usGrouped(decimalText(roundHalfUp(figure, 2)))
 }
 
-/** An amount with en-US grouping and exactly two decimals, exact, halves up ("1,234.50"); 0 when not a number. */
+/** An amount with en-US grouping and exactly two decimals, exact, halves up ("1,234.50"); 0 when not given. */
 export function usAmount(value: unknown): string {
-  return usMoney(amountOf(value))
+  const n = finiteFigure(value, 0)
+  return n === null ? MISSING : usMoney(n)
 }
 
-/** "PKR " and the amount with en-US grouping and two decimals ("PKR 1,234.50"); PKR 0.00 when not a number. */
+/** "PKR " and the amount with en-US grouping and two decimals ("PKR 1,234.50"); PKR 0.00 when not given. */
 export function usPkr(value: unknown): string {
-  return `PKR ${usAmount(value)}`
+  const text = usAmount(value)
+  return text === MISSING ? MISSING : `PKR ${text}`
 }
 
-/** A quantity with en-US grouping and 0 to 3 decimals, exact ("2.5", "1,200", "0.125"); 0 when not a number. */
+/** A quantity with en-US grouping and 0 to 3 decimals, exact ("2.5", "1,200", "0.125"); 0 when not given. */
 export function usQuantity(value: unknown): string {
-  return usGrouped(decimalText(roundHalfUp(decimal(amountOf(value)), 3)).replace(/0+$/, '').replace(/\.$/, ''))
+  const n = finiteFigure(value, 0)
+  if (n === null) return MISSING
+  return usGrouped(decimalText(roundHalfUp(decimal(n), 3)).replace(/0+$/, '').replace(/\.$/, ''))
 }
 
 /** "PKR " and an exact amount with only the decimals it needs, en-PK grouping ("PKR 12,500", "PKR 1,234.125"). */
 export function groupedPkr(value: number | Decimal): string {
-  return `PKR ${groupedAmount(value)}`
+  const text = groupedAmount(value)
+  return text === MISSING ? MISSING : `PKR ${text}`
 }
 
 /**
  * "PKR " and the amount exact to the paisa, en-PK grouping: whole rupees
  * without decimals, others with two ("PKR 18,500", "PKR 650.50"); PKR 0 when
- * not a number.
+ * not given.
  */
 export function exactPkr(value: unknown): string {
-  const exact = value !== null && typeof value === 'object' && 'units' in value ? (value as Decimal) : amountDecimal(value)
+  const exact = isDecimal(value) ? value : notGiven(value) ? decimal(0) : exactAmountOrNull(value)
+  if (exact === null) return MISSING
   const text = groupedAmount(roundHalfUp(exact, 2))
   const point = text.indexOf('.')
   return `PKR ${point >= 0 && text.length - point === 2 ? text + '0' : text}`
 }
 
-/** "Rs. " and the number with en-PK grouping and at least two decimals ("Rs. 1,250.00", "Rs. 99.125"); missing reads 0. */
+// At least two decimals and at most three, as a number's own en-PK text with two minimum decimals reads.
+const RS_MIN_TWO = new Intl.NumberFormat('en-PK', { minimumFractionDigits: 2, maximumFractionDigits: 3 })
+
+/** "Rs. " and the number with en-PK grouping and at least two decimals ("Rs. 1,250.00", "Rs. 99.125"); not given reads 0. */
 export function rsMinTwoDecimals(value: unknown): string {
-  return `Rs. ${Number(value ?? 0).toLocaleString('en-PK', { minimumFractionDigits: 2 })}`
+  const n = finiteFigure(value, 0)
+  return n === null ? MISSING : `Rs. ${unsignedZero(RS_MIN_TWO, n)}`
 }
 
 // The figures below follow the web view's own locale; one formatter serves each form.
 const LOCALE_AMOUNT = new Intl.NumberFormat(undefined, { maximumFractionDigits: 2 })
 
-/** An amount grouped by the web view's locale, to the paisa, halves up (12,500 or 1,500.5); 0 when not a number. */
+/** An amount grouped by the web view's locale, to the paisa, halves up (12,500 or 1,500.5); 0 when not given. */
 export function localeAmount(value: unknown): string {
-  return LOCALE_AMOUNT.format(roundMoney(amountOf(value), 2))
+  const n = finiteFigure(value, 0)
+  // Rounded to the paisa first (exactly, halves up, never to a minus zero), so the formatter only groups.
+  return n === null ? MISSING : LOCALE_AMOUNT.format(roundMoney(n, 2))
 }
 
 /** "PKR " and the amount grouped by the web view's locale ("PKR 45,000"). */
 export function localePkr(value: unknown): string {
-  return `PKR ${localeAmount(value)}`
+  const text = localeAmount(value)
+  return text === MISSING ? MISSING : `PKR ${text}`
 }
 
 /** "Rs " and the amount grouped by the web view's locale ("Rs 45,000"). */
 export function localeRs(value: unknown): string {
-  return `Rs ${localeAmount(value)}`
+  const text = localeAmount(value)
+  return text === MISSING ? MISSING : `Rs ${text}`
 }
-
-/** How a figure the server's reply does not carry is shown: never as an invented 0. */
-export const MISSING = '–'
 
 const FIGURE = new Intl.NumberFormat(undefined, { maximumFractionDigits: 3 })
 const FIGURE_2 = new Intl.NumberFormat(undefined, { minimumFractionDigits: 2, maximumFractionDigits: 3 })
@@ -126,19 +175,19 @@ const WHOLE_FIGURE = new Intl.NumberFormat(undefined, { maximumFractionDigits: 0
 /** "PKR 12,500.5" in the web view's locale, at most three decimals; with `twoDecimals` at least two ("PKR 12,500.50"); missing reads "–". */
 export function figurePkr(value: unknown, twoDecimals = false): string {
   const n = amountOrNull(value)
-  return n === null ? MISSING : `PKR ${(twoDecimals ? FIGURE_2 : FIGURE).format(n)}`
+  return n === null ? MISSING : `PKR ${unsignedZero(twoDecimals ? FIGURE_2 : FIGURE, n)}`
 }
 
 /** Rupees with no decimals in the web view's locale ("PKR 1,235"); missing reads "–". */
 export function wholePkr(value: unknown): string {
   const n = amountOrNull(value)
-  return n === null ? MISSING : `PKR ${WHOLE_FIGURE.format(n)}`
+  return n === null ? MISSING : `PKR ${unsignedZero(WHOLE_FIGURE, n)}`
 }
 
 /** A plain figure (a count, units) in the web view's locale, at most three decimals; missing reads "–". */
 export function figureCount(value: unknown): string {
   const n = amountOrNull(value)
-  return n === null ? MISSING : FIGURE.format(n)
+  return n === null ? MISSING : unsignedZero(FIGURE, n)
 }
 
 // Dates and times. A fixed locale where the screen's text is a fixed form ("5 Mar 2026"),

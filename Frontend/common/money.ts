@@ -36,6 +36,16 @@ export function amountDecimal(value: unknown): Decimal {
   return ZERO
 }
 
+/**
+ * The amount as an exact decimal when it reads as a finite number (decimal
+ * text as written, a number as it prints), null when it does not.
+ */
+export function exactAmountOrNull(value: unknown): Decimal | null {
+  if (typeof value === 'string' && NUMBER_TEXT.test(value.trim())) return decimal(value.trim())
+  const n = amountOrNull(value)
+  return n === null ? null : decimal(n)
+}
+
 /** Rounds rupees to `digits` decimals, halves up. */
 export function roundMoney(value: number, digits = 2): number {
   // A number that already is the nearest double to a decimal of at most `digits` places is its own

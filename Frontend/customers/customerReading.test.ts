@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { customer } from '@/retail/customerRecords'
-import { balanceOf, creditLimitOf, initialOf, purchasesOf, statusLabel, statusOf, typeOf } from './customerReading'
+import { balanceOf, creditLimitOf, initialOf, lastTransactionOf, purchasesOf, statusLabel, statusOf, typeOf } from './customerReading'
 
 const c = (fields: Partial<customer>): customer => ({ id: 1, name: 'Zainab', ...fields })
 
@@ -34,6 +34,15 @@ describe('reading a customer record', () => {
     [{ status: 'overdue', outstanding: 0 }, 'regular', 'overdue', 'Overdue'],
   ])('type, status and the status shown of %o', (fields, type, status, shown) => {
     expect([typeOf(c(fields)), statusOf(c(fields)), statusLabel(c(fields))]).toEqual([type, status, shown])
+  })
+
+  it.each<[string, Partial<customer>, string | undefined]>([
+    ['the last sale or payment before the opening', { last_transaction_at: '2026-12-05T10:00:00Z', created_at: '2026-01-02T09:00:00Z' }, '2026-12-05T10:00:00Z'],
+    ['the opening when nothing is known of later ones', { created_at: '2026-01-02T09:00:00Z' }, '2026-01-02T09:00:00Z'],
+    ['the opening when the last one is empty', { last_transaction_at: '', created_at: '2026-01-02T09:00:00Z' }, '2026-01-02T09:00:00Z'],
+    ['nothing without either', {}, undefined],
+  ])('last transaction: %s', (_case, fields, expected) => {
+    expect(lastTransactionOf(c(fields))).toBe(expected)
   })
 
   it.each([

@@ -26,6 +26,12 @@ export function purchasesOf(c: customer): number {
   return amountOf(firstGiven(c.sales, c.total_purchases))
 }
 
+/** The moment the list shows as the last transaction: `last_transaction_at`, else `created_at`; undefined without either. */
+export function lastTransactionOf(c: customer): string | undefined {
+  const moment = firstGiven(c.last_transaction_at, c.created_at)
+  return moment === undefined ? undefined : String(moment)
+}
+
 export function typeOf(c: customer): string {
   return given(c.type) ? String(c.type) : 'regular'
 }

@@ -33,7 +33,7 @@ describe('decommissioning a branch', () => {
     const { data } = await s.request('get', '/branches/2/decommission-preview')
     expect(data.data).toEqual({
       branch_id: 2, branch_name: 'Tarsel Express', primary_branch_id: 1, primary_branch_name: 'Velmora Main Store',
-      unique_stock_items: 0, total_stock_quantity: 0, has_open_cash_session: false, drawer_cash_balance: 0,
+      unique_stock_items: 0, total_stock_quantity: 0, has_open_cash_session: false, drawer_cash_balance: 8000,
       staff_assigned_count: 1, pending_transfers_count: 1, has_sales_history: true, can_hard_purge: false,
     })
     expect(Object.keys(data.data)).toEqual([
@@ -41,6 +41,20 @@ describe('decommissioning a branch', () => {
       'has_open_cash_session', 'drawer_cash_balance', 'staff_assigned_count', 'pending_transfers_count', 'has_sales_history', 'can_hard_purge',
     ])
     expect((await s.request('get', '/branches/9/decommission-preview')).data).toEqual({ data: null })
+  })
+
+  it('previews the closing branch\'s own drawer and register, and closes that register with the branch', async () => {
+    const s = testSandbox('multi', NOW)
+    const atQuennet = { headers: { 'X-Branch-ID': '3' } }
+    await s.request('post', '/cash-register-sessions/open', { opening_float: 2000 }, atQuennet)
+    await s.request('post', '/sales', { payment_method: 'Cash', items: [{ product_id: 1, quantity: 2, unit_price: 400 }] }, atQuennet)
+    const preview = async (id: number) => (await s.request('get', `/branches/${id}/decommission-preview`)).data.data
+    const [main, tarsel, quennet] = [await preview(1), await preview(2), await preview(3)]
+    expect([main, tarsel, quennet].map((p) => [p.drawer_cash_balance, p.has_open_cash_session])).toEqual([[35000, false], [8000, false], [2800, true]])
+
+    await s.request('post', '/branches/3/consolidate-and-decommission')
+    expect((await preview(3)).has_open_cash_session).toBe(false)
+    expect((await s.request('get', '/cash-register-sessions/current', undefined, atQuennet)).data.has_active_session).toBe(false)
   })
 
   it('stops counting a transfer once it is received', async () => {

@@ -2,7 +2,8 @@ import type { branch, branch_inventory, product } from './records'
 import type { SandboxContext } from './sandboxContext'
 import { bodyFields } from './sandboxContext'
 import { splitBranchInventory } from './branchStock'
-import { setBranchQuantity } from './branchScope'
+import { primaryBranch, setBranchQuantity } from './branchScope'
+import { drawerCash, registerSessionAt, setRegisterSessionAt } from './drawers'
 import { DemoRequestError } from './requestError'
 import { isGiven, numberOr, textOr } from './values'
 import { roundMoney } from '@/common/money'
@@ -35,10 +36,6 @@ export function getBranches(ctx: SandboxContext): branch[] {
   return ctx.state.branches
 }
 
-export function primaryBranch(branches: readonly branch[]): branch | undefined {
-  return branches.find((b) => b.is_primary === true) ?? branches[0]
-}
-
 function branchById(ctx: SandboxContext, id: unknown): branch | undefined {
   return ctx.state.branches.find((b) => Number(b.id) === Number(id))
 }
@@ -69,7 +66,6 @@ export function previewDecommission(ctx: SandboxContext, id: string): decommissi
   const branchId = Number(target.id)
   const primary = primaryBranch(ctx.state.branches)
   const stocked = productsOfBranch(ctx, branchId).filter((p) => stockOf(p) > 0)
-  const session = ctx.state.active_session
   const pending = pendingTransfersOf(ctx, branchId)
   const hasSales = ctx.state.sales.some((s) => Number(s.branch_id) === branchId)
   return {
@@ -79,8 +75,9 @@ export function previewDecommission(ctx: SandboxContext, id: string): decommissi
     primary_branch_name: primary ? primary.name : 'Main Store',
     unique_stock_items: stocked.length,
     total_stock_quantity: roundMoney(stocked.reduce((total, p) => total + stockOf(p), 0), 3),
-    has_open_cash_session: !!session && isGiven(session.branch_id) && Number(session.branch_id) === branchId,
-    drawer_cash_balance: primary && Number(primary.id) === branchId ? numberOr(ctx.state.drawer_cash, 0) : 0,
+    has_open_cash_session: registerSessionAt(ctx.state, branchId) !== null,
+    // What the closing branch's own drawer holds, not the primary branch's.
+    drawer_cash_balance: drawerCash(ctx.state, branchId),
     staff_assigned_count: 1,
     pending_transfers_count: pending,
     has_sales_history: hasSales,
@@ -103,10 +100,8 @@ export function consolidateAndDecommissionBranch(ctx: SandboxContext, id: string
   const swept = productsOfBranch(ctx, branchId)
   const quantity = roundMoney(swept.reduce((total, p) => total + stockOf(p), 0), 3)
   for (const p of swept) p.branch_id = primaryId
-  const session = ctx.state.active_session
-  if (session && isGiven(session.branch_id) && Number(session.branch_id) === branchId) {
-    ctx.state.active_session = { ...session, status: 'closed', closed_at: ctx.now.toISOString(), notes: 'Auto-closed on branch decommissioning' }
-  }
+  // The branch's open register is closed with it.
+  if (registerSessionAt(ctx.state, branchId) !== null) setRegisterSessionAt(ctx.state, branchId, null)
   target.status = 'inactive'
   ctx.save()
   return { branch_id: branchId, status: 'inactive', items_swept: swept.length, quantity_swept: quantity, cash_swept: 0 }

@@ -1,19 +1,40 @@
-import type { branch_inventory, product } from './records'
+import type { branch, branch_inventory, product } from './records'
 import type { SandboxContext } from './sandboxContext'
 import { findStockRow, setRowQuantity } from './branchStock'
+import { isGiven, numberOr } from './values'
 import { roundMoney } from '@/common/money'
 
 /**
- * The multi-branch demo answers catalogue requests for the branch the
- * request names (its X-Branch-ID, set by the branch selector): the counter
- * and the inventory page then show that branch's stock. Without a branch,
- * or in the single-store demo, products carry the business-wide stock.
+ * Which branch a request is for. The multi-branch demo answers catalogue
+ * requests for the branch the request names (its X-Branch-ID, set by the
+ * branch selector): the counter and the inventory page then show that
+ * branch's stock. Without a branch, or in the single-store demo, products
+ * carry the business-wide stock. Money and goods a request moves belong to
+ * its branch in the same way.
  */
 
 /** The branch the request is scoped to: its header's branch when the multi-branch business has it, else null. */
 export function scopedBranchId(ctx: SandboxContext): number | null {
   if (ctx.mode !== 'multi' || ctx.branchId === null) return null
   return ctx.state.branches.some((b) => Number(b.id) === ctx.branchId) ? ctx.branchId : null
+}
+
+/** The primary branch: the first marked primary, else the first. */
+export function primaryBranch(branches: readonly branch[]): branch | undefined {
+  return branches.find((b) => b.is_primary === true) ?? branches[0]
+}
+
+/**
+ * The branch a request's money and goods belong to: the branch its body
+ * names, else the request's active branch when the business has it, else the
+ * primary branch. A cash sale, the register, a purchase and a payment all
+ * take their branch this way, so their cash moves the same drawer.
+ */
+export function requestBranchId(ctx: SandboxContext, bodyBranch?: unknown): number {
+  if (isGiven(bodyBranch) && bodyBranch !== '') return numberOr(bodyBranch, 1)
+  const branches = ctx.state.branches
+  if (ctx.branchId !== null && branches.some((b) => Number(b.id) === ctx.branchId)) return ctx.branchId
+  return Number(primaryBranch(branches)?.id ?? 1)
 }
 
 /** Each product with the branch's quantity on hand as its stock (0 where the branch keeps none of it). */

@@ -75,6 +75,43 @@ describe('customers', () => {
     })
   })
 
+  describe('are listed with the moment of their last sale or payment', () => {
+    const LATER = at(2026, 11, 15, 18, 0)
+    const rice = { product_id: 1, quantity: 1, unit_price: 400 }
+    const lastOf = async (s: TestSandbox, id: number) =>
+      ((await s.request('get', '/customers')).data as customer[]).find((c) => c.id === id)?.last_transaction_at
+
+    it.each<[string, (s: TestSandbox) => Promise<number>, string | undefined]>([
+      ['a khata sale today', async (s) => {
+        await s.request('post', '/sales', { payment_method: 'Khata', customer_id: 1, items: [rice] })
+        return 1
+      }, LATER.toISOString()],
+      ['an instalment today', async (s) => {
+        await s.request('post', '/customers/2/payments', { amount: 100, payment_method: 'Cash' })
+        return 2
+      }, LATER.toISOString()],
+      // A reversed instalment is not counted, as it is not counted among the payments.
+      ['an instalment reversed', async (s) => {
+        const paid = (await s.request('post', '/customers/3/payments', { amount: 100, payment_method: 'Cash' })).data.data
+        await s.request('post', `/customer-payments/${paid.id}/reverse`, { reason: 'Bounced' })
+        return 3
+      }, 'before'],
+      ['nothing yet, for a customer added today', async (s) => (await s.request('post', '/customers', { name: 'Zara Khan', phone: '0300' })).data.id, undefined],
+    ])('after %s', async (_, act, expected) => {
+      const s = testSandbox('single', NOW)
+      const before = new Map([1, 2, 3, 4].map((id) => [id, '']))
+      for (const id of before.keys()) before.set(id, (await lastOf(s, id))!)
+      // The seeded customers have a history, which ends before LATER.
+      expect([...before.values()].every((moment) => Date.parse(moment) < LATER.getTime())).toBe(true)
+      s.setNow(LATER)
+      const id = await act(s)
+      const last = await lastOf(s, id)
+      expect(last).toBe(expected === 'before' ? before.get(id) : expected)
+      // The ledger's customer is the listed one.
+      expect(((await s.request('get', `/customers/${id}/ledger`)).data as customer_ledger).customer?.last_transaction_at).toBe(last)
+    })
+  })
+
   it('added are kept in the document and answered as the record, owing their opening balance', async () => {
     const s = testSandbox('single', NOW)
     const reply = await s.request('post', '/customers', { name: ' Ayesha Khan ', phone: '03001112233', secondary_phone: '', address: 'Johar Town' })

@@ -5,6 +5,8 @@ import { formatLocalDate, localDateText } from './localTime'
 import { DemoRequestError } from './requestError'
 import { paymentReference } from './references'
 import { customerTrade, isVoidPayment, NO_TRADE, type customer_trade } from './customerTrade'
+import { moveDrawerCash } from './drawers'
+import { requestBranchId } from './branchScope'
 import { firstGiven, flagValue, isGiven, numberOr, sameId, textOr } from './values'
 import { roundMoney } from '@/common/money'
 import type { customer_ledger as customer_ledger_wire, ledger_entry as ledger_entry_wire } from '@/retail/customerRecords'
@@ -48,7 +50,11 @@ function findCustomer(ctx: SandboxContext, id: unknown): customer | undefined {
   return ctx.state.customers.find((c) => sameId(c.id, id))
 }
 
-/** The customer as answered: every balance synonym filled in, purchases and payments as the records add them up. */
+/**
+ * The customer as answered: every balance synonym filled in, purchases and
+ * payments as the records add them up, and the moment of the last of those
+ * records as `last_transaction_at` (none when there is none).
+ */
 export function normaliseCustomer(c: customer, trade: customer_trade = NO_TRADE): customer {
   const balance = balanceOf(c)
   const creditLimit = numberOr(firstGiven(c.credit_limit, c.creditLimit), 10000)
@@ -66,6 +72,7 @@ export function normaliseCustomer(c: customer, trade: customer_trade = NO_TRADE)
     received,
     total_paid: received,
     status: balance > 0 ? textOr(c.status, 'outstanding') : 'active',
+    ...(trade.last_at !== null ? { last_transaction_at: trade.last_at } : {}),
   }
 }
 
@@ -151,10 +158,11 @@ export function getCustomerPayments(ctx: SandboxContext): customer_payment[] {
   return ctx.state.customer_payments
 }
 
-export function recordCustomerPayment(ctx: SandboxContext, customerId: string, amountValue: unknown, method: unknown): customer_payment {
+export function recordCustomerPayment(ctx: SandboxContext, customerId: string, amountValue: unknown, method: unknown, bodyBranch?: unknown): customer_payment {
   const state = ctx.state
   const amount = numberOr(amountValue, 0)
   const paymentMethod = textOr(method, 'cash')
+  const branchId = requestBranchId(ctx, bodyBranch)
   const c = findCustomer(ctx, customerId)
   let applied = 0
   if (c) {
@@ -166,10 +174,12 @@ export function recordCustomerPayment(ctx: SandboxContext, customerId: string, a
     c.total_paid = roundMoney(numberOr(c.total_paid, 0) + amount, 2)
     if (after === 0) c.status = 'active'
   }
-  if (paymentMethod.toLowerCase() === 'cash') state.drawer_cash = roundMoney(numberOr(state.drawer_cash, 0) + amount, 2)
+  // Into the drawer of the branch that took it.
+  if (paymentMethod.toLowerCase() === 'cash') moveDrawerCash(state, branchId, amount)
   const payments = state.customer_payments
   const payment: recorded_payment = {
     id: stampId(ctx.now, payments.map((p) => p.id), (ms) => `demo_cust_pay_${ms}`),
+    branch_id: branchId,
     customer_id: c ? c.id : numberOr(customerId, 0),
     customer_name: c ? c.name : 'Customer',
     amount,
@@ -205,9 +215,8 @@ export function reverseCustomerPayment(ctx: SandboxContext, paymentId: string, r
     c.received = roundMoney(Math.max(0, numberOr(c.received, 0) - amount), 2)
     if (balance > 0) c.status = 'outstanding'
   }
-  if (String(payment.payment_method).toLowerCase() === 'cash') {
-    state.drawer_cash = roundMoney(Math.max(0, numberOr(state.drawer_cash, 0) - amount), 2)
-  }
+  // Out of the drawer that took it (the main drawer for payments of the generated history), never below 0.
+  if (String(payment.payment_method).toLowerCase() === 'cash') moveDrawerCash(state, payment.branch_id, -amount, true)
   ctx.save()
   return voided
 }

@@ -15,6 +15,8 @@ export interface customer_trade {
   count: number
   /** paid at the till on those sales, and instalments received that were not voided */
   paid: number
+  /** the moment of the latest of those sales and instalments (its `created_at`, else its `date`); null without any */
+  last_at: string | null
 }
 
 export const isVoidPayment = (p: customer_payment) => p.status === 'voided' || p.status === 'reversed'
@@ -23,6 +25,19 @@ interface tally {
   purchases: ExactTotal
   count: number
   paid: ExactTotal
+  lastTime: number
+  lastAt: string | null
+}
+
+/** Keeps the record's moment when it is later than the latest one so far. */
+function noteMoment(t: tally, record: { created_at?: unknown; date?: unknown }): void {
+  const moment = record.created_at || record.date
+  if (typeof moment !== 'string') return
+  const time = Date.parse(moment)
+  if (time > t.lastTime) {
+    t.lastTime = time
+    t.lastAt = moment
+  }
 }
 
 const counts = (s: sale) => s.customer_id !== null && s.customer_id !== undefined && s.customer_id !== '' && s.status !== 'cancelled'
@@ -33,7 +48,7 @@ export function customerTrade(state: Pick<demo_state, 'sales' | 'customer_paymen
   const tallyOf = (id: unknown) => {
     const key = String(id)
     let found = tallies.get(key)
-    if (!found) tallies.set(key, (found = { purchases: new ExactTotal(), count: 0, paid: new ExactTotal() }))
+    if (!found) tallies.set(key, (found = { purchases: new ExactTotal(), count: 0, paid: new ExactTotal(), lastTime: -Infinity, lastAt: null }))
     return found
   }
   for (const s of state.sales) {
@@ -42,13 +57,17 @@ export function customerTrade(state: Pick<demo_state, 'sales' | 'customer_paymen
     t.purchases.add(numberOr(s.total_amount, 0))
     t.count++
     t.paid.add(numberOr(s.paid_amount, 0))
+    noteMoment(t, s)
   }
   for (const p of state.customer_payments) {
-    if (!isVoidPayment(p)) tallyOf(p.customer_id).paid.add(numberOr(p.amount, 0))
+    if (isVoidPayment(p)) continue
+    const t = tallyOf(p.customer_id)
+    t.paid.add(numberOr(p.amount, 0))
+    noteMoment(t, p)
   }
   const out = new Map<string, customer_trade>()
-  for (const [key, t] of tallies) out.set(key, { purchases: t.purchases.value(), count: t.count, paid: t.paid.value() })
+  for (const [key, t] of tallies) out.set(key, { purchases: t.purchases.value(), count: t.count, paid: t.paid.value(), last_at: t.lastAt })
   return out
 }
 
-export const NO_TRADE: customer_trade = Object.freeze({ purchases: 0, count: 0, paid: 0 })
+export const NO_TRADE: customer_trade = Object.freeze({ purchases: 0, count: 0, paid: 0, last_at: null })

@@ -6,6 +6,8 @@ import { rollForward } from './rollForward'
 import { copyData, deepFreeze } from './plainData'
 import { seedBrands, seedCategories, seedSubcategories } from './seed/catalogue'
 import { DemoRequestError } from './requestError'
+import { BUSINESS_STORE_PREFIX } from '@/session/localKeys'
+import { demoTenant } from '@/session/demoMode'
 
 /**
  * The owner of the sandbox's state document: one per demo mode, kept in
@@ -33,10 +35,11 @@ import { DemoRequestError } from './requestError'
  * A handler that changes one replaces it with a copy.
  */
 
-export const STORAGE_KEY_PREFIX = 'QIVO_Store_Biz_'
+export const STORAGE_KEY_PREFIX = BUSINESS_STORE_PREFIX
 
+/** The demo's document goes by the demo's own name where a business's local data goes by its id. */
 export function storageKeyFor(mode: DemoMode): string {
-  return `${STORAGE_KEY_PREFIX}demo_${mode}`
+  return STORAGE_KEY_PREFIX + demoTenant(mode)
 }
 
 export function journalKeyFor(key: string): string {
@@ -192,10 +195,9 @@ export class DemoBackend {
       withLists(doc)
       freezeHistory(doc)
     }
-    const storage = this.storageArea()
     for (const entry of entries.slice(from)) {
       try {
-        replayRequest(doc, this.mode, entry, storage)
+        replayRequest(doc, this.mode, entry)
       } catch (error) {
         this.env.warn('A journaled demo change could not be applied again and was skipped:', error)
       }

@@ -108,13 +108,19 @@ describe('the rule table', () => {
     expect(refusal.response).toMatchObject({ status: 400, statusText: 'Bad Request', headers: { 'content-type': 'application/json' }, data: REFUSED })
   })
 
-  it('reads and writes the profile of the stored user, with a demo administrator when there is none', async () => {
+  it('reads and writes the demo\'s own profile, a demo administrator until one is saved, and never the session\'s stored user', async () => {
     const s = testSandbox('single', NOW)
+    const session = JSON.stringify({ id: 7, name: 'Sana' })
+    s.storage.setItem('qivo_user', session)
     expect((await s.request('get', '/profile')).data.data).toMatchObject({ id: 1, name: 'Demo Administrator', role: 'Business Owner', business_name: 'QIVO Retail Management' })
-    s.storage.setItem('qivo_user', JSON.stringify({ id: 7, name: 'Sana' }))
-    const updated = await s.request('put', '/profile', { phone: '03001112223' })
-    expect(updated.data).toEqual({ data: { id: 7, name: 'Sana', phone: '03001112223' }, message: 'Profile updated successfully in demo sandbox.' })
-    expect(JSON.parse(s.storage.getItem('qivo_user')!)).toEqual({ id: 7, name: 'Sana', phone: '03001112223' })
+    const updated = await s.request('put', '/profile', { name: 'Sana Demo', phone: '03001112223' })
+    expect(updated.data).toEqual({ data: { name: 'Sana Demo', phone: '03001112223' }, message: 'Profile updated successfully in demo sandbox.' })
+    await s.request('put', '/profile', { email: 'sana@demo.pk' })
+    expect((await s.request('get', '/profile')).data.data).toEqual({ name: 'Sana Demo', phone: '03001112223', email: 'sana@demo.pk' })
+    // Kept in the demo's document: another window reads it, and the stored user is as it was.
+    s.runLater()
+    expect((await testSandbox('single', NOW, s.storage).request('get', '/profile')).data.data).toMatchObject({ name: 'Sana Demo' })
+    expect(s.storage.getItem('qivo_user')).toBe(session)
   })
 
   it('keeps saved receipt settings in the document, laid over the fixed ones, for the next read', async () => {

@@ -32,7 +32,6 @@ export interface RoutedRequest {
   id: string
   /** the document and clock of the request, made on first use */
   ctx(): SandboxContext
-  storage(): Storage
   /** a request header's value, when the transport gives headers */
   header?(name: string): unknown
 }
@@ -183,7 +182,11 @@ export const demoRouteRules: DemoRouteRule[] = [
     raw(customers.reverseCustomerPayment(r.ctx(), r.id, field(r, 'reason')) ?? { message: 'Payment reversed' }),
   ),
   /* 19 */ rule(pattern('/customers/{key}/payments'), ['post'], (r) =>
-    wrapped(customers.recordCustomerPayment(r.ctx(), r.id, field(r, 'amount'), field(r, 'payment_method')), 'Payment recorded successfully', 201),
+    wrapped(
+      customers.recordCustomerPayment(r.ctx(), r.id, field(r, 'amount'), field(r, 'payment_method'), field(r, 'branch_id')),
+      'Payment recorded successfully',
+      201,
+    ),
   ),
   rule(pattern('/customers/{key}/payments'), 'any', (r) => list(customers.getCustomerPayments(r.ctx()).filter((p) => sameId(p.customer_id, r.id)))),
   /* 20 */ rule(customerRecord, ['put', 'patch'], (r) => raw(customers.updateCustomer(r.ctx(), r.id, r.body))),
@@ -193,7 +196,11 @@ export const demoRouteRules: DemoRouteRule[] = [
   rule(contains('/customers'), WRITES, refuse),
   rule(contains('/customers'), 'any', (r) => list(customers.getCustomers(r.ctx()))),
   /* 21 */ rule(pattern('/suppliers/{n}/payments'), ['post'], (r) =>
-    wrapped(money.recordSupplierPayment(r.ctx(), r.id, field(r, 'amount'), field(r, 'payment_method'), field(r, 'purchase_id')), 'Payment recorded', 201),
+    wrapped(
+      money.recordSupplierPayment(r.ctx(), r.id, field(r, 'amount'), field(r, 'payment_method'), field(r, 'purchase_id'), field(r, 'branch_id')),
+      'Payment recorded',
+      201,
+    ),
   ),
   rule(pattern('/suppliers/{n}/payments'), 'any', (r) => list(money.getSupplierPayments(r.ctx()).filter((p) => sameId(p.supplier_id, r.id)))),
   /* 22 */ rule(supplierRecord, ['put', 'patch'], (r) => raw(money.updateSupplier(r.ctx(), r.id, r.body))),
@@ -209,18 +216,18 @@ export const demoRouteRules: DemoRouteRule[] = [
   rule(contains('/purchases'), 'any', (r) => raw(purchases.getPurchases(r.ctx(), r.path, r.params))),
 
   /* 23 */ rule(contains('/profile/password'), ['put'], () => message('Password updated successfully in demo sandbox.')),
-  /* 24 */ rule(contains('/profile'), ['put'], (r) => wrapped(updateProfile(r.storage(), r.body), 'Profile updated successfully in demo sandbox.')),
-  rule(contains('/profile'), 'any', (r) => raw({ data: readProfile(r.storage()) })),
+  /* 24 */ rule(contains('/profile'), ['put'], (r) => wrapped(updateProfile(r.ctx(), r.body), 'Profile updated successfully in demo sandbox.')),
+  rule(contains('/profile'), 'any', (r) => raw({ data: readProfile(r.ctx()) })),
 
   /* 25 */ rule(contains('/cash-register-sessions/current', '/cash-register-sessions/active'), 'any', (r) => {
-    const session = money.getCurrentSession(r.ctx())
+    const session = money.getCurrentSession(r.ctx(), r.params.branch_id)
     return raw({ session, has_active_session: session !== null, status: session ? 'open' : 'closed' })
   }),
   /* 26 */ rule(contains('/cash-register-sessions/open'), ['post'], (r) =>
-    raw({ session: money.openRegisterSession(r.ctx(), field(r, 'opening_float'), field(r, 'notes')), message: 'Register opened successfully' }, 201),
+    raw({ session: money.openRegisterSession(r.ctx(), field(r, 'opening_float'), field(r, 'notes'), field(r, 'branch_id')), message: 'Register opened successfully' }, 201),
   ),
   /* 27 */ rule(contains('/cash-register-sessions/close'), ['post'], (r) =>
-    raw({ session: money.closeRegisterSession(r.ctx(), field(r, 'closing_cash_counted'), field(r, 'notes')), message: 'Register closed successfully' }),
+    raw({ session: money.closeRegisterSession(r.ctx(), field(r, 'closing_cash_counted'), field(r, 'notes'), field(r, 'session_id')), message: 'Register closed successfully' }),
   ),
   // Sale returns and other actions on one sale are not modelled: refused, never recorded as a new sale.
   rule(pattern('/sales/{seg}/'), WRITES, refuse),

@@ -1,18 +1,21 @@
-import type { branch, demo_state } from './records'
+import type { branch, demo_state, register_session } from './records'
 import { numberOr } from './values'
 import { roundMoney } from '@/common/money'
 
 /**
- * The cash drawers of the demo business. The main drawer (`drawer_cash`) is
- * branch 1's, and the single store's only one; every other branch of the
- * chain keeps its own (`cash_drawer_balance`), so cash taken or paid out at a
- * branch moves that branch's drawer and no other.
+ * The cash drawers of the demo business and the register sessions that count
+ * them. The main drawer (`drawer_cash`) and its session (`active_session`)
+ * are branch 1's, and the single store's only ones; every other branch of the
+ * chain keeps its own (`cash_drawer_balance`, `register_session`), so cash
+ * taken or paid out at a branch moves that branch's drawer and no other, and
+ * a register opened at one branch is not open at another.
  */
 
 /** What a branch's drawer holds when it was never counted. */
 const UNCOUNTED_DRAWER = 10000
 
 type drawer_state = Pick<demo_state, 'branches' | 'drawer_cash'>
+type register_state = Pick<demo_state, 'branches' | 'drawer_cash' | 'active_session'>
 
 /** The branch whose own drawer holds the branch's cash; none for branch 1 and for ids the business has no branch of. */
 function ownDrawer(state: drawer_state, branchId: unknown): branch | undefined {
@@ -33,4 +36,31 @@ export function moveDrawerCash(state: drawer_state, branchId: unknown, change: n
   const own = ownDrawer(state, branchId)
   if (own) own.cash_drawer_balance = value
   else state.drawer_cash = value
+}
+
+/** Sets the branch's drawer to a counted amount (the float a register opens with). */
+export function setDrawerCash(state: drawer_state, branchId: unknown, amount: number): void {
+  moveDrawerCash(state, branchId, roundMoney(amount - drawerCash(state, branchId), 2))
+}
+
+/** The register session open at the branch; null when none is. */
+export function registerSessionAt(state: register_state, branchId: unknown): register_session | null {
+  const own = ownDrawer(state, branchId)
+  return (own ? own.register_session : state.active_session) ?? null
+}
+
+/** Opens (a session) or closes (null) the branch's register. */
+export function setRegisterSessionAt(state: register_state, branchId: unknown, session: register_session | null): void {
+  const own = ownDrawer(state, branchId)
+  if (own) own.register_session = session
+  else state.active_session = session
+}
+
+/** The branch whose register holds the session of that id; undefined when no branch's does. */
+export function branchOfRegisterSession(state: register_state, sessionId: unknown): number | undefined {
+  if (sessionId === undefined || sessionId === null || sessionId === '') return undefined
+  const id = String(sessionId)
+  if (state.active_session && String(state.active_session.id) === id) return 1
+  const own = state.branches.find((b) => ownDrawer(state, b.id) && b.register_session && String(b.register_session.id) === id)
+  return own ? Number(own.id) : undefined
 }

@@ -139,6 +139,23 @@ describe('the chain\'s cash drawers', () => {
       const id = (await s.request('post', '/expenses', { amount: 700, method: 'Cash', branch_id: 3 })).data.data.id
       await s.request('delete', `/expenses/${id}`)
     }, [0, 0, 0]],
+    // Tarsel Express holds 8,000 and Quennet Outlet 6,500 in a fresh chain.
+    ['the register opened at Tarsel Express with a float of 5,000', (s) => s.request('post', '/cash-register-sessions/open', { opening_float: 5000 }, at(2)), [0, -3000, 0]],
+    ['the register opened for Quennet Outlet by the body\'s branch', (s) => s.request('post', '/cash-register-sessions/open', { opening_float: 6000, branch_id: 3 }, at(1)), [0, 0, -500]],
+    ['a supplier paid in cash by Quennet Outlet', (s) => s.request('post', '/suppliers/1/payments', { amount: 1000, payment_method: 'cash' }, at(3)), [0, 0, -1000]],
+    ['a supplier paid by bank transfer at Quennet Outlet', (s) => s.request('post', '/suppliers/1/payments', { amount: 1000, payment_method: 'bank_transfer' }, at(3)), [0, 0, 0]],
+    ['a cash supplier payment of Tarsel Express reversed from the main store', async (s) => {
+      const id = (await s.request('post', '/suppliers/1/payments', { amount: 1000, payment_method: 'cash' }, at(2))).data.data.id
+      await s.request('post', `/supplier-payments/${id}/reverse`, undefined, at(1))
+    }, [0, 0, 0]],
+    ['a purchase paid in cash at receipt by Tarsel Express', (s) => s.request('post', '/purchases', {
+      supplier_id: 2, po_number: 'PEL-9', total: 1400, paid_amount: 600, payment_method: 'Cash', items: [{ product_id: 11, quantity: 10, unit_cost: 140 }],
+    }, at(2)), [0, -600, 0]],
+    ['a customer paying 500 in cash at Quennet Outlet', (s) => s.request('post', '/customers/1/payments', { amount: 500, payment_method: 'cash' }, at(3)), [0, 0, 500]],
+    ['a cash customer payment of Quennet Outlet reversed from the main store', async (s) => {
+      const id = (await s.request('post', '/customers/1/payments', { amount: 500, payment_method: 'cash' }, at(3))).data.data.id
+      await s.request('post', `/customer-payments/${id}/reverse`, { reason: 'x' }, at(1))
+    }, [0, 0, 0]],
   ])('%s moves only that branch\'s drawer', async (_, act, change) => {
     const s = testSandbox('multi', NOW)
     const before = await cashByBranch(s)
@@ -156,9 +173,41 @@ describe('expenses', () => {
   ])('recorded with %j move the drawer by %i', async (method, change) => {
     const s = testSandbox('single', NOW)
     const cash = await drawer(s)
-    const { data } = await s.request('post', '/expenses', { id: null, description: 'Tea', amount: '700', category: 'Tea', date: '2020-01-01', ...method })
-    expect(data).toMatchObject({ message: 'Expense recorded', data: { amount: 700, category: 'Tea', date: '2026-11-15', branch_id: 1 } })
+    const { data } = await s.request('post', '/expenses', { id: null, description: 'Tea', amount: '700', category: 'Tea', date: '2026-11-12', ...method })
+    expect(data).toMatchObject({ message: 'Expense recorded', data: { amount: 700, category: 'Tea', date: '2026-11-12', branch_id: 1 } })
     expect(await drawer(s)).toBe(cash + change)
+  })
+
+  it.each<[string, Record<string, unknown>, string, string]>([
+    // body's date, the day kept, and the period it is counted in
+    ['a day earlier this month', { date: '2026-11-10' }, '2026-11-10', 'this_month'],
+    ['a day of last month', { date: '2026-10-31' }, '2026-10-31', 'last_month'],
+    ['today', { date: '2026-11-15' }, '2026-11-15', 'today'],
+    ['no date', {}, '2026-11-15', 'today'],
+    ['an empty date', { date: '' }, '2026-11-15', 'today'],
+  ])('recorded for %s keep the form\'s day and are counted in its period', async (_, fields, day, period) => {
+    const s = testSandbox('single', NOW)
+    const { data } = await s.request('post', '/expenses', { description: 'Tea', amount: 120, method: 'Online', ...fields })
+    expect(data.data.date).toBe(day)
+    const listed = async (preset: string) => ((await s.request('get', '/expenses', undefined, { params: { preset } })).data as { id: string }[]).some((e) => e.id === data.data.id)
+    expect(await listed(period)).toBe(true)
+    if (period !== 'today') expect(await listed('today')).toBe(false)
+  })
+
+  it.each([['2026-02-30'], ['15/11/2026'], ['2026-11-5'], ['yesterday'], [20261110]])('refuse the date %j with a clear message and change nothing', async (date) => {
+    const s = testSandbox('single', NOW)
+    const cash = await drawer(s)
+    const count = s.state().expenses.length
+    const reply = await s.settle('post', '/expenses', { description: 'Tea', amount: 120, method: 'Cash', date })
+    const message = `The date "${date}" is not a calendar day: write it as YYYY-MM-DD.`
+    expect(reply).toMatchObject({ status: 422, data: { message, errors: { date: [message] } } })
+    expect([s.state().expenses.length, await drawer(s)]).toEqual([count, cash])
+
+    // An edit with such a date is refused as well, and the expense keeps its day and amount.
+    const id = (await s.request('post', '/expenses', { description: 'Tea', amount: 120, method: 'Cash', date: '2026-11-10' })).data.data.id
+    expect((await s.settle('put', `/expenses/${id}`, { amount: 300, date })).status).toBe(422)
+    expect(s.state().expenses.find((e) => e.id === id)).toMatchObject({ date: '2026-11-10', amount: 120 })
+    expect(await drawer(s)).toBe(cash - 120)
   })
 
   it.each<[string, Record<string, unknown>, string]>([
@@ -216,6 +265,9 @@ describe('expenses', () => {
     expect(await drawer(s)).toBe(cash - 700)
     const edited = await s.request('put', `/expenses/${id}`, { description: 'Generator diesel', amount: 900, date: '2026-11-14', method: 'Cash', reference: 'REC-5', notes: 'Two cans' })
     expect(edited.data.data).toMatchObject({ id, description: 'Generator diesel', amount: 900, date: '2026-11-14', method: 'Cash', reference: 'REC-5', notes: 'Two cans' })
+    // Moved to yesterday, it is counted in yesterday's period.
+    const yesterday = (await s.request('get', '/expenses', undefined, { params: { preset: 'yesterday' } })).data as { id: string }[]
+    expect(yesterday.map((e) => e.id)).toContain(id)
     expect(await drawer(s)).toBe(cash - 900)
     await s.request('put', `/expenses/${id}`, { method: 'Bank' })
     expect(await drawer(s)).toBe(cash)
@@ -271,7 +323,7 @@ describe('the register', () => {
     expect((await s.request('get', '/cash-register-sessions/current')).data).toMatchObject({ has_active_session: true, status: 'open', session: { id: 'demo_session_001' } })
     const opened = await s.request('post', '/cash-register-sessions/open', { opening_float: '5000', notes: 'Morning' })
     expect([opened.status, opened.data.message]).toEqual([201, 'Register opened successfully'])
-    expect(opened.data.session).toEqual({ id: `demo_session_${NOW.getTime()}`, status: 'open', opening_float: 5000, notes: 'Morning', opened_at: NOW.toISOString() })
+    expect(opened.data.session).toEqual({ id: `demo_session_${NOW.getTime()}`, status: 'open', opening_float: 5000, notes: 'Morning', opened_at: NOW.toISOString(), branch_id: 1 })
     expect(await drawer(s)).toBe(5000)
     const closed = await s.request('post', '/cash-register-sessions/close', { closing_cash_counted: 5200 })
     expect(closed.data).toMatchObject({
@@ -280,6 +332,43 @@ describe('the register', () => {
     })
     expect((await s.request('get', '/cash-register-sessions/active')).data).toEqual({ session: null, has_active_session: false, status: 'closed' })
     expect(await drawer(s)).toBe(5000)
+  })
+})
+
+describe('the registers of the chain', () => {
+  const at = (branch: number) => ({ headers: { 'X-Branch-ID': String(branch) } })
+  const current = async (s: TestSandbox, branch: number) => (await s.request('get', '/cash-register-sessions/current', undefined, at(branch))).data
+
+  it('open at one branch only, and close with what that branch\'s drawer holds', async () => {
+    const s = testSandbox('multi', NOW)
+    const opened = (await s.request('post', '/cash-register-sessions/open', { opening_float: 3000 }, at(2))).data.session
+    expect(opened).toMatchObject({ status: 'open', opening_float: 3000, branch_id: 2 })
+    expect([(await current(s, 1)).has_active_session, (await current(s, 2)).session?.id, (await current(s, 3)).has_active_session]).toEqual([false, opened.id, false])
+    // Kept in the stored document: another window finds the register open at that branch.
+    s.runLater()
+    expect((await current(testSandbox('multi', NOW, s.storage), 2)).session?.id).toBe(opened.id)
+    await s.request('post', '/sales', { payment_method: 'Cash', items: [{ product_id: 1, quantity: 1, unit_price: 400 }] }, at(2))
+    await s.request('post', '/sales', { payment_method: 'Cash', items: [{ product_id: 1, quantity: 1, unit_price: 400 }] }, at(1))
+
+    // The close names its session: it closes Tarsel Express's register whatever branch the header names.
+    const closed = (await s.request('post', '/cash-register-sessions/close', { session_id: opened.id, closing_cash_counted: 3450 }, at(1))).data.session
+    expect(closed).toMatchObject({ id: opened.id, status: 'closed', closing_cash_expected: 3400, closing_cash_counted: 3450, discrepancy: 50 })
+    expect((await current(s, 2)).has_active_session).toBe(false)
+  })
+
+  it('answer the cash account with the drawer of the request\'s branch', async () => {
+    const s = testSandbox('multi', NOW)
+    const cash = async (branch: number) => (await s.request('get', '/financial-accounts', undefined, at(branch))).data[0].balance
+    expect([await cash(1), await cash(2), await cash(3)]).toEqual([35000, 8000, 6500])
+  })
+
+  it('close the register of the request\'s branch when the body names no session', async () => {
+    const s = testSandbox('multi', NOW)
+    await s.request('post', '/cash-register-sessions/open', { opening_float: 1000 }, at(1))
+    await s.request('post', '/cash-register-sessions/open', { opening_float: 2000 }, at(3))
+    const closed = (await s.request('post', '/cash-register-sessions/close', { closing_cash_counted: 2000 }, at(3))).data.session
+    expect(closed).toMatchObject({ branch_id: 3, closing_cash_expected: 2000, discrepancy: 0 })
+    expect([(await current(s, 1)).session?.opening_float, (await current(s, 3)).has_active_session]).toEqual([1000, false])
   })
 })
 

@@ -5,12 +5,14 @@ import { DemoRequestError } from './requestError'
 import { applyPaymentToPurchase, purchasesBySupplier, restorePurchasePayment, type supplier_purchases } from './purchaseHandlers'
 import { findStockRow, setRowQuantity } from './branchStock'
 import { setCustomerBalance } from './customerHandlers'
-import { moveDrawerCash } from './drawers'
+import { branchOfRegisterSession, drawerCash, moveDrawerCash, registerSessionAt, setDrawerCash, setRegisterSessionAt } from './drawers'
+import { requestBranchId } from './branchScope'
 import { expenseReference } from './references'
 import { formatLocalDate, localDateText, pad2, utcDateText } from './localTime'
 import { inRange, resolvePeriodRange } from './periods'
 import { firstGiven, isGiven, nonZeroOr, numberOr, sameId, textOr } from './values'
 import { roundMoney } from '@/common/money'
+import { isDayText } from '@/common/localDay'
 import type { financial_account as financial_account_wire } from '@/retail/registerRecords'
 import type { holding } from '@/session/keptRecord'
 
@@ -52,18 +54,6 @@ export function getSales(ctx: SandboxContext, query: list_query): sale[] {
   return filterByQuery(ctx.state.sales, query, ctx.now)
 }
 
-function primaryBranch(branches: readonly branch[]): branch | undefined {
-  return branches.find((b) => b.is_primary === true) ?? branches[0]
-}
-
-/** The sale's branch: the body's, else the request's active branch when the business has it, else the primary branch. */
-function saleBranchId(ctx: SandboxContext, bodyBranch: unknown): number {
-  if (isGiven(bodyBranch) && bodyBranch !== '') return numberOr(bodyBranch, 1)
-  const branches = ctx.state.branches
-  if (ctx.branchId !== null && branches.some((b) => Number(b.id) === ctx.branchId)) return ctx.branchId
-  return Number(primaryBranch(branches)?.id ?? 1)
-}
-
 interface tender_leg {
   payment_method?: unknown
   amount?: unknown
@@ -72,7 +62,7 @@ interface tender_leg {
 export function recordSale(ctx: SandboxContext, body: unknown): sale {
   const f = bodyFields(body)
   const state = ctx.state
-  const branchId = saleBranchId(ctx, f.branch_id)
+  const branchId = requestBranchId(ctx, f.branch_id)
   const items: sale_item[] = []
   let dropped = false
   let subtotal = 0
@@ -219,9 +209,29 @@ function expenseBranchId(ctx: SandboxContext, f: Record<string, unknown>): numbe
   return named ? Number(named.id) : 1
 }
 
+/**
+ * The calendar day a body gives an expense: its `date` when it names one,
+ * null when it gives none. A date that names no calendar day is refused, as
+ * a server refuses it, before anything is changed.
+ */
+function expenseDay(f: Record<string, unknown>): string | null {
+  if (!isGiven(f.date) || f.date === '') return null
+  if (isDayText(f.date)) return f.date
+  const message = `The date "${String(f.date)}" is not a calendar day: write it as YYYY-MM-DD.`
+  throw new DemoRequestError(422, message, undefined, { date: [message] })
+}
+
+/** A moment on the given calendar day at the time of day of `clock`: what an expense of that day is counted in. */
+function momentOnDay(day: string, clock: Date): string {
+  const [year, month, date] = day.split('-').map(Number)
+  return new Date(year, month - 1, date, clock.getHours(), clock.getMinutes(), clock.getSeconds(), clock.getMilliseconds()).toISOString()
+}
+
 export function recordExpense(ctx: SandboxContext, body: unknown): expense {
   const f = bodyFields(body)
   const state = ctx.state
+  // The form's day, else today; the periods of the dashboard and the reports count it on that day.
+  const date = expenseDay(f) ?? localDateText(ctx.now)
   const amount = numberOr(f.amount, 0)
   // The expense form sends `method` ("Cash"); other callers send `payment_method`.
   const method = firstGiven(f.payment_method, f.method)
@@ -233,9 +243,9 @@ export function recordExpense(ctx: SandboxContext, body: unknown): expense {
     amount,
     category: textOr(f.category, 'General Expense'),
     description: textOr(f.description, ''),
-    date: localDateText(ctx.now),
+    date,
     payment_method: textOr(method, 'cash'),
-    created_at: ctx.now.toISOString(),
+    created_at: momentOnDay(date, ctx.now),
   }
   // What the form showed or the user typed is the expense's reference; the notes stay with it.
   const reference = textOr(f.reference, '').trim()
@@ -289,6 +299,7 @@ export function updateExpense(ctx: SandboxContext, id: string, body: unknown): e
     const errors = { amount: ['The amount must be greater than 0.'] }
     throw new DemoRequestError(422, errors.amount[0], undefined, errors)
   }
+  const day = expenseDay(f)
   // Records of the history are frozen: the edited expense is a copy that takes the stored one's place.
   const record: expense = { ...stored }
   ctx.state.expenses[ctx.state.expenses.indexOf(stored)] = record
@@ -296,7 +307,12 @@ export function updateExpense(ctx: SandboxContext, id: string, body: unknown): e
   if (f.description !== undefined) record.description = textOr(f.description, '')
   if (f.amount !== undefined) record.amount = numberOr(f.amount, 0)
   if (f.category !== undefined) record.category = textOr(f.category, record.category)
-  if (typeof f.date === 'string' && /^\d{4}-\d{2}-\d{2}$/.test(f.date)) record.date = f.date
+  if (day !== null && day !== record.date) {
+    // Moved to another day: counted in that day's period, at the time of day it was recorded.
+    record.date = day
+    const recorded = new Date(record.created_at)
+    record.created_at = momentOnDay(day, Number.isNaN(recorded.getTime()) ? ctx.now : recorded)
+  }
   const method = firstGiven(f.payment_method, f.method)
   if (method !== undefined) record.payment_method = String(method)
   if (f.branch_id !== undefined || f.branch !== undefined) record.branch_id = expenseBranchId(ctx, f)
@@ -317,37 +333,47 @@ export function deleteExpense(ctx: SandboxContext, id: string): void {
   ctx.save()
 }
 
+/** The accounts money is paid from; the cash account is the drawer of the request's branch, the one its cash moves. */
 export function getFinancialAccounts(ctx: SandboxContext): financial_account[] {
   return [
-    { id: 1, name: 'Main Cash Drawer', type: 'cash', balance: numberOr(ctx.state.drawer_cash, 0), is_default: true },
+    { id: 1, name: 'Main Cash Drawer', type: 'cash', balance: drawerCash(ctx.state, requestBranchId(ctx)), is_default: true },
     { id: 2, name: 'Sorvani Bank Retail Acc', type: 'bank', balance: 145000, is_default: false },
   ]
 }
 
-export function getCurrentSession(ctx: SandboxContext): register_session | null {
-  return ctx.state.active_session ?? null
+/** The register session open at the request's branch (the query's `branch_id`, else its active branch). */
+export function getCurrentSession(ctx: SandboxContext, branchQuery?: unknown): register_session | null {
+  return registerSessionAt(ctx.state, requestBranchId(ctx, branchQuery))
 }
 
-export function openRegisterSession(ctx: SandboxContext, openingFloat: unknown, notes: unknown): register_session {
+/** Opens the register of the request's branch: its drawer is counted at the float. */
+export function openRegisterSession(ctx: SandboxContext, openingFloat: unknown, notes: unknown, bodyBranch?: unknown): register_session {
   const float = numberOr(openingFloat, 0)
+  const branchId = requestBranchId(ctx, bodyBranch)
   const session: register_session = {
     id: `demo_session_${ctx.now.getTime()}`,
     status: 'open',
     opening_float: float,
     notes: textOr(notes, ''),
     opened_at: ctx.now.toISOString(),
+    branch_id: branchId,
   }
-  ctx.state.drawer_cash = float
-  ctx.state.active_session = session
+  setDrawerCash(ctx.state, branchId, float)
+  setRegisterSessionAt(ctx.state, branchId, session)
   ctx.save()
   return session
 }
 
-export function closeRegisterSession(ctx: SandboxContext, countedCash: unknown, notes: unknown): register_session {
-  const expected = numberOr(ctx.state.drawer_cash, 0)
+/**
+ * Closes the register whose session the body names, else the request's
+ * branch's; the cash expected is what that branch's drawer holds.
+ */
+export function closeRegisterSession(ctx: SandboxContext, countedCash: unknown, notes: unknown, sessionId?: unknown): register_session {
+  const branchId = branchOfRegisterSession(ctx.state, sessionId) ?? requestBranchId(ctx)
+  const expected = drawerCash(ctx.state, branchId)
   const counted = numberOr(countedCash, 0)
   const closed = {
-    ...(ctx.state.active_session ?? {}),
+    ...(registerSessionAt(ctx.state, branchId) ?? {}),
     status: 'closed',
     closing_cash_expected: expected,
     closing_cash_counted: counted,
@@ -355,7 +381,7 @@ export function closeRegisterSession(ctx: SandboxContext, countedCash: unknown, 
     closed_at: ctx.now.toISOString(),
     notes: textOr(notes, ''),
   } as register_session
-  ctx.state.active_session = null
+  setRegisterSessionAt(ctx.state, branchId, null)
   ctx.save()
   return closed
 }
@@ -453,18 +479,22 @@ export function recordSupplierPayment(
   amountValue: unknown,
   method: unknown,
   purchaseId: unknown = null,
+  bodyBranch?: unknown,
 ): supplier_payment {
   const state = ctx.state
   const amount = numberOr(amountValue, 0)
   const paymentMethod = textOr(method, 'cash')
+  const branchId = requestBranchId(ctx, bodyBranch)
   const payee = state.suppliers.find((s) => sameId(s.id, numberOr(supplierId, NaN)))
   const owedBefore = payee ? numberOr(payee.current_balance, 0) : 0
   if (payee) payee.current_balance = roundMoney(Math.max(0, owedBefore - amount), 2)
-  if (paymentMethod === 'cash') state.drawer_cash = roundMoney(numberOr(state.drawer_cash, 0) - amount, 2)
+  // Paid out of the drawer of the branch that pays.
+  if (paymentMethod === 'cash') moveDrawerCash(state, branchId, -amount)
   const paysPurchase = isGiven(purchaseId) && purchaseId !== ''
   const appliedToPurchase = paysPurchase ? applyPaymentToPurchase(ctx, purchaseId, supplierId, amount) : 0
   const payment: supplier_payment = {
     id: stampId(ctx.now, state.supplier_payments.map((p) => p.id), (ms) => `demo_supp_pay_${ms}`),
+    branch_id: branchId,
     supplier_id: numberOr(supplierId, 0),
     supplier_name: payee ? payee.name : 'Supplier',
     amount,
@@ -494,7 +524,8 @@ export function reverseSupplierPayment(ctx: SandboxContext, paymentId: string): 
   const amount = numberOr(payment.amount, 0)
   const payee = state.suppliers.find((s) => sameId(s.id, payment.supplier_id))
   if (payee) payee.current_balance = roundMoney(numberOr(payee.current_balance, 0) + numberOr(payment.applied_to_balance, amount), 2)
-  if (payment.payment_method === 'cash') state.drawer_cash = roundMoney(numberOr(state.drawer_cash, 0) + amount, 2)
+  // Back into the drawer it was paid from (the main drawer for payments of the generated history).
+  if (payment.payment_method === 'cash') moveDrawerCash(state, payment.branch_id, amount)
   restorePurchasePayment(ctx, payment.purchase_id, numberOr(payment.applied_to_purchase, 0))
   // Records of the generated history are shared and frozen: the reversed one is a copy.
   const reversed: supplier_payment = { ...payment, status: 'reversed' }

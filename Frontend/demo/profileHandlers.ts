@@ -1,9 +1,9 @@
-import { USER_KEY } from '@/session/localKeys'
 import { bodyFields, layOver, type SandboxContext } from './sandboxContext'
 
 /**
- * The signed-in demo user's profile, kept where the session keeps it
- * (`qivo_user`). Password changes check and store nothing.
+ * The demo user's profile, kept in the demo's own document (never in the
+ * session's `qivo_user`, which a real session owns), so that it ends with the
+ * demo. Password changes check and store nothing.
  */
 
 const DEMO_ADMINISTRATOR = {
@@ -16,22 +16,15 @@ const DEMO_ADMINISTRATOR = {
   created_at: '2024-01-01T00:00:00Z',
 }
 
-function storedUser(storage: Storage): Record<string, unknown> | null {
-  try {
-    const user = JSON.parse(storage.getItem(USER_KEY) ?? 'null') as unknown
-    return user && typeof user === 'object' && !Array.isArray(user) ? (user as Record<string, unknown>) : null
-  } catch {
-    return null
-  }
+export function readProfile(ctx: SandboxContext): Record<string, unknown> {
+  return ctx.state.profile ?? { ...DEMO_ADMINISTRATOR }
 }
 
-export function readProfile(storage: Storage): Record<string, unknown> {
-  return storedUser(storage) ?? { ...DEMO_ADMINISTRATOR }
-}
-
-export function updateProfile(storage: Storage, body: unknown): Record<string, unknown> {
-  const profile = layOver(storedUser(storage) ?? {}, bodyFields(body))
-  storage.setItem(USER_KEY, JSON.stringify(profile))
+/** The sent fields laid over the profile saved before (over nothing the first time). */
+export function updateProfile(ctx: SandboxContext, body: unknown): Record<string, unknown> {
+  const profile = layOver({ ...(ctx.state.profile ?? {}) }, bodyFields(body))
+  ctx.state.profile = profile
+  ctx.save()
   return profile
 }
 

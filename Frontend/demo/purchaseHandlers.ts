@@ -1,7 +1,9 @@
-import type { branch, demo_purchase, demo_purchase_item } from './records'
+import type { demo_purchase, demo_purchase_item } from './records'
 import type { SandboxContext } from './sandboxContext'
 import { addFirst, bodyFields, stampId } from './sandboxContext'
 import { findStockRow, setRowQuantity } from './branchStock'
+import { requestBranchId } from './branchScope'
+import { moveDrawerCash } from './drawers'
 import { localDateText } from './localTime'
 import { DemoRequestError } from './requestError'
 import { firstGiven, isGiven, numberOr, sameId, textOr } from './values'
@@ -25,10 +27,6 @@ function queryOf(path: string, params: Record<string, unknown>): Record<string, 
   const at = path.indexOf('?')
   const fromPath = at < 0 ? {} : Object.fromEntries(new URLSearchParams(path.slice(at + 1)))
   return { ...fromPath, ...params }
-}
-
-function primaryBranch(branches: readonly branch[]): branch | undefined {
-  return branches.find((b) => b.is_primary === true) ?? branches[0]
 }
 
 /** This supplier's last price for the product, and how it moved from the one before. */
@@ -119,10 +117,7 @@ export function recordPurchase(ctx: SandboxContext, body: unknown): demo_purchas
   if (Object.keys(errors).length > 0 || !supplier) throw invalid(errors)
 
   // Goods received: into the business's stock, and in the multi-branch demo into the branch of the request.
-  const branchId =
-    ctx.mode === 'multi' && ctx.branchId !== null && state.branches.some((b) => Number(b.id) === ctx.branchId)
-      ? ctx.branchId
-      : Number(primaryBranch(state.branches)?.id ?? 1)
+  const branchId = requestBranchId(ctx)
   for (const item of items) {
     const product = state.products.find((p) => sameId(p.id, item.product_id))!
     product.stock = roundMoney(numberOr(product.stock, 0) + item.quantity, 3)
@@ -134,7 +129,8 @@ export function recordPurchase(ctx: SandboxContext, body: unknown): demo_purchas
   const due = roundMoney(total - paid, 2)
   supplier.current_balance = roundMoney(numberOr(supplier.current_balance, 0) + due, 2)
   const method = isGiven(f.payment_method) ? String(f.payment_method) : null
-  if (paid > 0 && (method ?? 'cash').toLowerCase() === 'cash') state.drawer_cash = roundMoney(numberOr(state.drawer_cash, 0) - paid, 2)
+  // Paid at receipt out of the receiving branch's drawer.
+  if (paid > 0 && (method ?? 'cash').toLowerCase() === 'cash') moveDrawerCash(state, branchId, -paid)
 
   const date = textOr(firstGiven(f.date, f.purchase_date), localDateText(ctx.now))
   const record: demo_purchase = {

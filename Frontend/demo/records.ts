@@ -182,10 +182,14 @@ export interface customer_payment
   extends holding<customer_payment_wire, 'customer_id' | 'customer_name' | 'payment_method' | 'date' | 'created_at' | 'notes'> {
   id: string
   reversal_reason?: string
+  /** the branch whose drawer took it; none on payments of the generated history (the main drawer's) */
+  branch_id?: number
 }
 
 export interface supplier_payment extends supplier_payment_wire {
   id: string
+  /** the branch whose drawer paid it; none on payments of the generated history (the main drawer's) */
+  branch_id?: number
   supplier_id: record_id
   supplier_name: string
   amount: number
@@ -207,6 +211,8 @@ export interface branch extends open_record, branch_wire {
   is_primary: boolean
   address?: string
   cash_drawer_balance?: number
+  /** the register open at this branch (every branch but 1; branch 1's is the document's `active_session`) */
+  register_session?: register_session | null
   status?: string
 }
 
@@ -296,5 +302,7 @@ export interface demo_state {
   notifications: notification[]
   /** the business settings once the receipt template was saved; the fixed demo settings until then */
   settings?: Record<string, unknown>
+  /** the demo user's profile once it was saved; the demo administrator until then */
+  profile?: Record<string, unknown>
   created_at: string
 }

@@ -54,7 +54,7 @@ function revivedBody(body: unknown): unknown {
 }
 
 /** Applies a journaled request to the document again, as it was applied when it was made. */
-export function replayRequest(doc: demo_state, mode: DemoMode, entry: journal_entry, storage: Storage): void {
+export function replayRequest(doc: demo_state, mode: DemoMode, entry: journal_entry): void {
   const ctx: SandboxContext = { state: doc, mode, now: new Date(entry.t), branchId: entry.br, save: () => {} }
-  routeDemoRequest({ path: entry.p, method: entry.m, body: revivedBody(entry.b), params: entry.q, ctx: () => ctx, storage: () => storage })
+  routeDemoRequest({ path: entry.p, method: entry.m, body: revivedBody(entry.b), params: entry.q, ctx: () => ctx })
 }

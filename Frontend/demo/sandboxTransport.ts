@@ -101,7 +101,6 @@ export function createSandboxTransport(
           }
           return context
         },
-        storage: () => backend.storageArea(),
         header: (name) => headerValue(config.headers, name),
       })
       if (changed && context) {

@@ -11,7 +11,7 @@ import { routeTo } from './support/layoutPage'
  * In the single-store demo with no server: a khata sale to a customer raises
  * what the customer has bought, and the customer list, the account, the
  * statement sent on WhatsApp, the profile and the customers report all say
- * the same figure.
+ * the same figure; the list's last transaction is the sale's day.
  */
 
 const suite = browserSuite()
@@ -29,6 +29,9 @@ describe('a khata sale to a customer in the demo', () => {
     await openCustomers(page)
     const before = await listedPurchases(page)
 
+    // The day as the web view writes a date, before and after the sale (a sale at midnight may fall on either).
+    const localDay = () => page.evaluate(() => new Date().toLocaleDateString())
+    const dayBefore = await localDay()
     await page.getByRole('link', { name: 'Sales & POS' }).first().click()
     const total = await sellRice(page, 'Khata', async () => {
       await page.locator('#customer-type-select').selectOption('regular')
@@ -40,6 +43,8 @@ describe('a khata sale to a customer in the demo', () => {
     await openCustomers(page)
     const bought = before + total
     await expect.poll(() => listedPurchases(page)).toBe(bought)
+    const lastTransaction = await page.locator('.customer-row', { hasText: 'Imran Siddiqui' }).locator('.when').textContent()
+    expect([dayBefore, await localDay()]).toContain(lastTransaction)
 
     await page.locator('.customer-row', { hasText: 'Imran Siddiqui' }).click()
     await page.locator('.ledger-table tbody tr', { hasText: 'Opening Balance' }).waitFor()

@@ -9,7 +9,7 @@ import { fileURLToPath } from 'node:url'
 import { buildPage } from './support/pageBuild'
 import { startFakeServer, type FakeServer } from './fake-server/server'
 import type { sandbox_state_probe } from './pages/sandbox-state/main'
-import { localDayText } from '../common/localDay'
+import { addDays, localDayText } from '../common/localDay'
 import { ledgerCut } from './support/ledgerLayout'
 
 // The expense page in both demos started from the welcome screen, with every
@@ -55,7 +55,7 @@ async function sandboxState(page: Page, mode: 'single' | 'multi'): Promise<sandb
 
 const drawerCash = async (page: Page, mode: 'single' | 'multi') => (await sandboxState(page, mode)).drawer_cash
 
-async function record(page: Page, fields: { description: string; amount: string; category: string; method: string; branch?: string }): Promise<void> {
+async function record(page: Page, fields: { description: string; amount: string; category: string; method: string; branch?: string; date?: string }): Promise<void> {
   await page.getByRole('button', { name: 'Record Expense' }).click()
   const dialog = page.locator('#expense-form-dialog')
   await dialog.getByLabel('Expense Description').fill(fields.description)
@@ -63,6 +63,7 @@ async function record(page: Page, fields: { description: string; amount: string;
   await dialog.getByLabel('Category').selectOption(fields.category)
   await dialog.getByLabel('Payment Method').selectOption(fields.method)
   if (fields.branch) await dialog.getByLabel('Branch Allocation').selectOption(fields.branch)
+  if (fields.date) await dialog.getByLabel('Expense Date').fill(fields.date)
   await page.getByTestId('expense-save').click()
   await page.locator('.flash-banner', { hasText: 'Expense recorded successfully!' }).waitFor()
 }
@@ -88,6 +89,15 @@ describe('expenses in the demo', () => {
     await page.locator('.flash-banner', { hasText: 'Expense updated successfully!' }).waitFor()
     await row(page, 'Generator diesel').filter({ hasText: 'PKR 3,000' }).waitFor()
     await expect.poll(() => drawerCash(page, 'single')).toBe(before - 3000)
+  }, 120_000)
+
+  it('single store: an expense keeps the day the form gives it', async () => {
+    const page = await suite.freshPage()
+    await startDemo(page, 'Single-Store')
+    const day = addDays(localDayText(), -3)
+    await record(page, { description: 'Signboard paint', amount: '650', category: 'Shop Maintenance', method: 'Online', date: day })
+    await row(page, 'Signboard paint').filter({ hasText: day }).waitFor()
+    expect((await sandboxState(page, 'single')).expenses[0]).toMatchObject({ description: 'Signboard paint', date: day })
   }, 120_000)
 
   it('single store: a deleted cash expense gives its cash back; the export holds the whole ledger', async () => {

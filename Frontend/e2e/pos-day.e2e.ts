@@ -306,4 +306,20 @@ describe('offline and the manager', () => {
     await eventually(() => figures.innerText()).toMatch(/Starting Float:\s*Rs\. 2,000\.00\s*System Expected Cash:\s*Rs\. 2,066\.00/)
     await shot(page, 'day-close-manager')
   })
+
+  it.each([
+    // opening float and expected cash as the server sends them, and as the drawer's figures read
+    ['a float that is no number and an expected cash a hair below zero', 'n/a', -0.0001, '–', 'Rs. 0.00'],
+    ['an endless float and an expected cash of minus zero', 'Infinity', '-0', '–', 'Rs. 0.00'],
+  ])('shows the branch manager %s as not available and as zero', async (_case, float, expected, floatText, expectedText) => {
+    const manager = seedUsers().find((u) => u.role === 'Branch Manager')!
+    suite.server.override('GET', '/cash-register-sessions/current', () => ({
+      body: { session: { id: 7, status: 'open', opening_float: float, closing_cash_expected: expected, opened_at: '2026-03-02T04:00:00Z' }, has_active_session: true, status: 'open' },
+    }))
+    const { page } = await openCounter(manager)
+    await page.locator('#btn-day-close').click()
+    const figures = page.locator('#day-close-dialog dl')
+    await eventually(() => figures.innerText()).toMatch(new RegExp(`Starting Float:\\s*${floatText}\\s*System Expected Cash:\\s*${expectedText.replace('.', '\\.')}`))
+    expect(await figures.innerText()).not.toMatch(/NaN|∞|-0/)
+  })
 })

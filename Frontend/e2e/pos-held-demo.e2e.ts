@@ -9,7 +9,9 @@ import { seedDb } from './fake-server/seed'
  * Held carts stay with the business that held them: a cashier of business 1
  * (the number a demo once borrowed) parks a cart, logs out and starts the
  * demo, which shows none of it and parks its own; back in the business, only
- * the business's cart is there.
+ * the business's cart is there. The demo caches its catalogue in a database
+ * of its own, and leaves nothing of itself on the device once it is exited,
+ * the business's database and keys untouched.
  */
 
 const suite = browserSuite((server) => Object.assign(server.db, seedDb()))
@@ -35,6 +37,33 @@ async function holdCart(page: Page, note: string, held: number): Promise<void> {
   await page.getByRole('button', { name: `Held (${held})` }).waitFor()
 }
 
+/** The names of the page's local databases. */
+async function databases(page: Page): Promise<string[]> {
+  return page.evaluate(async () => (await indexedDB.databases()).map((d) => d.name ?? '').sort())
+}
+
+/** The product ids cached in a local database that exists. */
+function cachedProductIds(page: Page, name: string): Promise<unknown[]> {
+  return page.evaluate(
+    (database) =>
+      new Promise<unknown[]>((resolve, reject) => {
+        const request = indexedDB.open(database)
+        request.onerror = () => reject(request.error)
+        request.onsuccess = () => {
+          const keys = request.result.transaction('products').objectStore('products').getAllKeys()
+          keys.onerror = () => reject(keys.error)
+          keys.onsuccess = () => {
+            request.result.close()
+            resolve(keys.result)
+          }
+        }
+      }),
+    name,
+  )
+}
+
+const storedKeys = (page: Page) => page.evaluate(() => Object.keys(localStorage).sort())
+
 async function heldNotes(page: Page, held: number): Promise<string[]> {
   await page.getByRole('button', { name: `Held (${held})` }).click()
   const list = page.locator('#held-carts-dialog')
@@ -57,6 +86,7 @@ describe('held carts of a business and of the demo', () => {
     await search.press('Enter')
     await page.getByTestId('cart-lines').waitFor()
     await holdCart(page, 'Ayesha comes back at 5', 1)
+    await expect.poll(() => cachedProductIds(page, 'QIVO_Store_Biz_1')).toEqual([901])
 
     await page.getByTitle('User Account Menu').click()
     await page.getByRole('button', { name: 'Log Out' }).click()
@@ -70,9 +100,20 @@ describe('held carts of a business and of the demo', () => {
     await page.getByTestId('cart-lines').waitFor()
     await holdCart(page, 'A demo customer', 1)
     expect(await heldNotes(page, 1)).toEqual([expect.stringContaining('A demo customer')])
+    // The demo's catalogue is cached in its own database, neither in the business's nor in "default".
+    await expect.poll(async () => (await databases(page)).includes('QIVO_Store_Biz_demo_single')).toBe(true)
+    expect((await cachedProductIds(page, 'QIVO_Store_Biz_demo_single')).length).toBeGreaterThan(30)
+    expect(await databases(page)).not.toContain('QIVO_Store_Biz_default')
+    expect(await cachedProductIds(page, 'QIVO_Store_Biz_1')).toEqual([901])
+    expect((await storedKeys(page)).filter((key) => /demo/i.test(key))).not.toEqual([])
 
     await page.getByRole('button', { name: 'Exit Demo' }).click()
     await page.waitForURL((url) => url.pathname === '/welcome')
+    // Nothing of the demo is left: no key and no database; the business's are as they were.
+    await expect.poll(() => databases(page)).toEqual(['QIVO_Store_Biz_1'])
+    expect((await storedKeys(page)).filter((key) => /demo/i.test(key))).toEqual([])
+    expect(await storedKeys(page)).toContain('qivo_held_carts_1_1')
+    expect(await cachedProductIds(page, 'QIVO_Store_Biz_1')).toEqual([901])
     await openSignedIn(page, suite.server, CASHIER_ID, '/POS')
     await page.getByTestId('pos-screen').waitFor()
     expect(await heldNotes(page, 1)).toEqual(['Walk-in Customer Ayesha comes back at 5'])

@@ -1,6 +1,5 @@
 import { createRouter, createWebHistory, type RouteRecordRaw, type Router, type RouterHistory } from 'vue-router'
-import { DEMO_FLAG_KEY } from '@/session/demoMode'
-import { removeKeys } from '@/session/localKeys'
+import { endDemo } from '@/session/demoEnd'
 import { takeDemoReloadMark } from './demoReload'
 import { decideNavigation, readStoredSession } from './navigationGuard'
 import { routes as routeTable } from './routes'
@@ -12,7 +11,7 @@ export function installNavigationGuard(router: Router): void {
     const stored = { ...readStoredSession(), resumingDemo: firstNavigation && takeDemoReloadMark() }
     const decision = decideNavigation(to, from, stored)
     if (decision.proceed) return true
-    if (decision.endDemo) removeKeys(DEMO_FLAG_KEY)
+    if (decision.endDemo) endDemo()
     return decision.to
   })
 }

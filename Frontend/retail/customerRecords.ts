@@ -25,6 +25,8 @@ export interface customer {
   total_paid?: number
   is_active?: number | boolean
   created_at?: string
+  /** the moment of the customer's latest sale or payment, when the server tells it */
+  last_transaction_at?: string
   [field: string]: unknown
 }
 

@@ -1,13 +1,14 @@
 import { amountOf } from '@/common/money'
 import { plainCopy } from '@/common/plainCopy'
-import { demoType } from '@/session/demoMode'
+import { demoTenant, demoType } from '@/session/demoMode'
+import { HELD_CARTS_PREFIX } from '@/session/localKeys'
 import { decimalPlaces } from './quantity'
 import { getTenantContext, readStoredUser } from './tenant'
 import type { cart_item, held_cart } from './types'
 
 /** Carts parked in local storage, one JSON list (newest first) per business and branch. */
 
-export const HELD_CARTS_PREFIX = 'qivo_held_carts_'
+export { HELD_CARTS_PREFIX }
 
 /**
  * A demo has no business id: its carts are its own ("demo_single",
@@ -18,7 +19,7 @@ export const HELD_CARTS_PREFIX = 'qivo_held_carts_'
 export function heldCartsKey(): string {
   const { businessId, branchId } = getTenantContext()
   const demo = demoType()
-  const owner = demo ? `demo_${demo}` : String(businessId ?? 1)
+  const owner = demo ? demoTenant(demo) : String(businessId ?? 1)
   return `${HELD_CARTS_PREFIX}${owner}_${branchId}`
 }
 

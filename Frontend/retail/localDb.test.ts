@@ -5,6 +5,7 @@ import {
   STORE_LAYOUT,
   bulkPutStoreItems,
   closeTenantDatabase,
+  discardTenantDatabases,
   executeAtomicOfflineSaleCommit,
   getActiveBusinessId,
   getDatabaseName,
@@ -68,6 +69,39 @@ describe('database per business', () => {
     expect(getDatabaseName('')).toBe('QIVO_Store_Biz_7')
     closeTenantDatabase()
     expect(getActiveBusinessId()).toBe('12')
+  })
+
+  it('gives a demo its own database, even over a business opened before it, and never after it ends', async () => {
+    await openTenantDatabase(4)
+    await putStoreItem('products', cachedProduct(1, 5))
+    for (const [flag, name] of [['single', 'QIVO_Store_Biz_demo_single'], ['multi', 'QIVO_Store_Biz_demo_multi']]) {
+      localStorage.setItem('qivo_demo_mode', flag)
+      expect(getDatabaseName()).toBe(name)
+      await bulkPutStoreItems('products', [cachedProduct(71, 30), cachedProduct(72, 40)])
+      expect((await openLocalDb()).name).toBe(name)
+    }
+    localStorage.removeItem('qivo_demo_mode')
+    // Over: the stored business's database, not the demo's it left open, nor "default".
+    expect(getDatabaseName()).toBe('QIVO_Store_Biz_4')
+    expect((await getStoreItems('products')).map((p) => p.id)).toEqual([1])
+    localStorage.removeItem('qivo_business_id')
+    closeTenantDatabase()
+    expect((await getStoreItems('products')).map((p) => p.id)).toEqual([])
+  })
+
+  it('deletes a demo\'s database when told, closing it when it is open, and leaves a business\'s open and whole', async () => {
+    localStorage.setItem('qivo_demo_mode', 'single')
+    await bulkPutStoreItems('products', [cachedProduct(71, 30)])
+    localStorage.removeItem('qivo_demo_mode')
+    await discardTenantDatabases(['demo_single', 'demo_multi'])
+    const names = async () => (await indexedDB.databases()).map((d) => d.name).sort()
+    expect(await names()).toEqual([])
+
+    const business = await openTenantDatabase(4)
+    await putStoreItem('products', cachedProduct(1, 5))
+    await discardTenantDatabases(['demo_single', 'demo_multi'])
+    expect(await openLocalDb()).toBe(business)
+    expect([await names(), (await getStoreItems('products')).length]).toEqual([['QIVO_Store_Biz_4'], 1])
   })
 
   it('creates the nine stores with their key paths and indexes at native version 1', async () => {

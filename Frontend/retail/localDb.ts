@@ -1,20 +1,25 @@
-import { openDB, type DBSchema, type IDBPDatabase, type IDBPObjectStore, type IDBPTransaction, type StoreNames, type StoreValue } from 'idb'
+import { deleteDB, openDB, type DBSchema, type IDBPDatabase, type IDBPObjectStore, type IDBPTransaction, type StoreNames, type StoreValue } from 'idb'
 import { plainCopy } from '@/common/plainCopy'
 import { add, decimal } from '@/common/decimal'
 import { amountOf, moneyText } from '@/common/money'
 import { formatMilli, parseMilli } from './quantity'
 import { setTenantDatabaseDriver } from '@/session/tenantDatabase'
+import { demoTenant, demoType, isDemoTenant } from '@/session/demoMode'
+import { BUSINESS_STORE_PREFIX } from '@/session/localKeys'
 import { getTenantContext } from './tenant'
 import type { offline_sale, outbox_entry, product } from './types'
 
 /**
  * The business's local database: catalogue cache, offline sales and the
  * outbox, one IndexedDB database per business. One connection is open at a
- * time, always for the active tenant.
+ * time, always for the active tenant. A demo has a database of its own
+ * ("QIVO_Store_Biz_demo_single"), deleted when the demo ends, so that its
+ * catalogue never lands in a real business's database nor in the one a
+ * session without a business id opens.
  */
 
 const LOG = '[QIVO LocalDB]'
-export const DATABASE_PREFIX = 'QIVO_Store_Biz_'
+export const DATABASE_PREFIX = BUSINESS_STORE_PREFIX
 export const DEFAULT_TENANT = 'default'
 
 type row = Record<string, unknown>
@@ -63,9 +68,14 @@ function tenantOf(businessId: business_id): string {
   return businessId === null || businessId === undefined || businessId === '' ? getActiveBusinessId() : String(businessId)
 }
 
-/** The active tenant, else the tenant context's business, else "default". */
+/**
+ * While a demo runs, the demo's own; else the active tenant (never a demo's
+ * once the demo is over), else the tenant context's business, else "default".
+ */
 export function getActiveBusinessId(): string {
-  if (activeTenant !== null) return activeTenant
+  const demo = demoType()
+  if (demo) return demoTenant(demo)
+  if (activeTenant !== null && !isDemoTenant(activeTenant)) return activeTenant
   const { businessId } = getTenantContext()
   return businessId === null ? DEFAULT_TENANT : String(businessId)
 }
@@ -507,4 +517,14 @@ function commitFailure(transactionError: DOMException | null, caught: unknown): 
 }
 
 // The session opens and closes the tenant's database through this driver.
-setTenantDatabaseDriver({ open: (businessId) => openTenantDatabase(businessId), close: closeTenantDatabase })
+/** Deletes the tenants' databases; the open connection is closed first when it is one of them. */
+export async function discardTenantDatabases(tenants: readonly string[]): Promise<void> {
+  if (activeTenant !== null && tenants.includes(activeTenant)) closeTenantDatabase()
+  await Promise.all(
+    tenants.map((tenant) =>
+      deleteDB(DATABASE_PREFIX + tenant, { blocked: () => console.warn(`${LOG} Waiting for another window to close ${DATABASE_PREFIX + tenant}.`) }),
+    ),
+  )
+}
+
+setTenantDatabaseDriver({ open: (businessId) => openTenantDatabase(businessId), close: closeTenantDatabase, discard: discardTenantDatabases })

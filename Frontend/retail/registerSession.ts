@@ -1,6 +1,6 @@
 import { computed, ref } from 'vue'
 import { logFailure } from '@/session/failureLog'
-import { removeKeys, writeKey } from '@/session/localKeys'
+import { ACTIVE_SESSION_KEY, removeKeys, writeKey } from '@/session/localKeys'
 import { captureSession } from '@/session/sessionGeneration'
 import { hasPendingCashOutbox } from './pendingCash'
 import type { close_register_body, open_register_body, register_session } from './registerRecords'
@@ -14,7 +14,7 @@ import * as service from './registerService'
  * dialogs what the server holds when a reply was lost.
  */
 
-export const ACTIVE_SESSION_KEY = 'qivo_active_session_id'
+export { ACTIVE_SESSION_KEY }
 export const QUEUED_CASH_REFUSAL =
   'Cannot close cash drawer while un-synced cash transactions remain in the local device queue. Please connect to the internet and sync pending sales first.'
 

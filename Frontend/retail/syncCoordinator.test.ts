@@ -425,8 +425,10 @@ describe('connection and timers', () => {
     await coordinator.manualRetry()
     setSandboxTransport(null)
     expect(sandbox).not.toHaveBeenCalled()
-    expect((await outboxByKey()).get('key-0001')!.status).toBe('PENDING')
+    // The demo counts its own (empty) database; the business's entry waits in the business's, untouched.
     expect(coordinator.getState()).toMatchObject({ status: 'synced', pendingCount: 0 })
+    localStorage.removeItem('qivo_demo_mode')
+    expect((await outboxByKey()).get('key-0001')!.status).toBe('PENDING')
     expect(coordinator.isRunning).toBe(false)
   })
 })

@@ -21,6 +21,7 @@ const journal: string[] = []
 setTenantDatabaseDriver({
   open: async (businessId) => void journal.push(`open ${businessId}`),
   close: () => void journal.push('close'),
+  discard: async (tenants) => void journal.push(`discard ${tenants.join(' ')}`),
 })
 registerDataStoreReset('retail', () => void journal.push('reset retail'))
 registerDataStoreReset('customers', async () => {
@@ -123,7 +124,8 @@ describe('login and registration', () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined)
     serverReplies(200, { user: owner, access_token: 'a1', business: { id: 12 } })
     await start(useAuthStore())
-    expect(journal).toEqual(['reset customers', 'reset notifications', 'reset retail', 'open 12'])
+    // A sign-in ends a demo: the demo's databases go before the stores are emptied.
+    expect(journal).toEqual(['discard demo_single demo_multi', 'reset customers', 'reset notifications', 'reset retail', 'open 12'])
   })
 
   it('registration sends a multipart form of every field that has a value, in order', async () => {

@@ -1,6 +1,6 @@
 import { defineStore } from 'pinia'
 import { apiClient } from './apiClient'
-import { DEMO_FLAG_KEY } from './demoMode'
+import { endDemo } from './demoEnd'
 import { logFailure } from './failureLog'
 import { BUSINESS_ID_KEY, SESSION_KEYS, TOKEN_KEY, USER_KEY, readKey, removeKeys, writeKey } from './localKeys'
 import { currentPath, loadPage } from './pageNavigation'
@@ -73,7 +73,7 @@ async function startSession(
   failurePrefix: string,
   send: () => Promise<{ data: login_response }>,
 ): Promise<true> {
-  removeKeys(DEMO_FLAG_KEY)
+  endDemo()
   try {
     const { person, token, businessId } = sessionOf((await send()).data)
     // Whatever the stores still hold (a demo, the account switched away from) is not this session's.

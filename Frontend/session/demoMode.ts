@@ -6,6 +6,22 @@ export const DEMO_FLAG_KEY = 'qivo_demo_mode'
 
 export type DemoType = 'single' | 'multi'
 
+export const DEMO_TYPES: readonly DemoType[] = ['single', 'multi']
+
+/**
+ * The name a demo goes by where a business id would stand ("demo_single",
+ * "demo_multi"): its held carts, its local database and its sandbox
+ * document are its own, never a real business's.
+ */
+export function demoTenant(type: DemoType): string {
+  return `demo_${type}`
+}
+
+/** True for a tenant name of a demo. */
+export function isDemoTenant(tenant: string): boolean {
+  return DEMO_TYPES.some((type) => tenant === demoTenant(type))
+}
+
 /** The running demo sandbox, or null when the flag is missing or holds anything else. */
 export function demoType(): DemoType | null {
   const flag = readKey(DEMO_FLAG_KEY)

@@ -84,6 +84,18 @@ describe('demo mode', () => {
     expect(demoEvents).toEqual(['started', 'ended'])
   })
 
+  it.each<[string, (session: ReturnType<typeof useSessionModeStore>) => void]>([
+    ['Exit Demo', (session) => session.exitDemo()],
+    ['the welcome screen', (session) => session.resolveStartupState()],
+    ['"Switch Account"', (session) => session.logout()],
+  ])('%s clears what the demo kept on the device, and keeps the device\'s own keys', (_case, end) => {
+    const session = useSessionModeStore()
+    session.startDemo('single')
+    store({ QIVO_Store_Biz_demo_single: '{}', QIVO_Store_Biz_demo_single_journal: '[]', qivo_held_carts_demo_single_1: '[]', qivo_device_id: 'device-7' })
+    end(session)
+    expect(Object.keys(localStorage)).toEqual(['qivo_device_id'])
+  })
+
   it('"Switch Account" forgets the stored session and the demo, keeping the remembered e-mail', () => {
     store({ qivo_token: 't', qivo_user: JSON.stringify(owner), qivo_business_id: '7', qivo_demo_mode: 'single', qivoRememberedEmail: 'h@m.pk' })
     const session = useSessionModeStore()

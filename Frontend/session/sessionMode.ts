@@ -3,6 +3,7 @@ import { computed, ref } from 'vue'
 import { runsInDesktopShell } from '@/common/desktopShell'
 import { apiClient } from './apiClient'
 import { DEMO_FLAG_KEY, type DemoType } from './demoMode'
+import { endDemo } from './demoEnd'
 import { BUSINESS_NAME_KEY, SESSION_KEYS, TOKEN_KEY, USER_KEY, readKey, removeKeys, writeKey } from './localKeys'
 import { bumpSessionGeneration } from './sessionGeneration'
 import { notifyDemoMode } from './storeRegistry'
@@ -67,7 +68,7 @@ export const useSessionModeStore = defineStore('sessionMode', () => {
 
   /** Run when the welcome screen opens: it ends demo mode and looks for a stored session. */
   function resolveStartupState(): void {
-    removeKeys(DEMO_FLAG_KEY)
+    endDemo()
     activeDemoType.value = null
     const token = readKey(TOKEN_KEY)
     const storedUser = readKey(USER_KEY)
@@ -104,7 +105,7 @@ export const useSessionModeStore = defineStore('sessionMode', () => {
   }
 
   function exitDemo(): void {
-    removeKeys(DEMO_FLAG_KEY)
+    endDemo()
     bumpSessionGeneration()
     activeDemoType.value = null
     currentMode.value = 'UNAUTHENTICATED'
@@ -113,7 +114,8 @@ export const useSessionModeStore = defineStore('sessionMode', () => {
 
   /** "Switch Account": forgets the stored session here; other windows notice through the storage event. */
   function logout(): void {
-    removeKeys(...SESSION_KEYS, DEMO_FLAG_KEY)
+    removeKeys(...SESSION_KEYS)
+    endDemo()
     bumpSessionGeneration()
     savedUser.value = null
     savedBusinessName.value = ''

@@ -15,7 +15,7 @@ describe('the local database door', () => {
 
   it('hands the business id on as text', async () => {
     const open = vi.fn(async () => ({}))
-    setTenantDatabaseDriver({ open, close: vi.fn() })
+    setTenantDatabaseDriver({ open, close: vi.fn(), discard: vi.fn() })
     await openTenantDatabase(7)
     expect(open).toHaveBeenCalledWith('7')
   })
@@ -30,6 +30,7 @@ describe('the local database door', () => {
       close: () => {
         throw new Error('already closed')
       },
+      discard: () => Promise.reject(new Error('blocked')),
     })
     await expect(act()).resolves.toBeUndefined()
     expect(log).toHaveBeenCalledWith(message, expect.any(Error))

@@ -6,6 +6,8 @@
 export interface TenantDatabaseDriver {
   open(businessId: string): Promise<unknown>
   close(): Promise<void> | void
+  /** deletes these tenants' databases, closing the open connection first when it is one of them */
+  discard(tenants: readonly string[]): Promise<void>
 }
 
 let driver: TenantDatabaseDriver | null = null
@@ -29,5 +31,15 @@ export async function closeTenantDatabase(): Promise<void> {
     await driver.close()
   } catch (error) {
     console.error('[QIVO Session] Failed closing the local database:', error)
+  }
+}
+
+/** Deletes the databases of the tenants named (a demo's, when it ends); a failure is logged. */
+export async function discardTenantDatabases(tenants: readonly string[]): Promise<void> {
+  if (!driver) return
+  try {
+    await driver.discard(tenants)
+  } catch (error) {
+    console.error('[QIVO Session] Failed deleting a local database:', error)
   }
 }

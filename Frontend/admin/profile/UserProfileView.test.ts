@@ -4,7 +4,7 @@ import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { createMemoryHistory, createRouter, type Router } from 'vue-router'
 import { setUpApiServer } from '@/e2e/support/apiServer'
-import { apiClient } from '@/session/apiClient'
+import { apiClient, setSandboxTransport } from '@/session/apiClient'
 import { useAuthStore } from '@/session/auth'
 import SettingsView from '../SettingsView.vue'
 import UserProfileView from './UserProfileView.vue'
@@ -96,6 +96,30 @@ describe('profile section', () => {
     await view().find('[data-form="profile"]').trigger('submit')
     await waitForMessage('success')
     expect(api.server.requestsTo('PUT', '/profile')[0].body).toMatchObject({ name: 'Bilal Ahmed', business_name: '' })
+  })
+
+  it('in a demo saves to the sandbox only: the stored user, the business name and the signed-in user stay as they were', async () => {
+    localStorage.setItem('qivo_business_name', 'Marlune Mart')
+    const before = localStorage.getItem('qivo_user')
+    const sent: unknown[] = []
+    setSandboxTransport(async (config) => {
+      if (config.method === 'put') sent.push(JSON.parse(String(config.data)))
+      return { data: { data: {}, message: 'Profile updated successfully in demo sandbox.' }, status: 200, statusText: 'OK', headers: {}, config }
+    })
+    localStorage.setItem('qivo_demo_mode', 'single')
+    try {
+      await open('/settings?tab=profile')
+      await view().find('#pf-name').setValue('Demo Owner')
+      await view().find('#pf-business').setValue('Sandbox Mart')
+      await view().find('[data-form="profile"]').trigger('submit')
+      await waitForMessage('success')
+    } finally {
+      localStorage.removeItem('qivo_demo_mode')
+      setSandboxTransport(null)
+    }
+    expect(sent).toEqual([expect.objectContaining({ name: 'Demo Owner', business_name: 'Sandbox Mart' })])
+    expect([localStorage.getItem('qivo_user'), localStorage.getItem('qivo_business_name')]).toEqual([before, 'Marlune Mart'])
+    expect(useAuthStore().user).toMatchObject({ name: 'Hina Qureshi', business_name: 'Marlune Mart' })
   })
 
   it('writes nothing to the stored user when no user is signed in', async () => {

@@ -9,8 +9,11 @@ import type { kept } from '../../../session/keptRecord'
  * every balance key the screens read kept in step.
  */
 
-/** Every field the screens read, the balance aliases kept in step; `creditLimit` is the client's own spelling, never sent. */
-export interface FakeCustomer extends Omit<kept<customer>, 'creditLimit'> {
+/**
+ * Every field the screens read, the balance aliases kept in step; `creditLimit` is the client's own spelling, never sent,
+ * and no last transaction is told (the list then shows when the account was opened).
+ */
+export interface FakeCustomer extends Omit<kept<customer>, 'creditLimit' | 'last_transaction_at'> {
   id: number
   business_id: number | null
   current_balance: number
