@@ -229,6 +229,26 @@ describe('consolidation', () => {
     expect(document.getElementById('consolidateDialog')!.textContent).toContain('There are 1 in-transit transfers. Please receive them before closing this branch.')
     expect(view.button('consolidateDialog', 'Confirm 1-Click Consolidation').disabled).toBe(true)
   })
+
+  it('tells on the page what is known of one whose reply was lost after its dialog was closed', async () => {
+    api.server.db.transfers = []
+    let answer!: () => void
+    const answered = new Promise<void>((resolve) => (answer = resolve))
+    api.server.override('POST', '/branches/:id/consolidate-and-decommission', async () => {
+      await answered
+      return { drop: true }
+    })
+    const view = await open()
+    await view.act(2, 'consolidate')
+    await waitFor(() => expect(view.dialog('consolidateDialog')).not.toBeNull())
+    view.button('consolidateDialog', 'Confirm 1-Click Consolidation').click()
+    await waitFor(() => expect(api.server.busy).toBe(1))
+    ;(view.dialog('consolidateDialog')!.closest('.app-dialog')!.querySelector('[aria-label="Close"]') as HTMLButtonElement).click()
+    await flushPromises()
+    expect(view.dialog('consolidateDialog')).toBeNull()
+    answer()
+    await waitFor(() => expect(view.outcome().text()).toBe("Consolidation of 'Gulberg Outlet': It was not recorded. You can send it again."))
+  })
 })
 
 describe('view-as', () => {

@@ -1,3 +1,4 @@
+import type { reread_result } from '@/common/onceOnly'
 import { isPrimaryBranch, type branch } from '@/session/branchContext'
 import type { branch_readiness, readiness_check } from '@/session/branchRecord'
 
@@ -39,4 +40,18 @@ export const PREVIEW_ROLES = [
 /** The refusal shown before any request while this device still holds unsent work of the branch. */
 export function unsentRefusal(count: number, name: string): string {
   return `This device still holds ${count} unsent ${count === 1 ? 'transaction' : 'transactions'} of ${name}. Let them reach the server (Offline Sync) before deactivating the branch.`
+}
+
+/**
+ * What the branch list says of a consolidation whose reply was lost: the
+ * branch closed (it is recorded: the fixed success text stands for the
+ * lost reply's message), still active (not recorded), or no longer listed
+ * (it cannot be told).
+ */
+export function consolidationOnRecord(branches: readonly branch[], id: number | string, name: string): reread_result<string> {
+  const held = branches.find((b) => String(b.id) === String(id))
+  if (!held) {
+    return { undecided: `No reply from the server, and ${name} is no longer in the branch list, so it cannot be told whether it was consolidated. Reload the page and check the main store before trying again.` }
+  }
+  return held.status === 'inactive' ? { found: '' } : { absent: true }
 }

@@ -1,6 +1,7 @@
 import { apiClient } from '@/session/apiClient'
 import { replyList } from '@/session/replyEnvelope'
 import { pathSegment } from '@/common/pathSegment'
+import { keyedRequest } from '@/common/requestOutcome'
 import type { branch } from '@/session/branchContext'
 import type { branch_readiness, decommission_preview } from './branchRules'
 
@@ -49,8 +50,9 @@ export async function readDecommissionPreview(id: number | string): Promise<deco
   return dataOf<decommission_preview>((await apiClient.get(path(id, '/decommission-preview'))).data)
 }
 
-export async function consolidateBranch(id: number | string): Promise<string> {
-  return messageOf((await apiClient.post(path(id, '/consolidate-and-decommission'))).data)
+/** Moves the branch's stock, cash and staff to the main store and closes it; carries the operation's key. */
+export async function consolidateBranch(id: number | string, key?: string): Promise<string> {
+  return messageOf((await apiClient.post(path(id, '/consolidate-and-decommission'), undefined, keyedRequest(key))).data)
 }
 
 export async function purgeTestBranch(id: number | string): Promise<string> {
