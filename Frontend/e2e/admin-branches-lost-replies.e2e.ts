@@ -13,7 +13,9 @@ import { CHECK_FAILED, KEY_MODES, NOT_RECORDED, keysSent, outcomeNotice } from '
  * moves the branch's stock and staff to the main store: saved with its
  * reply cut, it is found closed in the branch list and reported done, once;
  * one the server never got is said so and sent again under its key; a
- * server error keeps the key, a refusal keeps the dialog.
+ * server error keeps the key, a refusal keeps the dialog. A new branch
+ * saved with its reply cut is found in the branch list, reported and shown,
+ * and never provisioned twice.
  */
 
 const suite = browserSuite((server) => Object.assign(server.db, seedDb()))
@@ -142,5 +144,64 @@ describe('a consolidation sent again', () => {
     expect([first, second]).toEqual([expect.stringMatching(UUID), expect.stringMatching(UUID)])
     expect(second).not.toBe(first)
     expect(books()).toEqual(CLOSED)
+  })
+})
+
+describe('a new branch whose reply is lost', () => {
+  const provisionDialog = (page: Page) => page.locator('#provisionDialog')
+  const bahrias = () => (suite.server.db.branches as FakeBranch[]).filter((b) => b.name === 'Bahria Outlet')
+  const PROVISIONED = "Branch 'Bahria Outlet' provisioned in staged inactive mode. Run readiness audit to activate."
+
+  async function fillBranch(page: Page, code: string): Promise<void> {
+    await page.getByRole('button', { name: 'Add Branch' }).click()
+    await provisionDialog(page).getByLabel('Branch Name *').fill('Bahria Outlet')
+    await provisionDialog(page).getByLabel('Branch Code').fill(code)
+  }
+
+  it.each([
+    ['with a code', 'BR-05', 1366, 768],
+    // Without a code nothing on the server stops a second one: only the list read keeps it single.
+    ['without a code', '', 1024, 600],
+  ])('%s is found in the branch list once the server saved it, reported, shown, and never provisioned twice', async (_case, code, width, height) => {
+    const page = await openBranches(true, width, height)
+    await fillBranch(page, code)
+    suite.server.fault('POST', '/branches', { kind: 'commit-then-cut' })
+    await provisionDialog(page).getByRole('button', { name: 'Provision Branch' }).dblclick()
+    await outcome(page).getByText(PROVISIONED).waitFor()
+    await provisionDialog(page).waitFor({ state: 'detached' })
+    await card(page, 'Bahria Outlet').getByText('INACTIVE').waitFor()
+    expect(bahrias()).toHaveLength(1)
+    expect(suite.server.requestsTo('POST', '/branches')).toHaveLength(1)
+  })
+
+  it('says a branch the server never got was not recorded, keeps the form, and provisions it on the next press', async () => {
+    const page = await openBranches(true, 1024, 600)
+    await fillBranch(page, 'BR-05')
+    suite.server.fault('POST', '/branches', { kind: 'fail-before', status: 503, body: { message: 'Service Unavailable' } })
+    await provisionDialog(page).getByRole('button', { name: 'Provision Branch' }).click()
+    await outcomeNotice(provisionDialog(page)).filter({ hasText: NOT_RECORDED }).waitFor()
+    if (SHOTS) await page.screenshot({ path: `${SHOTS}/provision-not-recorded-1024.png` })
+    await expect.poll(() => provisionDialog(page).getByLabel('Branch Code').inputValue()).toBe('BR-05')
+    expect(bahrias()).toEqual([])
+    await provisionDialog(page).getByRole('button', { name: 'Provision Branch' }).click()
+    await outcome(page).getByText(PROVISIONED).waitFor()
+    await card(page, 'Bahria Outlet').waitFor()
+    expect(bahrias()).toHaveLength(1)
+  })
+
+  it('with the list unreadable too, says so beside the failure, sends nothing, and finds the branch once the list reads', async () => {
+    const page = await openBranches(true)
+    await fillBranch(page, '')
+    suite.server.fault('POST', '/branches', { kind: 'commit-then-cut' })
+    suite.server.fault('GET', '/branches', { kind: 'fail-before', status: 500 })
+    await provisionDialog(page).getByRole('button', { name: 'Provision Branch' }).click()
+    await provisionDialog(page).getByText('Failed to provision branch: the server did not reply. Check the connection and try again.').waitFor()
+    await outcomeNotice(provisionDialog(page)).filter({ hasText: CHECK_FAILED }).waitFor()
+    if (SHOTS) await page.screenshot({ path: `${SHOTS}/provision-check-failed-1366.png` })
+    await provisionDialog(page).getByRole('button', { name: 'Provision Branch' }).click()
+    await outcome(page).getByText(PROVISIONED).waitFor()
+    await card(page, 'Bahria Outlet').waitFor()
+    expect(bahrias()).toHaveLength(1)
+    expect(suite.server.requestsTo('POST', '/branches')).toHaveLength(1)
   })
 })

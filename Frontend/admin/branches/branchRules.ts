@@ -1,4 +1,5 @@
 import type { reread_result } from '@/common/onceOnly'
+import { matchNew } from '@/common/recordMatch'
 import { isPrimaryBranch, type branch } from '@/session/branchContext'
 import type { branch_readiness, readiness_check } from '@/session/branchRecord'
 
@@ -54,4 +55,21 @@ export function consolidationOnRecord(branches: readonly branch[], id: number | 
     return { undecided: `No reply from the server, and ${name} is no longer in the branch list, so it cannot be told whether it was consolidated. Reload the page and check the main store before trying again.` }
   }
   return held.status === 'inactive' ? { found: '' } : { absent: true }
+}
+
+/** The form of a new branch, as far as a branch listed by the server shows it. */
+export interface provisioned_branch {
+  name: string
+  code: string
+}
+
+/**
+ * A provisioned branch whose reply was lost, among the branches listed now:
+ * one of the typed name and code that the screen did not list before the
+ * press. Its name stands for the lost reply's.
+ */
+export function provisionOnRecord(branches: readonly branch[], form: provisioned_branch, known: Iterable<number | string>): reread_result<string> {
+  const records = branches.map((b) => ({ id: b.id, party: b.name, reference: b.code ?? '', name: b.name }))
+  const found = matchNew('branch', records, { party: form.name.trim(), reference: form.code.trim() }, known)
+  return found ? { found: found.name } : { absent: true }
 }

@@ -1,5 +1,5 @@
 import { apiClient } from '@/session/apiClient'
-import { replyList } from '@/session/replyEnvelope'
+import { replyList, replyListOrNull } from '@/session/replyEnvelope'
 import { pathSegment } from '@/common/pathSegment'
 import { keyedRequest } from '@/common/requestOutcome'
 import type { branch } from '@/session/branchContext'
@@ -24,6 +24,13 @@ const messageOf = (body: unknown): string => {
 
 export async function listBranches(): Promise<branch[]> {
   return replyList<branch>((await apiClient.get('/branches')).data)
+}
+
+/** The branches the server holds now, to look for a change whose reply was lost; rejects when the reply holds no list. */
+export async function readBranchesOnServer(): Promise<branch[]> {
+  const listed = replyListOrNull<branch>((await apiClient.get('/branches')).data)
+  if (!listed) throw new Error('The branch list could not be read.')
+  return listed
 }
 
 /** A new branch, always staged inactive; the created name as the server sent it, when it did. */
