@@ -77,7 +77,9 @@ describe.each(KEY_MODES)('a return against a server %s the key', (_mode, honours
     await pending.getByText('no refund has been recorded. Do not return these goods again').waitFor()
     await eventually(() => saleStatus(page).textContent()).toBe('Partially Returned')
     // Nothing to press again: neither the return nor a payout it cannot name.
-    expect(await dialogOf(page).locator('.app-dialog-foot').getByRole('button').allTextContents()).toEqual(['Cancel'])
+    expect(await dialogOf(page).locator('.app-dialog-foot').getByRole('button').allTextContents()).toEqual(['Close'])
+    expect(await dialogOf(page).getByLabel('Refund account').count()).toBe(0)
+    expect(await dialogOf(page).getByTestId('khata-absorbed').count()).toBe(0)
     expect(alerts).toEqual([])
     expect(books()).toEqual({ returns: 1, stock: 18, drawer: 0, refunded: [0] })
     expect(suite.server.requestsTo('POST', '/sales/1/returns')).toHaveLength(1)

@@ -46,7 +46,7 @@ export const SALE_UNLISTED =
 export function payoutUnrecordable(amount: number, invoice: unknown): string {
   const of = typeof invoice === 'string' && invoice ? ` of invoice ${invoice}` : ''
   return (
-    `Its reply was lost, and with it the number the server gave the return, so the refund of Rs. ${rupees(amount)} cannot be recorded from this screen: ` +
+    `The reply to the return was lost, and with it the number the server gave the return, so the refund of Rs. ${rupees(amount)} cannot be recorded from this screen: ` +
     `no refund has been recorded. Do not return these goods again; ask the administrator to record the refund${of} on the server.`
   )
 }
@@ -63,8 +63,8 @@ export function returnUndecided(lines: readonly moved_line[]): string {
 /** A payout whose reply was lost: nothing on the server reads it back. */
 export function refundUnknown(amount: number): string {
   return (
-    `No reply from the server to the refund of Rs. ${rupees(amount)}, and there is nothing to read it back by, so it is not known whether it was recorded. ` +
-    'Retry Refund sends it again as the same payout.'
+    `No reply came to the refund of Rs. ${rupees(amount)}, and nothing on the server reads a payout back, so it is not known whether it was recorded. ` +
+    'Check the balance of the account it is paid from before paying the customer; Retry Refund sends it again marked as the same payout.'
   )
 }
 
