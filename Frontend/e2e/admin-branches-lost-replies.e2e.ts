@@ -47,7 +47,9 @@ async function openBranches(honours: boolean, width = 1366, height = 768): Promi
   page.setDefaultTimeout(15_000)
   await storeSession(page.context(), server, OWNER)
   // Through the sidebar: the section is offered once the business is known to have several branches.
+  // The directory's own reads (branches among them) are answered first: a fault armed later is met by this page's change alone.
   await page.goto(`${server.url}/settings?tab=users`)
+  await page.getByTestId('staff-row').first().waitFor()
   await page.getByRole('link', { name: 'Branches', exact: true }).click()
   await card(page, 'Gulberg Outlet').waitFor()
   return page
