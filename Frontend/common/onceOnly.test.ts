@@ -117,6 +117,19 @@ describe('one operation sent once whatever the network does', () => {
     expect(new Set(server.sent.map((a) => a.key)).size).toBe(3)
   })
 
+  it('says when nothing can tell, and the next press sends it again under the same key without looking', async () => {
+    const once = useOnceOnly()
+    const send = vi.fn(async (_attempt: once_attempt): Promise<string> => Promise.reject(noReply()))
+    const reread = vi.fn(async (): Promise<reread_result<string>> => ({ unknown: 'Whether the payout was made is not known.' }))
+    expect(await once.run({ fingerprint: 'payout', send, reread })).toEqual({ kind: 'unsettled' })
+    expect(once.notice.value).toEqual({ tone: 'warning', text: 'Whether the payout was made is not known.', busy: false })
+    send.mockResolvedValueOnce('paid')
+    expect(await once.run({ fingerprint: 'payout', send, reread })).toEqual({ kind: 'recorded', value: 'paid', reread: false })
+    expect(reread).toHaveBeenCalledOnce()
+    const keys = send.mock.calls.map(([attempt]) => attempt.key)
+    expect(keys).toEqual([keys[0], keys[0]])
+  })
+
   it('passes on what the re-read cannot decide', async () => {
     const once = useOnceOnly()
     const result = await once.run({

@@ -13,7 +13,9 @@ import { randomUuid } from './uuid'
  * a find is a success like any other. Only when it is not found may the
  * operation be sent again, and a later press re-reads once more before it
  * sends. A refusal that follows a lost reply (already reversed, nothing left
- * to refund) is read the same way before it is believed.
+ * to refund) is read the same way before it is believed. An operation the
+ * server offers no read of says so after a lost reply, and the next press
+ * sends it again under the same key without looking.
  */
 
 export interface once_attempt {
@@ -25,8 +27,12 @@ export interface once_attempt {
   memo: Record<string, unknown>
 }
 
-/** What a re-read found: the operation on record, nothing of it, or a state that cannot tell (with the reason). */
-export type reread_result<R> = { found: R } | { absent: true } | { undecided: string }
+/**
+ * What a re-read found: the operation on record, nothing of it, a state that
+ * cannot tell (with the reason), or nothing to read it by (with what the user
+ * is told: it may be sent again under the same key).
+ */
+export type reread_result<R> = { found: R } | { absent: true } | { undecided: string } | { unknown: string }
 
 export interface once_operation<R> {
   /** what the user chose and typed; any change makes a new operation with a new key */
@@ -46,7 +52,7 @@ export type once_result<R> =
   /** another send of this operation is under way */
   | { kind: 'busy' }
 
-export type once_state = 'idle' | 'sending' | 'checking' | 'not-recorded' | 'check-failed' | 'undecided'
+export type once_state = 'idle' | 'sending' | 'checking' | 'not-recorded' | 'check-failed' | 'undecided' | 'unknown'
 
 export interface once_notice {
   tone: 'info' | 'warning' | 'danger'
@@ -68,6 +74,7 @@ interface live_attempt extends once_attempt {
 
 export function useOnceOnly(now: () => Date = () => new Date()) {
   const state = ref<once_state>('idle')
+  /** what the re-read said when it could not decide, or had nothing to read */
   const undecidedText = ref('')
   const attempt = shallowRef<live_attempt | null>(null)
 
@@ -82,6 +89,8 @@ export function useOnceOnly(now: () => Date = () => new Date()) {
         return { tone: 'danger', text: CHECK_FAILED_TEXT, busy: false }
       case 'undecided':
         return { tone: 'danger', text: undecidedText.value, busy: false }
+      case 'unknown':
+        return { tone: 'warning', text: undecidedText.value, busy: false }
       default:
         return null
     }
@@ -114,6 +123,13 @@ export function useOnceOnly(now: () => Date = () => new Date()) {
     if ('undecided' in seen) {
       undecidedText.value = seen.undecided
       state.value = 'undecided'
+      return { kind: 'unsettled' }
+    }
+    if ('unknown' in seen) {
+      // Looking again could tell no more: the next press sends, under the same key.
+      current.uncertain = false
+      undecidedText.value = seen.unknown
+      state.value = 'unknown'
       return { kind: 'unsettled' }
     }
     return null

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
-import { claimRecord, matchRecorded, type recorded_record, type wanted_record } from './recordMatch'
+import { claimRecord, matchNew, matchRecorded, type recorded_record, type wanted_record } from './recordMatch'
 
 const PRESS = new Date('2026-03-10T10:00:00.000Z')
 const after = (seconds: number) => new Date(PRESS.getTime() + seconds * 1000).toISOString()
@@ -54,5 +54,23 @@ describe('matching a lost write among the records the server holds', () => {
     expect(matchRecorded(payments, [record(5), record(6, { createdAt: after(12) })], WANTED, { pressedAt: secondPress })?.id).toBe(6)
     // Found once, it is claimed in turn: a third equal payment does not take it.
     expect(matchRecorded(payments, [record(5), record(6, { createdAt: after(12) })], WANTED, { pressedAt: secondPress })).toBeNull()
+  })
+})
+
+describe('matching a lost create among records listed without a time', () => {
+  const branch = (id: number, name: string, code = ''): recorded_record => ({ id, party: name, reference: code })
+  it.each<[string, recorded_record[], number | null]>([
+    ['a new record that fits', [branch(1, 'Main Store', 'MAIN'), branch(4, ' bahria outlet ', 'br-05')], 4],
+    ['only records held before the press', [branch(1, 'Main Store', 'MAIN'), branch(2, 'Bahria Outlet', 'BR-05')], null],
+    ['a new record of another code', [branch(4, 'Bahria Outlet', 'BR-06')], null],
+    ['a new record without the name', [branch(4, 'Bahria Kiosk', 'BR-05')], null],
+  ])('%s', (_case, records, found) => {
+    expect(matchNew(nextKind(), records, { party: 'Bahria Outlet', reference: 'BR-05' }, [1, '2'])?.id ?? null).toBe(found)
+  })
+
+  it('takes a record found once only', () => {
+    const kind = nextKind()
+    const listed = [branch(4, 'Bahria Outlet'), branch(5, 'Bahria Outlet')]
+    expect([matchNew(kind, listed, { party: 'Bahria Outlet', reference: '' }, [])?.id, matchNew(kind, listed, { party: 'Bahria Outlet', reference: '' }, [])?.id]).toEqual([4, 5])
   })
 })

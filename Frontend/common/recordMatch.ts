@@ -73,20 +73,37 @@ function agrees(field: keyof wanted_record, wanted: unknown, held: unknown): boo
 
 const FIELDS: (keyof wanted_record)[] = ['party', 'amount', 'method', 'account', 'reference']
 
+/** The records that may be this operation: not held before the press, not claimed, and agreeing with what is looked for. */
+function unclaimed<T extends recorded_record>(kind: string, records: readonly T[], wanted: wanted_record, known: Iterable<string | number> = []): T[] {
+  const held = new Set([...known].map(String))
+  return records.filter(
+    (record) => !held.has(String(record.id)) && !isClaimed(kind, record.id) && FIELDS.every((field) => agrees(field, wanted[field], record[field])),
+  )
+}
+
+function claimFound<T extends recorded_record>(kind: string, found: T | undefined): T | null {
+  if (!found) return null
+  claimRecord(kind, found.id)
+  return found
+}
+
 /**
  * The earliest record that is this operation, or null. The record found is
  * claimed, so the next operation of the kind does not take it again.
  */
 export function matchRecorded<T extends recorded_record>(kind: string, records: readonly T[], wanted: wanted_record, window: match_window): T | null {
   const from = window.pressedAt.getTime() - (window.allowanceMs ?? CLOCK_ALLOWANCE_MS)
-  const known = new Set([...(window.known ?? [])].map(String))
-  const candidates = records
-    .filter((record) => !known.has(String(record.id)) && !isClaimed(kind, record.id))
+  const candidates = unclaimed(kind, records, wanted, window.known)
     .map((record) => ({ record, at: Date.parse(String(record.createdAt ?? '')) }))
     .filter(({ at }) => Number.isFinite(at) && at >= from)
-    .filter(({ record }) => FIELDS.every((field) => agrees(field, wanted[field], record[field])))
     .sort((a, b) => a.at - b.at)
-  const found = candidates[0]?.record ?? null
-  if (found) claimRecord(kind, found.id)
-  return found
+  return claimFound(kind, candidates[0]?.record)
+}
+
+/**
+ * For records the server lists without a time: the first listed that the
+ * screen did not hold before the press (`known`), or null; claimed the same way.
+ */
+export function matchNew<T extends recorded_record>(kind: string, records: readonly T[], wanted: wanted_record, known: Iterable<string | number>): T | null {
+  return claimFound(kind, unclaimed(kind, records, wanted, known)[0])
 }

@@ -42,6 +42,9 @@ const IN_TRANSIT: refusal = { field: 'status', message: 'There are 1 in-transit 
 const WRONG_PASSWORD: refusal = { field: 'current_password', message: 'The current password is incorrect.' }
 const PHONE_INVALID: refusal = { field: 'phone', message: 'The phone format is invalid.' }
 
+// After a lost reply a create reads the server's list before it is sent again, and with the API cut that read fails too: no reply comes last.
+const CREATE_KINDS = ['500', '422', 'no reply'] as const
+
 const staffForm = (page: Page) => page.locator('#staff-form-dialog')
 const staffRow = (page: Page, name: string) => page.getByTestId('staff-row').filter({ hasText: name })
 const card = (page: Page, name: string) => page.locator('.branch-card', { hasText: name })
@@ -66,6 +69,7 @@ const STAFF: change[] = [
     },
     says: serverSays('Failed to save user', EMAIL_TAKEN),
     cut: { refused: EMAIL_TAKEN },
+    kinds: CREATE_KINDS,
   },
   {
     name: 'a staff account edit',
@@ -105,6 +109,7 @@ const BRANCHES: change[] = [
     // The page's own message lies under the dialog's backdrop: the reason must stand in the dialog.
     shownIn: (page) => dialog(page, 'provisionDialog'),
     cut: { refused: CODE_TAKEN },
+    kinds: CREATE_KINDS,
   },
   {
     name: 'an activation',

@@ -7,6 +7,7 @@ import { apiClient } from '@/session/apiClient'
 import { useNavigationStore } from '@/frame/navigation'
 import { dropLocalDatabase, outboxEntry, queue } from '@/retail/outboxFixtures.testkit'
 import { syncCoordinator } from '@/retail/syncCoordinator'
+import { CHECK_FAILED_TEXT, NOT_RECORDED_TEXT } from '@/common/onceOnly'
 import BranchesView from './BranchesView.vue'
 
 const api = setUpApiServer({ business_id: 1, role: 'Business Owner' })
@@ -78,13 +79,17 @@ describe('branch cards', () => {
 })
 
 describe('provisioning', () => {
-  async function provision(name: string) {
-    const view = await open()
+  async function fillProvision(name: string) {
     await wrapper!.find('[data-action="add-branch"]').trigger('click')
     ;(document.getElementById('br-name') as HTMLInputElement).value = name
     document.getElementById('br-name')!.dispatchEvent(new Event('input'))
     document.getElementById('provisionForm')!.dispatchEvent(new Event('submit'))
     await flushPromises()
+  }
+
+  async function provision(name: string) {
+    const view = await open()
+    await fillProvision(name)
     return view
   }
 
@@ -106,14 +111,31 @@ describe('provisioning', () => {
     expect(document.getElementById('provisionDialog')).toBeNull()
   })
 
+  it('never takes a branch the list showed before for a new one of the same name whose reply was lost', async () => {
+    ;(api.server.db.branches as FakeBranch[])[3].code = ''
+    const view = await open()
+    api.server.override('POST', '/branches', () => ({ drop: true }))
+    await fillProvision('Johar Town Counter')
+    const submit = document.querySelector<HTMLButtonElement>('button[form="provisionForm"]')!
+    await waitFor(() => expect(submit.disabled).toBe(false))
+    expect(document.querySelector('#provisionDialog .outcome-notice')?.textContent?.trim()).toBe(NOT_RECORDED_TEXT)
+    expect(view.outcome().exists()).toBe(false)
+  })
+
   it.each([
-    ['refuses', { status: 422, body: { message: 'The code has already been taken.' } }, 'Failed to provision branch: The code has already been taken.'],
-    ['does not reply', { drop: true }, 'Failed to provision branch: the server did not reply. Check the connection and try again.'],
-  ])('keeps the dialog and its input, and says why in it, when the server %s', async (_case, reply, message) => {
+    ['refuses', { status: 422, body: { message: 'The code has already been taken.' } }, true, 'Failed to provision branch: The code has already been taken.', undefined],
+    ['does not reply, and the list shows no such branch', { drop: true }, true, undefined, NOT_RECORDED_TEXT],
+    ['does not reply, and the list cannot be read', { drop: true }, false, 'Failed to provision branch: the server did not reply. Check the connection and try again.', CHECK_FAILED_TEXT],
+  ])('keeps the dialog and its input, and says why in it, when the server %s', async (_case, reply, listed, message, notice) => {
+    const view = await open()
     api.server.override('POST', '/branches', () => reply)
-    const view = await provision('Gulberg Outlet')
+    if (!listed) api.server.override('GET', '/branches', () => ({ status: 500, body: { message: 'Server Error' } }))
+    await fillProvision('Gulberg Outlet')
+    const submit = document.querySelector<HTMLButtonElement>('button[form="provisionForm"]')!
+    await waitFor(() => expect(submit.disabled).toBe(false))
     // The dialog covers the page's own message: the reason stands in the dialog.
-    await waitFor(() => expect(document.querySelector('#provisionDialog .flash-banner')?.textContent?.trim()).toBe(message))
+    expect(document.querySelector('#provisionDialog .flash-banner')?.textContent?.trim()).toBe(message)
+    expect(document.querySelector('#provisionDialog .outcome-notice')?.textContent?.trim()).toBe(notice)
     expect(view.outcome().exists()).toBe(false)
     expect((document.getElementById('br-name') as HTMLInputElement).value).toBe('Gulberg Outlet')
   })
@@ -228,6 +250,26 @@ describe('consolidation', () => {
     await waitFor(() => expect(document.getElementById('consolidateDialog')).not.toBeNull())
     expect(document.getElementById('consolidateDialog')!.textContent).toContain('There are 1 in-transit transfers. Please receive them before closing this branch.')
     expect(view.button('consolidateDialog', 'Confirm 1-Click Consolidation').disabled).toBe(true)
+  })
+
+  it('tells on the page what is known of one whose reply was lost after its dialog was closed', async () => {
+    api.server.db.transfers = []
+    let answer!: () => void
+    const answered = new Promise<void>((resolve) => (answer = resolve))
+    api.server.override('POST', '/branches/:id/consolidate-and-decommission', async () => {
+      await answered
+      return { drop: true }
+    })
+    const view = await open()
+    await view.act(2, 'consolidate')
+    await waitFor(() => expect(view.dialog('consolidateDialog')).not.toBeNull())
+    view.button('consolidateDialog', 'Confirm 1-Click Consolidation').click()
+    await waitFor(() => expect(api.server.busy).toBe(1))
+    ;(view.dialog('consolidateDialog')!.closest('.app-dialog')!.querySelector('[aria-label="Close"]') as HTMLButtonElement).click()
+    await flushPromises()
+    expect(view.dialog('consolidateDialog')).toBeNull()
+    answer()
+    await waitFor(() => expect(view.outcome().text()).toBe("Consolidation of 'Gulberg Outlet': It was not recorded. You can send it again."))
   })
 })
 

@@ -1,6 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
-import { branchActions, canActivateFromReport, checkPill, type branch_readiness } from './branchRules'
+import type { branch } from '@/session/branchContext'
+import { branchActions, canActivateFromReport, checkPill, consolidationOnRecord, type branch_readiness } from './branchRules'
 
 describe('branch card actions', () => {
   it.each([
@@ -30,5 +31,16 @@ describe('readiness report', () => {
     ['active', true, false],
   ])('a %s branch ready %s offers activation: %s', (status, ready, offered) => {
     expect(canActivateFromReport(report(status, ready))).toBe(offered)
+  })
+})
+
+describe('a consolidation whose reply was lost, read back from the branch list', () => {
+  const listed = (status: string): branch[] => [{ id: 1, name: 'Main Store', status: 'active', is_primary: true }, { id: 2, name: 'Gulberg Outlet', status }]
+  it.each([
+    ['closed: recorded', listed('inactive'), { found: '' }],
+    ['still active: not recorded', listed('active'), { absent: true }],
+    ['no longer listed: cannot tell', listed('inactive').slice(0, 1), { undecided: expect.stringContaining('Gulberg Outlet is no longer in the branch list') }],
+  ])('%s', (_case, branches, seen) => {
+    expect(consolidationOnRecord(branches, 2, 'Gulberg Outlet')).toEqual(seen)
   })
 })

@@ -1,3 +1,5 @@
+import type { reread_result } from '@/common/onceOnly'
+import { matchNew } from '@/common/recordMatch'
 import { isPrimaryBranch, type branch } from '@/session/branchContext'
 import type { branch_readiness, readiness_check } from '@/session/branchRecord'
 
@@ -39,4 +41,35 @@ export const PREVIEW_ROLES = [
 /** The refusal shown before any request while this device still holds unsent work of the branch. */
 export function unsentRefusal(count: number, name: string): string {
   return `This device still holds ${count} unsent ${count === 1 ? 'transaction' : 'transactions'} of ${name}. Let them reach the server (Offline Sync) before deactivating the branch.`
+}
+
+/**
+ * What the branch list says of a consolidation whose reply was lost: the
+ * branch closed (it is recorded: the fixed success text stands for the
+ * lost reply's message), still active (not recorded), or no longer listed
+ * (it cannot be told).
+ */
+export function consolidationOnRecord(branches: readonly branch[], id: number | string, name: string): reread_result<string> {
+  const held = branches.find((b) => String(b.id) === String(id))
+  if (!held) {
+    return { undecided: `No reply from the server, and ${name} is no longer in the branch list, so it cannot be told whether it was consolidated. Reload the page and check the main store before trying again.` }
+  }
+  return held.status === 'inactive' ? { found: '' } : { absent: true }
+}
+
+/** The form of a new branch, as far as a branch listed by the server shows it. */
+export interface provisioned_branch {
+  name: string
+  code: string
+}
+
+/**
+ * A provisioned branch whose reply was lost, among the branches listed now:
+ * one of the typed name and code that the screen did not list before the
+ * press. Its name stands for the lost reply's.
+ */
+export function provisionOnRecord(branches: readonly branch[], form: provisioned_branch, known: Iterable<number | string>): reread_result<string> {
+  const records = branches.map((b) => ({ id: b.id, party: b.name, reference: b.code ?? '', name: b.name }))
+  const found = matchNew('branch', records, { party: form.name.trim(), reference: form.code.trim() }, known)
+  return found ? { found: found.name } : { absent: true }
 }

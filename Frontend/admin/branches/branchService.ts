@@ -1,6 +1,7 @@
 import { apiClient } from '@/session/apiClient'
-import { replyList } from '@/session/replyEnvelope'
+import { replyList, replyListOrNull } from '@/session/replyEnvelope'
 import { pathSegment } from '@/common/pathSegment'
+import { keyedRequest } from '@/common/requestOutcome'
 import type { branch } from '@/session/branchContext'
 import type { branch_readiness, decommission_preview } from './branchRules'
 
@@ -23,6 +24,13 @@ const messageOf = (body: unknown): string => {
 
 export async function listBranches(): Promise<branch[]> {
   return replyList<branch>((await apiClient.get('/branches')).data)
+}
+
+/** The branches the server holds now, to look for a change whose reply was lost; rejects when the reply holds no list. */
+export async function readBranchesOnServer(): Promise<branch[]> {
+  const listed = replyListOrNull<branch>((await apiClient.get('/branches')).data)
+  if (!listed) throw new Error('The branch list could not be read.')
+  return listed
 }
 
 /** A new branch, always staged inactive; the created name as the server sent it, when it did. */
@@ -49,8 +57,9 @@ export async function readDecommissionPreview(id: number | string): Promise<deco
   return dataOf<decommission_preview>((await apiClient.get(path(id, '/decommission-preview'))).data)
 }
 
-export async function consolidateBranch(id: number | string): Promise<string> {
-  return messageOf((await apiClient.post(path(id, '/consolidate-and-decommission'))).data)
+/** Moves the branch's stock, cash and staff to the main store and closes it; carries the operation's key. */
+export async function consolidateBranch(id: number | string, key?: string): Promise<string> {
+  return messageOf((await apiClient.post(path(id, '/consolidate-and-decommission'), undefined, keyedRequest(key))).data)
 }
 
 export async function purgeTestBranch(id: number | string): Promise<string> {

@@ -4,6 +4,7 @@ import { flushPromises, mount, type DOMWrapper, type VueWrapper } from '@vue/tes
 import { createPinia, setActivePinia } from 'pinia'
 import { setUpApiServer } from '@/e2e/support/apiServer'
 import type { FakeBranch } from '@/e2e/fake-server/routes/branches'
+import { NOT_RECORDED_TEXT } from '@/common/onceOnly'
 import UsersView from './UsersView.vue'
 
 const toast = vi.hoisted(() => ({ success: vi.fn(), error: vi.fn(), info: vi.fn(), warning: vi.fn() }))
@@ -196,6 +197,24 @@ describe('the staff directory', { timeout: 90_000 }, () => {
     expect(dialog()).toBeNull()
     await buttonIn(page, 'ADD USER').trigger('click')
     expect([field('staff-name').value, field('staff-password').value, field('staff-confirm').value]).toEqual(['', '', ''])
+  })
+
+  it('never takes an account the list already showed for a new one whose reply was lost', async () => {
+    // Made a moment ago, and listed.
+    api.server.db.users.push({ id: 950, name: 'Zara Ali', email: 'zara@marlune.test', password: 'Zara#Till-2026', business_id: 7, branch_id: 1, role: 'Salesperson', created_at: new Date().toISOString() })
+    api.signIn(OWNER)
+    await open()
+    await buttonIn(page, 'ADD USER').trigger('click')
+    await type('staff-name', 'Zara Ali')
+    await type('staff-email', 'zara@marlune.test')
+    await type('staff-password', 'Zara#Till-2026')
+    await type('staff-confirm', 'Zara#Till-2026')
+    // The server refuses the taken address, and the refusal is lost on the way.
+    api.server.fault('POST', '/users', { kind: 'commit-then-cut' })
+    await submit()
+    await vi.waitFor(() => expect(dialog()!.querySelector('[data-testid="outcome-notice"]')?.textContent?.trim()).toBe(NOT_RECORDED_TEXT), PATIENT)
+    expect(toast.success).not.toHaveBeenCalled()
+    expect(field('staff-password').value).toBe('Zara#Till-2026')
   })
 
   it.each([

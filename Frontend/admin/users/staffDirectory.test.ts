@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { emptyStaffFilter, filterStaffRows, prepareStaffRows, staffFigures, type staff_filter } from './staffDirectory'
-import { avatarColour, readBranchList, readStaffUsers, staffInitials, type staff_user } from './staffRecords'
+import { avatarColour, readBranchList, readStaffUsers, staffInitials, staffUserOnRecord, type staff_user } from './staffRecords'
 
 const USERS: staff_user[] = readStaffUsers({
   data: [
@@ -74,5 +74,20 @@ describe('avatars', () => {
     ['Muhammad Abdullah Khan Niazi', '#7c3aed'],
   ])('colour of %j is %s (the hash wraps as a signed 32-bit shift)', (name, colour) => {
     expect(avatarColour(name)).toBe(colour)
+  })
+})
+
+describe('a new account whose reply was lost, among the accounts listed now', () => {
+  const PRESS = new Date('2026-03-10T10:00:00.000Z')
+  const account = (id: number, email: string, created_at: string) => readStaffUsers({ data: [{ id, name: 'Zoya Malik', email, is_active: true, created_at }] })[0]
+  it.each([
+    ['made after the press', [account(906, 'zoya@marlune.test', '2026-03-10T10:00:02Z')], [], 906],
+    ['the address as the server cased it', [account(906, 'Zoya@Marlune.test', '2026-03-10T10:00:02Z')], [], 906],
+    ['another address', [account(906, 'zoya.m@marlune.test', '2026-03-10T10:00:02Z')], [], null],
+    ['listed before the press', [account(906, 'zoya@marlune.test', '2026-03-10T10:00:02Z')], [906], null],
+    ['made an hour before the press', [account(906, 'zoya@marlune.test', '2026-03-10T09:00:00Z')], [], null],
+  ])('%s', (_case, users, known, found) => {
+    const email = ` zoya@marlune.test `
+    expect(staffUserOnRecord(users, email, { pressedAt: PRESS, known })?.id ?? null).toBe(found)
   })
 })

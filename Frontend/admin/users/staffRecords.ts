@@ -1,3 +1,4 @@
+import { matchRecorded, type match_window } from '@/common/recordMatch'
 import type { branch } from '@/session/branchContext'
 import { replyDataList, replyList } from '@/session/replyEnvelope'
 
@@ -46,6 +47,16 @@ export function readStaffUsers(body: unknown): staff_user[] {
 /** The branches of a GET "/branches" reply: its `data` when present, else the body when it is a list, else none. */
 export function readBranchList(body: unknown): branch[] {
   return replyList<branch>(body)
+}
+
+/**
+ * A new account whose reply was lost, among the accounts listed now: the one
+ * of the typed e-mail (the server keeps e-mails unique) made at or after the
+ * press and not listed before it.
+ */
+export function staffUserOnRecord(users: readonly staff_user[], email: string, window: match_window): staff_user | null {
+  const records = users.map((user) => ({ id: user.id, reference: user.email, createdAt: user.created_at, user }))
+  return matchRecorded('staff-user', records, { reference: email.trim() }, window)?.user ?? null
 }
 
 /** The first letters of the name's words (split at single spaces), two at most, upper-cased; "U" without a name. */

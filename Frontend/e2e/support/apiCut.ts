@@ -118,6 +118,12 @@ export interface change {
   /** closes what `start` opened (Escape by default, when a dialog is open) */
   finish?(page: Page): Promise<void>
   cut?: cut_options
+  /**
+   * The failures met, in order (no reply, 500, 422 when missing). A create
+   * that looks for itself in the server's list after a lost reply meets no
+   * reply last: a later press reads that list before it sends anything.
+   */
+  kinds?: readonly failure_kind[]
 }
 
 /**
@@ -139,7 +145,7 @@ async function closeToasts(page: Page, message: string): Promise<void> {
  * slow to send it would otherwise find the API restored, and the change
  * would reach the server.
  */
-export async function meetFailures(page: Page, item: change, said: string[], kinds: readonly failure_kind[] = ['no reply', '500', '422']): Promise<void> {
+export async function meetFailures(page: Page, item: change, said: string[], kinds: readonly failure_kind[] = item.kinds ?? ['no reply', '500', '422']): Promise<void> {
   await item.start(page)
   for (const kind of kinds) {
     const alertsBefore = said.length

@@ -3,8 +3,10 @@ import { effectScope, type EffectScope } from 'vue'
 import { setUpApiServer } from '@/e2e/support/apiServer'
 import type { FakeFinancialAccount } from '@/e2e/fake-server/routes/register'
 import type { sale } from '@/retail/types'
+import { keysSent } from '@/e2e/support/lostReplies'
 import { NOT_RECORDED_TEXT } from '@/common/onceOnly'
-import { NO_QUANTITY, RETURN_DONE, useSaleReturn, type sale_return_options } from './returnFlow'
+import { NO_QUANTITY, RETURN_DONE, payoutUnrecordable, refundUnknown, returnUndecided, useSaleReturn, type sale_return_options } from './returnFlow'
+import { postSaleReturn } from './saleReturnService'
 
 /** A sale return against the fake REST server: what is sent, in which order, and what the screen is told. */
 
@@ -172,46 +174,39 @@ describe('a refund that fails after the return was accepted', () => {
     expect(api.server.db.sale_returns).toHaveLength(1)
   })
 
-  it('is retried by itself when the server could not be reached, each time after the return was read again', async () => {
-    vi.spyOn(console, 'error').mockImplementation(() => undefined)
-    let attempts = 0
-    api.server.override('POST', '/sale-returns/:id/settle-refund', () => {
-      attempts += 1
-      return attempts === 1 ? { drop: true } : { status: 503, body: { message: 'Busy' } }
-    })
+  it('is not sent again by itself after a lost reply: the dialog says it is not known, and Retry Refund sends it under the same key', async () => {
+    api.server.fault('POST', '/sale-returns/:id/settle-refund', { kind: 'fail-before', status: 503, body: { message: 'Busy' } })
     const { f, told } = flow({ retryDelays: [0, 0] })
     await f.open(seed())
     f.lines.value[0].quantity = 2
     await f.submit()
-    expect(f.unsettled.value).not.toBeNull()
-    await vi.waitFor(() => expect(attempts).toBe(3), { timeout: 10_000 })
-    // Both automatic retries spent, none recorded: the dialog waits for the user and says so.
-    await vi.waitFor(() => expect(f.processing.value).toBe(false), { timeout: 10_000 })
-    expect(f.notice.value?.text).toBe(NOT_RECORDED_TEXT)
-    const calls = api.server.requests.filter((r) => r.path.includes('/returns') || r.path.includes('settle-refund')).map((r) => `${r.method} ${r.path}`)
-    expect(calls).toEqual([
-      'POST /sales/31/returns',
-      ...Array.from({ length: 3 }, (_, i) => [...(i ? ['GET /sales/31/returns'] : []), 'POST /sale-returns/1/settle-refund', 'GET /sales/31/returns']).flat(),
-    ])
-    const keys = new Set(api.server.requestsTo('POST', '/sale-returns/1/settle-refund').map((r) => r.headers['idempotency-key']))
-    expect(keys.size).toBe(1)
-    api.server.clearOverrides()
+    expect([f.notice.value?.text, f.refundInDoubt.value]).toEqual([refundUnknown(400), true])
+    // An automatic retry would be due before this turn of the timers.
+    await new Promise((resolve) => setTimeout(resolve, 0))
+    expect([f.processing.value, api.server.requestsTo('POST', '/sale-returns/1/settle-refund')]).toEqual([false, [expect.anything()]])
     await f.retryRefund()
     expect(told).toEqual([RETURN_DONE])
-    expect(posts().filter(([path]) => path === '/sales/31/returns')).toHaveLength(1)
+    expect(new Set(keysSent(api.server, 'POST', '/sale-returns/1/settle-refund'))).toHaveLength(1)
+    expect(account(1).balance).toBe(-400)
   })
 
-  it('finds a payout whose reply was cut after it was paid, and pays it only once', async () => {
-    api.server.honoursIdempotencyKeys = false
+  it.each([
+    ['honours the key: answered with the payout made', true, [RETURN_DONE], ''],
+    ['ignores the key: refused, as nothing is left to pay', false, [], 'This return has no refund left to pay.'],
+  ])('a payout whose reply was cut after it was paid is never claimed paid nor paid twice; a server that %s', async (_case, honours, finally_told, error) => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    api.server.honoursIdempotencyKeys = honours
     api.server.fault('POST', '/sale-returns/:id/settle-refund', { kind: 'commit-then-cut' })
     const { f, told } = flow()
     await f.open(seed())
     f.lines.value[0].quantity = 2
     await f.submit()
-    expect(told).toEqual([RETURN_DONE])
-    expect(f.target.value).toBeNull()
+    expect([told, f.notice.value?.text, f.unsettled.value]).toEqual([[], refundUnknown(400), { returnId: 1, amount: 400 }])
+    await f.retryRefund()
+    expect([told, f.refundError.value]).toEqual([finally_told, error])
     expect(account(1).balance).toBe(-400)
-    expect(api.server.requestsTo('POST', '/sale-returns/1/settle-refund')).toHaveLength(1)
+    const keys = keysSent(api.server, 'POST', '/sale-returns/1/settle-refund')
+    expect(keys).toEqual([keys[0], keys[0]])
   })
 
   it('asks before closing with the payout still open', async () => {
@@ -241,5 +236,59 @@ describe('a refund that fails after the return was accepted', () => {
     expect(f.refundError.value).toMatch(/did not name the return/)
     expect(told).toEqual([])
     expect(refreshSales).toHaveBeenCalledOnce()
+  })
+})
+
+describe('a return whose reply was lost, read back from the sales list', () => {
+  const returned = () => (api.server.db.sales as { items: { returned_quantity: number }[] }[])[0].items.map((i) => i.returned_quantity)
+
+  it.each([
+    ['with nothing to pay out, it is done', { due_amount: 1000 }, [RETURN_DONE], null, ''],
+    ['with a payout, it says the refund cannot be recorded here and pays nothing', {}, [], { returnId: null, amount: 400 }, payoutUnrecordable(400, 'INV-00000031')],
+  ])('finds a return saved before its reply was cut; %s', async (_case, fields, said, unsettled, refundError) => {
+    api.server.fault('POST', '/sales/:id/returns', { kind: 'commit-then-cut' })
+    const { f, told, refreshSales } = flow()
+    await f.open(seed(fields))
+    f.lines.value[0].quantity = 2
+    await f.submit()
+    expect([told, f.unsettled.value, f.refundError.value, f.notice.value]).toEqual([said, unsettled, refundError, null])
+    expect(refreshSales).toHaveBeenCalledOnce()
+    expect(returned()).toEqual([2, 0])
+    expect(posts().map(([path]) => path)).toEqual(['/sales/31/returns'])
+    expect(api.server.requestsTo('GET', '/sales')).toHaveLength(1)
+    expect(account(1).balance).toBe(0)
+  })
+
+  it('cannot tell when a return made elsewhere moved the sale meanwhile, sends nothing more, and reloads the list', async () => {
+    const { f, told, refreshSales } = flow()
+    await f.open(seed())
+    await postSaleReturn(31, { items: [{ sale_item_id: 302, quantity: 0.5, is_restockable: true, return_reason: 'At the counter' }], reason: 'At the counter' })
+    api.server.fault('POST', '/sales/:id/returns', { kind: 'commit-then-cut' })
+    f.lines.value[0].quantity = 1
+    await f.submit()
+    await f.submit()
+    expect(f.notice.value?.text).toBe(
+      returnUndecided([{ product_name: 'Basmati Rice', before: 0, sent: 0, now: 0.5 }]),
+    )
+    expect(f.notice.value?.text).toContain('Basmati Rice: 0 returned before, 0 in this return, 0.5 returned now')
+    expect(returned()).toEqual([1, 0.5])
+    expect(posts().filter(([path]) => path === '/sales/31/returns')).toHaveLength(2)
+    expect([told, refreshSales.mock.calls.length]).toEqual([[], 2])
+  })
+
+  it('says a return the server never got was not recorded, even when the list behind the dialog still shows the last return as not made', async () => {
+    const { f, told } = flow()
+    const stale = seed({ due_amount: 2000 })
+    await f.open(stale)
+    f.lines.value[0].quantity = 1
+    await f.submit()
+    expect(told).toEqual([RETURN_DONE])
+    // The list could not be read again: the same sale opens as it was, and the same return is sent.
+    await f.open(stale)
+    f.lines.value[0].quantity = 1
+    api.server.fault('POST', '/sales/:id/returns', { kind: 'fail-before', status: 503, body: { message: 'Busy' } })
+    await f.submit()
+    expect([told, f.notice.value?.text]).toEqual([[RETURN_DONE], NOT_RECORDED_TEXT])
+    expect(returned()).toEqual([1, 0])
   })
 })

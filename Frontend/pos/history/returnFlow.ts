@@ -2,23 +2,36 @@ import { computed, onScopeDispose, ref, shallowRef } from 'vue'
 import { rupees } from '@/common/amountText'
 import { MessageFrom, serverMessage } from '@/common/errorMessage'
 import { useOnceOnly } from '@/common/onceOnly'
-import { claimRecord } from '@/common/recordMatch'
 import { getFinancialAccounts } from '@/retail/financialAccountService'
 import type { financial_account } from '@/retail/registerRecords'
 import type { sale } from '@/retail/types'
 import { logFailure } from '@/session/failureLog'
-import { defaultRefundAccount, refundOnRecord, returnAmounts, returnBody, returnIdOf, returnLinesOf, returnOnRecord, type return_line } from './saleReturn'
-import { getSaleReturns, postSaleReturn, settleRefund } from './saleReturnService'
+import {
+  defaultRefundAccount,
+  returnAmounts,
+  returnBody,
+  returnIdOf,
+  returnLinesOf,
+  returnTrace,
+  returnedAfter,
+  type moved_line,
+  type return_line,
+} from './saleReturn'
+import { postSaleReturn, readSales, settleRefund } from './saleReturnService'
 import { askConfirm, showAlert } from '@/common/nativeDialogs'
 
 /**
  * One sale return at a time, from the history page: the lines, the refund
  * account, and the two requests. Once the server has accepted a return the
- * flow keeps its id: a payout that fails is retried alone (by itself when the
- * server could not be reached, on request otherwise), so the goods are never
- * booked back twice. Each request carries its own key; when one gets no
- * reply, the sale's returns are read to see whether the return, or its
- * payout, was recorded before anything is sent again.
+ * flow keeps its id: a payout that fails is retried alone (by itself after a
+ * server error, on request otherwise), so the goods are never
+ * booked back twice. Each request carries its own key. When the return gets
+ * no reply, the sales list is read again: the sale's lines show whether it
+ * was recorded before anything is sent again. A return found that way has
+ * no id (the lost reply held it), so its payout cannot be recorded here,
+ * and the user is told so. A payout has nothing to read it back by: when its
+ * reply is lost the user is told that it is not known, and may send it
+ * again under the same key.
  */
 
 export const NO_QUANTITY = 'Please specify return quantity for at least one item.'
@@ -26,6 +39,34 @@ export const RETURN_DONE = 'Return processed successfully!'
 export const RETURN_FAILED = 'Failed to process return.'
 export const REFUND_FAILED = 'The refund could not be recorded.'
 export const NO_RETURN_ID = 'The server did not name the return, so its payout cannot be recorded here.'
+export const SALE_UNLISTED =
+  'No reply from the server, and the sale is no longer in its list of sales, so it cannot be told whether the return was recorded. Check the sale before returning anything again.'
+
+/** The return was found by reading the sale: its reply, and with it the return's id, was lost. */
+export function payoutUnrecordable(amount: number, invoice: unknown): string {
+  const of = typeof invoice === 'string' && invoice ? ` of invoice ${invoice}` : ''
+  return (
+    `The reply to the return was lost, and with it the number the server gave the return, so the refund of Rs. ${rupees(amount)} cannot be recorded from this screen: ` +
+    `no refund has been recorded. Do not return these goods again; ask the administrator to record the refund${of} on the server.`
+  )
+}
+
+/** The sale's lines moved by other than this return: a return made elsewhere meanwhile. */
+export function returnUndecided(lines: readonly moved_line[]): string {
+  const shown = lines.map((l) => (Number.isNaN(l.now) ? `${l.product_name}: no longer listed` : `${l.product_name}: ${l.before} returned before, ${l.sent} in this return, ${l.now} returned now`))
+  return (
+    `No reply from the server, and the sale's returned quantities changed by more than this return (${shown.join('; ')}), ` +
+    'so it cannot be told whether this return was recorded. Close the dialog and check the sale in the list before returning anything again.'
+  )
+}
+
+/** A payout whose reply was lost: nothing on the server reads it back. */
+export function refundUnknown(amount: number): string {
+  return (
+    `No reply came to the refund of Rs. ${rupees(amount)}, and nothing on the server reads a payout back, so it is not known whether it was recorded. ` +
+    'Check the balance of the account it is paid from before paying the customer; Retry Refund sends it again marked as the same payout.'
+  )
+}
 
 export function noAccountMessage(net: number, accountsListed: boolean): string {
   return accountsListed
@@ -78,8 +119,10 @@ export function useSaleReturn(options: sale_return_options) {
   const refundOnce = useOnceOnly()
   /** what is known of a return or payout whose reply was lost */
   const notice = computed(() => returnOnce.notice.value ?? refundOnce.notice.value)
-  /** the payout's reply was lost and it is not known yet whether it was recorded */
-  const refundInDoubt = computed(() => refundOnce.state.value === 'check-failed' || refundOnce.state.value === 'checking')
+  /** a send of the payout got no reply: whether it was recorded is not known */
+  const refundInDoubt = ref(false)
+  /** by sale id, each item's returned quantity as of the returns this screen saw recorded */
+  const returnedSeen = new Map<string, Map<string, number>>()
 
   const amounts = computed(() => returnAmounts(lines.value, target.value ?? {}))
   const chosenAccount = computed(() => accounts.value.find((a) => String(a.id) === String(accountId.value)) ?? null)
@@ -115,6 +158,7 @@ export function useSaleReturn(options: sale_return_options) {
     lines.value = []
     unsettled.value = null
     refundError.value = ''
+    refundInDoubt.value = false
     returnOnce.reset()
     refundOnce.reset()
   }
@@ -156,8 +200,7 @@ export function useSaleReturn(options: sale_return_options) {
   /** Records the payout of the accepted return; true when it is recorded (or found recorded). */
   async function payOut(): Promise<boolean> {
     const open = unsettled.value
-    const sale = target.value
-    if (!open || open.returnId === null || !sale) return false
+    if (!open || open.returnId === null || !target.value) return false
     cancelRetry()
     if (accountId.value === null || !chosenAccount.value) {
       alert(noAccountMessage(open.amount, accounts.value.length > 0))
@@ -168,11 +211,12 @@ export function useSaleReturn(options: sale_return_options) {
     const result = await refundOnce.run({
       fingerprint: { returnId, refund },
       send: (attempt) => settleRefund(returnId, refund, attempt.key),
-      reread: async (attempt) => (refundOnRecord(await getSaleReturns(sale.id as string | number), returnId, refund, attempt) ? { found: null } : { absent: true }),
+      reread: async () => ({ unknown: refundUnknown(open.amount) }),
     })
     if (result.kind === 'recorded') {
       unsettled.value = null
       refundError.value = ''
+      refundInDoubt.value = false
       return true
     }
     if (result.kind === 'failed') {
@@ -180,8 +224,9 @@ export function useSaleReturn(options: sale_return_options) {
       refundError.value = failureText(result.error, REFUND_FAILED)
       if (transient(result.error)) scheduleRetry()
     } else if (result.kind === 'unsettled') {
+      // Not sent again by itself: whether the first was paid is not known, and the user decides.
+      refundInDoubt.value = true
       refundError.value = ''
-      scheduleRetry()
     }
     return false
   }
@@ -217,16 +262,17 @@ export function useSaleReturn(options: sale_return_options) {
     processing.value = true
     try {
       const saleId = sale.id as string | number
+      const opened = lines.value
+      const before = returnedSeen.get(String(saleId)) ?? new Map<string, number>()
       const posted = await returnOnce.run<unknown>({
         fingerprint: { saleId, body },
-        send: async (attempt) => {
-          const reply = await postSaleReturn(saleId, body, attempt.key)
-          claimRecord('sale-return', returnIdOf(reply))
-          return reply
-        },
-        reread: async (attempt) => {
-          const found = returnOnRecord(await getSaleReturns(saleId), body, attempt)
-          return found ? { found } : { absent: true }
+        send: (attempt) => postSaleReturn(saleId, body, attempt.key),
+        reread: async () => {
+          const held = (await readSales()).find((s) => String(s.id) === String(saleId))
+          if (!held) return { undecided: SALE_UNLISTED }
+          const trace = returnTrace(opened, before, held, body)
+          if (trace.kind === 'recorded') return { found: null }
+          return trace.kind === 'absent' ? { absent: true } : { undecided: returnUndecided(trace.lines) }
         },
       })
       if (posted.kind === 'failed') {
@@ -234,14 +280,20 @@ export function useSaleReturn(options: sale_return_options) {
         alert(failureText(posted.error, RETURN_FAILED))
         return
       }
-      // No reply and not found (or not readable): the dialog says so and keeps the lines as they are.
-      if (posted.kind !== 'recorded') return
+      if (posted.kind !== 'recorded') {
+        // No reply and not found (or not readable): the dialog says so and keeps the lines as they are.
+        // When the sale moved otherwise, the list behind it shows what the server holds now.
+        if (returnOnce.state.value === 'undecided') await options.refreshSales()
+        return
+      }
+      // The list behind the dialog may not be read again: a next return of this sale starts from here.
+      returnedSeen.set(String(saleId), returnedAfter(opened, before, body))
       const reply = posted.value
       if (net > 0) {
         const returnId = returnIdOf(reply)
         unsettled.value = { returnId, amount: net }
         retriesLeft = [...retryDelays]
-        if (returnId === null) refundError.value = NO_RETURN_ID
+        if (returnId === null) refundError.value = posted.reread ? payoutUnrecordable(net, sale.invoice_number) : NO_RETURN_ID
         if (returnId === null || !(await payOut())) {
           // The goods are back whatever became of the payout: the list must say so.
           await options.refreshSales()

@@ -8,6 +8,8 @@ import {
   returnBody,
   returnIdOf,
   returnLinesOf,
+  returnTrace,
+  returnedAfter,
   stepDown,
   stepUp,
   type return_line,
@@ -168,5 +170,30 @@ describe('the id of the created return', () => {
     ['no body', null, null],
   ])('%s', (_case, body, id) => {
     expect(returnIdOf(body)).toBe(id)
+  })
+})
+
+describe('a lost return read back from the sale', () => {
+  // Two lines of a sale: tea (2 returned before) and rice by weight (0.1 returned before).
+  const opened = [line({ sale_item_id: 1, product_name: 'Tea', already_returned: 2 }), line({ sale_item_id: 2, product_name: 'Rice', already_returned: 0.1, allow_fractional: true })]
+  const body = (tea: number, rice: number) => returnBody([line({ sale_item_id: 1, quantity: tea }), line({ sale_item_id: 2, quantity: rice, allow_fractional: true })], '')!
+  const held = (tea: unknown, rice: unknown, more: Record<string, unknown>[] = []): sale => ({ id: 5, items: [item({ id: 1, returned_quantity: tea }), item({ id: 2, returned_quantity: rice }), ...more] }) as sale
+
+  it.each([
+    ['every line grew by what was sent (in decimals, and as text)', body(1, 0.2), held('3', 0.3), new Map(), 'recorded'],
+    ['no line grew', body(1, 0.2), held(2, 0.1), new Map(), 'absent'],
+    ['a line sent nothing of grew by a return made elsewhere', body(1, 0), held(3, 0.5), new Map(), 'moved'],
+    ['the line sent grew by more than was sent', body(1, 0), held(4, 0.1), new Map(), 'moved'],
+    ['a line is no longer listed', body(1, 0), ({ id: 5, items: [item({ id: 1, returned_quantity: 3 })] }) as sale, new Map(), 'moved'],
+    ['grown from a return this screen saw recorded since the list was read', body(1, 0), held(4, 0.1), new Map([['1', 3]]), 'recorded'],
+    ['not grown past what this screen saw recorded', body(1, 0), held(3, 0.1), new Map([['1', 3]]), 'absent'],
+    ['a list read since the recorded return starts from its own figures', body(1, 0), held(3, 0.1), new Map([['1', 1]]), 'recorded'],
+  ] as const)('%s', (_case, sent, now, seen, kind) => {
+    expect(returnTrace(opened, seen, now, sent).kind).toBe(kind)
+  })
+
+  it('names the lines that moved, and counts on from where a recorded return left them', () => {
+    expect(returnTrace(opened, new Map(), held(3, 0.5), body(1, 0))).toEqual({ kind: 'moved', lines: [{ product_name: 'Rice', before: 0.1, sent: 0, now: 0.5 }] })
+    expect([...returnedAfter(opened, new Map([['1', 3]]), body(1, 0.2))]).toEqual([['1', 4], ['2', 0.3]])
   })
 })

@@ -1,6 +1,5 @@
 import { add, compare, decimal, multiply, roundHalfUp, subtract, toNumber, type Decimal } from '@/common/decimal'
 import { amountOf, roundMoney } from '@/common/money'
-import { matchRecorded, type match_window } from '@/common/recordMatch'
 import type { financial_account } from '@/retail/registerRecords'
 import type { sale } from '@/retail/types'
 
@@ -190,42 +189,70 @@ export function returnIdOf(body: unknown): string | number | null {
   return typeof id === 'string' || typeof id === 'number' ? (id === '' ? null : id) : null
 }
 
-/** A return as the server lists it among a sale's returns. */
+/** A return as the server answers its creation. */
 export interface sale_return {
   id: string | number
   sale_id?: string | number
   items?: { sale_item_id?: unknown; quantity?: unknown; is_restockable?: unknown }[]
   refund_due?: unknown
   refunded_amount?: unknown
-  /** the payouts of the refund, when the server lists them */
+  /** the payouts of the refund, when the server names them */
   refunds?: { financial_account_id?: unknown; amount?: unknown; created_at?: unknown }[]
   created_at?: string
   [field: string]: unknown
 }
 
-/** The lines of a return in one text: which items, how many, and whether they go back on the shelf. */
-function linesText(items: readonly { sale_item_id?: unknown; quantity?: unknown; is_restockable?: unknown }[]): string {
-  return items
-    .map((item) => `${String(item.sale_item_id)}:${quantity3(amountOf(item.quantity))}:${item.is_restockable === false ? 'damaged' : 'restock'}`)
-    .sort()
-    .join(',')
-}
-
-/** The return the server made of this body after the press, if it made one. */
-export function returnOnRecord(returns: readonly sale_return[], body: return_body, window: match_window): sale_return | null {
-  const records = returns.map((r) => ({ id: r.id, reference: linesText(r.items ?? []), createdAt: r.created_at, record: r }))
-  return matchRecorded('sale-return', records, { reference: linesText(body.items) }, window)?.record ?? null
+/** A line of the sale whose returned quantity moved by other than the return sent. */
+export interface moved_line {
+  product_name: string
+  /** returned before the return was sent, as far as this screen knew */
+  before: number
+  sent: number
+  now: number
 }
 
 /**
- * Whether the refund of this return was paid after the press: a payout of
- * the amount from the account among the return's refunds, or, from a server
- * that lists none, the whole amount refunded.
+ * What the sale as the server lists it now says of a return whose reply was
+ * lost: every line's returned quantity grew by what was sent (recorded),
+ * none grew (absent), or they moved otherwise, by a return made elsewhere
+ * meanwhile (moved: it cannot be told). `before` holds, by sale item id,
+ * the returned quantities this screen has seen recorded since the list was read.
  */
-export function refundOnRecord(returns: readonly sale_return[], returnId: string | number, refund: { financial_account_id: unknown; amount: number }, window: match_window): boolean {
-  const held = returns.find((r) => String(r.id) === String(returnId))
-  if (!held) return false
-  if (!Array.isArray(held.refunds)) return amountOf(held.refunded_amount) >= refund.amount
-  const payouts = held.refunds.map((p, i) => ({ id: `${String(returnId)}-${i}`, amount: p.amount, account: p.financial_account_id, createdAt: p.created_at }))
-  return matchRecorded('refund', payouts, { amount: refund.amount, account: refund.financial_account_id }, window) !== null
+export type return_trace = { kind: 'recorded' } | { kind: 'absent' } | { kind: 'moved'; lines: moved_line[] }
+
+const itemKey = (id: unknown) => String(id)
+
+/** The quantity a body sends back of each sale item. */
+function sentByItem(body: return_body): Map<string, number> {
+  const sent = new Map<string, number>()
+  for (const item of body.items) sent.set(itemKey(item.sale_item_id), quantity3((sent.get(itemKey(item.sale_item_id)) ?? 0) + item.quantity))
+  return sent
+}
+
+/**
+ * A line's returned quantity before the return: what the dialog opened with,
+ * or more when this screen has since seen a return of it recorded (the list
+ * behind the dialog may not have been read again).
+ */
+const startOf = (line: return_line, before: ReadonlyMap<string, number>) => Math.max(line.already_returned, before.get(itemKey(line.sale_item_id)) ?? 0)
+
+export function returnTrace(lines: readonly return_line[], before: ReadonlyMap<string, number>, held: sale, body: return_body): return_trace {
+  const sent = sentByItem(body)
+  const heldItems = (Array.isArray(held.items) ? held.items : []) as loose[]
+  const compared = lines.map((line) => {
+    const item = heldItems.find((i) => itemKey(i.id) === itemKey(line.sale_item_id))
+    // A line the server no longer lists cannot be compared: it counts as moved.
+    const now = item ? quantity3(amountOf(item.returned_quantity)) : Number.NaN
+    return { product_name: line.product_name, before: startOf(line, before), sent: sent.get(itemKey(line.sale_item_id)) ?? 0, now }
+  })
+  const grown = (line: moved_line) => (Number.isNaN(line.now) ? Number.NaN : quantity3(line.now - line.before))
+  if (compared.every((line) => grown(line) === line.sent)) return { kind: 'recorded' }
+  if (compared.every((line) => grown(line) === 0)) return { kind: 'absent' }
+  return { kind: 'moved', lines: compared.filter((line) => grown(line) !== line.sent) }
+}
+
+/** Each line's returned quantity once `body` is recorded on top of where it started. */
+export function returnedAfter(lines: readonly return_line[], before: ReadonlyMap<string, number>, body: return_body): Map<string, number> {
+  const sent = sentByItem(body)
+  return new Map(lines.map((line) => [itemKey(line.sale_item_id), quantity3(startOf(line, before) + (sent.get(itemKey(line.sale_item_id)) ?? 0))]))
 }

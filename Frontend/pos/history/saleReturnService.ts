@@ -1,8 +1,10 @@
 import { pathSegment } from '@/common/pathSegment'
 import { keyedRequest } from '@/common/requestOutcome'
 import { apiClient } from '@/session/apiClient'
-import { replyList } from '@/session/replyEnvelope'
-import type { return_body, sale_return } from './saleReturn'
+import { salesService } from '@/retail/salesService'
+import type { sale } from '@/retail/types'
+import { replyListOrNull } from '@/session/replyEnvelope'
+import type { return_body } from './saleReturn'
 
 /**
  * The requests of a sale return; each answers the reply body and rejects
@@ -22,7 +24,12 @@ export async function settleRefund(returnId: string | number, body: refund_body,
   return (await apiClient.post(`/sale-returns/${pathSegment(returnId)}/settle-refund`, body, keyedRequest(key))).data
 }
 
-/** The returns the server holds of one sale, each with what was refunded of it. */
-export async function getSaleReturns(saleId: string | number): Promise<sale_return[]> {
-  return replyList<sale_return>((await apiClient.get(`/sales/${pathSegment(saleId)}/returns`)).data)
+/**
+ * The sales as the server lists them now, each line with what was returned
+ * of it: the only read of a return there is. Rejects when the reply holds no list.
+ */
+export async function readSales(): Promise<sale[]> {
+  const sales = replyListOrNull<sale>(await salesService.listSales())
+  if (!sales) throw new Error('The sales list could not be read.')
+  return sales
 }

@@ -1,6 +1,7 @@
 import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
 import type { branch, branch_readiness, decommission_preview } from '../../../session/branchRecord'
 import type { kept } from '../../../session/keptRecord'
+import type { FakeBranchStock } from './transfers'
 
 /** The branches of each business, as GET "/branches" lists them. */
 
@@ -54,6 +55,21 @@ function ownerOnly(req: FakeRequest): FakeReply | null {
 function branchOf(req: FakeRequest, db: FakeDb): FakeBranch | undefined {
   return ownBranches(req, db).find((b) => String(b.id) === req.params.id)
 }
+
+/** What one consolidation moved to the main store, as the server's record of it. */
+export interface FakeConsolidation {
+  branch_id: number
+  primary_branch_id: number
+  products_swept: number
+  quantity_swept: number
+  staff_moved: number
+}
+
+const stockRows = (db: FakeDb): FakeBranchStock[] => {
+  if (!Array.isArray(db.branch_stock)) db.branch_stock = []
+  return db.branch_stock as FakeBranchStock[]
+}
+const stockedAt = (db: FakeDb, id: number) => stockRows(db).filter((r) => r.branch_id === id && r.quantity > 0)
 
 /** Transfers from or to the branch that are neither received nor cancelled. */
 function inTransit(db: FakeDb, id: number): number {
@@ -134,8 +150,8 @@ function decommissionPreview(req: FakeRequest, db: FakeDb): FakeReply {
         branch_name: target.name,
         primary_branch_id: primary?.id ?? null,
         primary_branch_name: primary?.name ?? 'Main Store',
-        unique_stock_items: 0,
-        total_stock_quantity: 0,
+        unique_stock_items: stockedAt(db, target.id).length,
+        total_stock_quantity: stockedAt(db, target.id).reduce((total, r) => total + r.quantity, 0),
         has_open_cash_session: false,
         drawer_cash_balance: 0,
         staff_assigned_count: db.users.filter((u) => u.branch_id === target.id).length,
@@ -155,7 +171,28 @@ function consolidate(req: FakeRequest, db: FakeDb): FakeReply {
   if (isPrimary(target)) return refused('The main store cannot be decommissioned.')
   const pending = inTransit(db, target.id)
   if (pending > 0) return refused(`There are ${pending} in-transit transfers for this branch.`)
+  const primary = ownBranches(req, db).find(isPrimary)
+  if (!primary) return refused('The business has no main store to consolidate into.')
+  // The branch's stock and staff move to the main store; each sweep is recorded.
+  const swept = stockedAt(db, target.id)
+  for (const row of swept) {
+    let into = stockRows(db).find((r) => r.business_id === row.business_id && r.branch_id === primary.id && r.product_id === row.product_id)
+    if (!into) stockRows(db).push((into = { ...row, branch_id: primary.id, quantity: 0 }))
+    into.quantity += row.quantity
+  }
+  const staff = db.users.filter((u) => u.branch_id === target.id)
+  const record: FakeConsolidation = {
+    branch_id: target.id,
+    primary_branch_id: primary.id,
+    products_swept: swept.length,
+    quantity_swept: swept.reduce((total, r) => total + r.quantity, 0),
+    staff_moved: staff.length,
+  }
+  for (const row of swept) row.quantity = 0
+  for (const user of staff) user.branch_id = primary.id
   target.status = 'inactive'
+  if (!Array.isArray(db.branch_consolidations)) db.branch_consolidations = []
+  ;(db.branch_consolidations as FakeConsolidation[]).push(record)
   return { body: { message: `Branch '${target.name}' consolidated into the main store and closed.` } }
 }
 

@@ -9,7 +9,8 @@ import type { FakeFinancialAccount } from './register'
  * goods back on lines of one sale (restocking what is sellable), lowers
  * what the customer still owes on that sale first, and leaves the rest as a
  * refund due; the refund is paid out of a cash drawer or bank account by a
- * second request, never more than is due.
+ * second request, never more than is due. Like the server it stands for,
+ * it lists no returns: what was returned shows on the sale's lines.
  */
 
 type Row = Record<string, unknown> & { id: number; business_id: number | null }
@@ -151,16 +152,7 @@ function settleRefund(req: FakeRequest, db: FakeDb): FakeReply {
   return { body: { message: 'Refund settled successfully.', data: record } }
 }
 
-/** The returns of one sale, oldest first, each with what was refunded of it so far. */
-function listReturns(req: FakeRequest, db: FakeDb): FakeReply {
-  const business = businessOf(req)
-  const sale = list<Row>(db, 'sales').find((s) => String(s.id) === req.params.id && s.business_id === business)
-  if (!sale) return { status: 404, body: { message: 'Sale not found.' } }
-  return { body: list<FakeSaleReturn>(db, 'sale_returns').filter((r) => r.sale_id === sale.id && r.business_id === business) }
-}
-
 export const saleReturnRoutes: FakeRoute[] = [
-  { method: 'GET', path: '/sales/:id/returns', handler: listReturns },
   { method: 'POST', path: '/sales/:id/returns', handler: postReturn },
   { method: 'POST', path: '/sale-returns/:id/settle-refund', handler: settleRefund },
 ]
