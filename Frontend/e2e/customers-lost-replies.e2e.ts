@@ -5,7 +5,7 @@ import { openSignedIn } from './support/layoutPage'
 import { seedDb } from './fake-server/seed'
 import { customerRoutes, type FakeCustomer, type FakeCustomerPayment } from './fake-server/routes/customers'
 import type { FakeReply } from './fake-server/types'
-import { figure, seedCustomers } from './support/customerPages'
+import { figure, seedCustomers, typeKhataPayment } from './support/customerPages'
 import { CHECK_FAILED, KEY_MODES, NOT_RECORDED, keysSent, outcomeNotice } from './support/lostReplies'
 
 /**
@@ -36,18 +36,10 @@ async function openZainab(honours: boolean): Promise<Page> {
   return page
 }
 
-async function typePayment(page: Page) {
-  await page.locator('.details-actions').getByRole('button', { name: 'Record Payment' }).click()
-  const dialog = page.locator('#recordPaymentModal')
-  await dialog.locator('#payment-amount').fill('111')
-  await dialog.locator('#payment-notes').fill('Counter slip 7')
-  return dialog
-}
-
 describe.each(KEY_MODES)('khata payments against a server %s the key', (_mode, honours) => {
   it('shows a payment whose reply was cut after it was saved as recorded, found in the ledger, once', async () => {
     const page = await openZainab(honours)
-    const dialog = await typePayment(page)
+    const dialog = await typeKhataPayment(page)
     suite.server.fault('POST', PAY, { kind: 'commit-then-cut' })
     await dialog.getByTestId('record-payment-form-submit').dblclick()
     await dialog.waitFor({ state: 'detached' })
@@ -61,7 +53,7 @@ describe.each(KEY_MODES)('khata payments against a server %s the key', (_mode, h
 
   it('sends nothing again while the ledger cannot be read, then finds the payment', async () => {
     const page = await openZainab(honours)
-    const dialog = await typePayment(page)
+    const dialog = await typeKhataPayment(page)
     suite.server.fault('POST', PAY, { kind: 'commit-then-cut' })
     suite.server.fault('GET', LEDGER, { kind: 'fail-before', status: 503 })
     await dialog.getByTestId('record-payment-form-submit').click()
@@ -80,7 +72,7 @@ describe.each(KEY_MODES)('khata payments against a server %s the key', (_mode, h
 describe('khata payments sent again', () => {
   it('says a payment the server never got was not recorded, keeps it as typed, and sends it again under the same key', async () => {
     const page = await openZainab(true)
-    const dialog = await typePayment(page)
+    const dialog = await typeKhataPayment(page)
     suite.server.fault('POST', PAY, { kind: 'fail-before', status: 504, body: { message: 'Gateway Timeout' } })
     await dialog.getByTestId('record-payment-form-submit').click()
     await outcomeNotice(dialog).filter({ hasText: NOT_RECORDED }).waitFor()
@@ -97,7 +89,7 @@ describe('khata payments sent again', () => {
 
   it('records a payment once when a server fault before saving is followed by a retry', async () => {
     const page = await openZainab(true)
-    const dialog = await typePayment(page)
+    const dialog = await typeKhataPayment(page)
     suite.server.fault('POST', PAY, { kind: 'fail-before', status: 500 })
     await dialog.getByTestId('record-payment-form-submit').click()
     await dialog.getByText('Server Error').waitFor()
@@ -110,7 +102,7 @@ describe('khata payments sent again', () => {
 
   it('keeps everything typed and records nothing when the payment is refused', async () => {
     const page = await openZainab(true)
-    const dialog = await typePayment(page)
+    const dialog = await typeKhataPayment(page)
     suite.server.fault('POST', PAY, { kind: 'fail-before', status: 422, body: { message: 'The date is not a valid date.', errors: { date: ['The date is not a valid date.'] } } })
     await dialog.getByTestId('record-payment-form-submit').click()
     await dialog.getByText('The date is not a valid date.').waitFor()

@@ -3,7 +3,7 @@ import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
 import { openSignedIn } from './support/layoutPage'
 import { eventually, notice, openInventory, rowOf, stockShop } from './support/inventoryPage'
-import { RICE, seedTransferShop } from './support/transferShop'
+import { RICE, seedTransferShop, typeNewTransfer } from './support/transferShop'
 import { KEY_MODES, NOT_RECORDED, keysSent, outcomeNotice } from './support/lostReplies'
 import { seedDb } from './fake-server/seed'
 import type { FakeBranchStock, FakeTransfer } from './fake-server/routes/transfers'
@@ -63,12 +63,7 @@ describe.each(KEY_MODES)('against a server %s the key, a stock write whose reply
 
   it('is a new transfer, its dispatch and its receipt, each read back from the transfers and done once', async () => {
     const page = await openTransfers(honours)
-    await page.getByRole('button', { name: 'New Transfer' }).click()
-    const form = page.locator('#transfer-form-dialog')
-    await form.getByRole('option', { name: 'Super Basmati Rice 5 kg (Cost: 2100)' }).first().waitFor({ state: 'attached' })
-    await form.locator('#transfer-destination').selectOption({ label: 'Clifton Outlet (CLF)' })
-    await form.getByLabel('Product of line 1').selectOption({ label: 'Super Basmati Rice 5 kg (Cost: 2100)' })
-    await form.getByLabel('Quantity of line 1').fill('3')
+    const form = await typeNewTransfer(page)
     suite.server.fault('POST', '/transfers', { kind: 'commit-then-cut' })
     await form.getByRole('button', { name: 'Create Draft Transfer' }).dblclick()
     await expect.poll(async () => words(await pageMessage(page).textContent())).toBe('Draft stock transfer created successfully.')

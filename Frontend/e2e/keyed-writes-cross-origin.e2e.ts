@@ -2,9 +2,9 @@ import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
 import { openOrigin, writeSessionOnce } from './support/pageSessionOnce'
-import { seedCustomers, figure } from './support/customerPages'
-import { collectDialogs, productOf, purchasesOf, seedPurchasingShop } from './support/purchasingShop'
-import { RICE, seedTransferShop } from './support/transferShop'
+import { figure, seedCustomers, typeKhataPayment } from './support/customerPages'
+import { collectDialogs, productOf, purchasesOf, seedPurchasingShop, typePurchase } from './support/purchasingShop'
+import { RICE, seedTransferShop, typeNewTransfer } from './support/transferShop'
 import { startFakeServer, type FakeServer } from './fake-server/server'
 import { seedDb } from './fake-server/seed'
 import type { FakeCustomerPayment } from './fake-server/routes/customers'
@@ -66,9 +66,7 @@ describe('keyed writes to a server on another origin that does not allow the key
     api.fault('POST', '/customers/7/payments', { kind: 'commit-then-cut' })
     const { page } = await openAcross('/customer?tab=customers')
     await page.locator('.customer-row', { hasText: 'Zainab Bibi' }).click()
-    await page.locator('.details-actions').getByRole('button', { name: 'Record Payment' }).click()
-    const dialog = page.locator('#recordPaymentModal')
-    await dialog.locator('#payment-amount').fill('111')
+    const dialog = await typeKhataPayment(page)
     await dialog.getByTestId('record-payment-form-submit').click()
 
     await page.locator('.Toastify__toast-body', { hasText: 'Payment of PKR 111 recorded successfully!' }).waitFor()
@@ -81,15 +79,7 @@ describe('keyed writes to a server on another origin that does not allow the key
   it('records a purchase once after one press', async () => {
     seedPurchasingShop(api)
     const { page, said } = await openAcross('/purchase?new=true')
-    await page.getByRole('heading', { name: 'New Purchase' }).waitFor()
-    await page.locator('#purchase-supplier').click()
-    await page.getByRole('listbox', { name: 'Suppliers' }).getByText('Pelaro Tea Importers').click()
-    const search = page.getByPlaceholder('Search products...')
-    await search.click()
-    await search.fill('sugar')
-    await page.getByRole('listbox', { name: 'Products' }).getByText('Refined White Sugar 1 kg').click()
-    await page.getByTestId('purchase-line').first().getByLabel('Quantity').fill('10')
-    await page.locator('#purchase-reference').fill('PT-7781')
+    await typePurchase(page)
     const before = productOf(api, 4).stock
     await page.getByTestId('confirm-purchase').click()
 
@@ -109,12 +99,7 @@ describe('keyed writes to a server on another origin that does not allow the key
     const message = page.getByTestId('transfer-message')
     const says = (text: string) => expect.poll(async () => (await message.textContent())?.replace(/\s+/g, ' ').trim()).toBe(text)
     await page.locator('tr[data-transfer]').first().waitFor()
-    await page.getByRole('button', { name: 'New Transfer' }).click()
-    const form = page.locator('#transfer-form-dialog')
-    await form.getByRole('option', { name: 'Super Basmati Rice 5 kg (Cost: 2100)' }).first().waitFor({ state: 'attached' })
-    await form.locator('#transfer-destination').selectOption({ label: 'Clifton Outlet (CLF)' })
-    await form.getByLabel('Product of line 1').selectOption({ label: 'Super Basmati Rice 5 kg (Cost: 2100)' })
-    await form.getByLabel('Quantity of line 1').fill('3')
+    const form = await typeNewTransfer(page)
     await form.getByRole('button', { name: 'Create Draft Transfer' }).click()
     await says('Draft stock transfer created successfully.')
 

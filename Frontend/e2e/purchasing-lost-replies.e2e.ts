@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import type { Locator, Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
-import { accountsOf, ownerPage, productOf, purchasesOf, seedPurchasingShop, suppliersOf } from './support/purchasingShop'
+import { accountsOf, ownerPage, productOf, purchasesOf, seedPurchasingShop, suppliersOf, typePurchase } from './support/purchasingShop'
 import { KEY_MODES, keysSent, outcomeNotice } from './support/lostReplies'
 import type { FakeServer } from './fake-server/server'
 import type { FakeSupplierPayment } from './fake-server/routes/purchasing'
@@ -51,18 +51,6 @@ async function typeInvoice(page: Page): Promise<Locator> {
   await line.getByLabel('Product').selectOption({ label: 'Refined White Sugar 1 kg (Cost: 150)' })
   await line.getByLabel('Qty').fill('10')
   return form
-}
-
-async function typePurchase(page: Page): Promise<void> {
-  await page.getByRole('heading', { name: 'New Purchase' }).waitFor()
-  await page.locator('#purchase-supplier').click()
-  await page.getByRole('listbox', { name: 'Suppliers' }).getByText('Pelaro Tea Importers').click()
-  const search = page.getByPlaceholder('Search products...')
-  await search.click()
-  await search.fill('sugar')
-  await page.getByRole('listbox', { name: 'Products' }).getByText('Refined White Sugar 1 kg').click()
-  await page.getByTestId('purchase-line').first().getByLabel('Quantity').fill('10')
-  await page.locator('#purchase-reference').fill('PT-7781')
 }
 
 describe.each(KEY_MODES)('against a server %s the key, a write whose reply was cut after it was saved', (_mode, honours) => {

@@ -1,4 +1,4 @@
-import type { Page } from 'playwright-core'
+import type { Locator, Page } from 'playwright-core'
 import type { FakeServer } from '../fake-server/server'
 import { fakeCustomer, type FakeCustomerPayment } from '../fake-server/routes/customers'
 
@@ -125,4 +125,13 @@ export async function printedView(page: Page): Promise<{ prints: number; appShow
   } finally {
     await page.emulateMedia({ media: 'screen' })
   }
+}
+
+/** On an open account: the payment dialog with 111 typed and a note. Returns the dialog. */
+export async function typeKhataPayment(page: Page): Promise<Locator> {
+  await page.locator('.details-actions').getByRole('button', { name: 'Record Payment' }).click()
+  const dialog = page.locator('#recordPaymentModal')
+  await dialog.locator('#payment-amount').fill('111')
+  await dialog.locator('#payment-notes').fill('Counter slip 7')
+  return dialog
 }

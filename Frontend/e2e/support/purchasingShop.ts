@@ -103,3 +103,16 @@ export function collectDialogs(page: Page): string[] {
   })
   return said
 }
+
+/** On the new purchase page: ten bags of sugar from Pelaro, reference PT-7781. */
+export async function typePurchase(page: Page): Promise<void> {
+  await page.getByRole('heading', { name: 'New Purchase' }).waitFor()
+  await page.locator('#purchase-supplier').click()
+  await page.getByRole('listbox', { name: 'Suppliers' }).getByText('Pelaro Tea Importers').click()
+  const search = page.getByPlaceholder('Search products...')
+  await search.click()
+  await search.fill('sugar')
+  await page.getByRole('listbox', { name: 'Products' }).getByText('Refined White Sugar 1 kg').click()
+  await page.getByTestId('purchase-line').first().getByLabel('Quantity').fill('10')
+  await page.locator('#purchase-reference').fill('PT-7781')
+}

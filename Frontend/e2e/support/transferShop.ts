@@ -1,3 +1,4 @@
+import type { Locator, Page } from 'playwright-core'
 import type { FakeDb } from '../fake-server/types'
 import type { FakeBranch } from '../fake-server/routes/branches'
 import type { FakeBranchStock, FakeTransfer } from '../fake-server/routes/transfers'
@@ -85,4 +86,15 @@ export function seedTransferShop(db: FakeDb, withHistory = true): void {
   db.products = transferProducts()
   db.branch_stock = transferStock()
   db.transfers = withHistory ? transferHistory() : []
+}
+
+/** Opens the new transfer form and fills it: three bags of rice to Clifton Outlet. Returns the form. */
+export async function typeNewTransfer(page: Page): Promise<Locator> {
+  await page.getByRole('button', { name: 'New Transfer' }).click()
+  const form = page.locator('#transfer-form-dialog')
+  await form.getByRole('option', { name: 'Super Basmati Rice 5 kg (Cost: 2100)' }).first().waitFor({ state: 'attached' })
+  await form.locator('#transfer-destination').selectOption({ label: 'Clifton Outlet (CLF)' })
+  await form.getByLabel('Product of line 1').selectOption({ label: 'Super Basmati Rice 5 kg (Cost: 2100)' })
+  await form.getByLabel('Quantity of line 1').fill('3')
+  return form
 }
