@@ -120,12 +120,15 @@ describe('staff accounts against the server', () => {
     await row(page, 'Zoya Malik Khan').getByRole('button', { name: 'Deactivate' }).click()
     await settled(page, suite.server)
     expect(suite.server.requestsTo('POST', '/users/910/status')).toEqual([])
+    // What the question said is checked outside the listener, where a mismatch fails the test.
+    const asked: string[] = []
     page.once('dialog', (prompt) => {
-      expect(prompt.message()).toBe('Are you sure you want to deactivate user account "Zoya Malik Khan"?')
+      asked.push(prompt.message())
       void prompt.accept()
     })
     await row(page, 'Zoya Malik Khan').getByRole('button', { name: 'Deactivate' }).click()
     await toast(page, 'User "Zoya Malik Khan" deactivated.')
+    expect(asked).toEqual(['Are you sure you want to deactivate user account "Zoya Malik Khan"?'])
     await row(page, 'Zoya Malik Khan').getByText('Inactive').waitFor()
     await page.getByLabel('Status').selectOption('Inactive')
     await expect.poll(() => page.locator('[data-testid="staff-row"]').count()).toBe(1)
