@@ -100,12 +100,14 @@ describe('the expense ledger against the server', () => {
     await row(page, 'K-Electric').getByRole('button', { name: 'Delete Expense' }).click()
     await settled(page, suite.server)
     expect(suite.server.requests.filter((r) => r.method === 'DELETE')).toEqual([])
+    const asked: string[] = []
     page.once('dialog', (prompt) => {
-      expect(prompt.message()).toBe('Are you sure you want to delete this expense record?')
+      asked.push(prompt.message())
       void prompt.accept()
     })
     await row(page, 'K-Electric').getByRole('button', { name: 'Delete Expense' }).click()
     await banner(page, 'Expense deleted successfully.')
+    expect(asked).toEqual(['Are you sure you want to delete this expense record?'])
     await row(page, 'K-Electric').waitFor({ state: 'detached' })
     expect(expenses().map((e) => e.description)).toEqual(['Generator fuel'])
     await scan(page)

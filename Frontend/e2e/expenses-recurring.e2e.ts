@@ -106,12 +106,14 @@ describe('expense categories', () => {
     await page.getByRole('button', { name: 'Add Category' }).click()
     await banner(page, 'The name has already been taken.')
 
+    const asked: string[] = []
     page.once('dialog', (prompt) => {
-      expect(prompt.message()).toBe('Are you sure you want to delete the category "Utilities"?')
+      asked.push(prompt.message())
       void prompt.accept()
     })
     await page.getByRole('button', { name: 'Delete Category Utilities' }).click()
     await banner(page, 'Category deleted successfully.')
+    expect(asked).toEqual(['Are you sure you want to delete the category "Utilities"?'])
     await page.getByTestId('category-count').filter({ hasText: '4 Active Categories' }).waitFor()
 
     await page.getByRole('button', { name: 'Back to Expenses & Reports' }).click()

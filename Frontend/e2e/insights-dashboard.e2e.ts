@@ -130,13 +130,14 @@ describe('action notes', () => {
     await expect.poll(() => mine.getByRole('button').allInnerTexts()).toEqual(['Acknowledge'])
     await mine.getByRole('button', { name: 'Acknowledge' }).click()
     await mine.getByText('in_progress').waitFor()
+    const asked: string[][] = []
     manager.once('dialog', (prompt) => {
-      expect(prompt.message()).toBe('Enter resolution notes / evidence:')
-      expect(prompt.defaultValue()).toBe('Task verified and operational issue resolved.')
+      asked.push([prompt.message(), prompt.defaultValue()])
       void prompt.accept('Counted twice: 40 rupees short, signed.')
     })
     await mine.getByRole('button', { name: 'Resolve' }).click()
     await mine.getByText('resolved').waitFor()
+    expect(asked).toEqual([['Enter resolution notes / evidence:', 'Task verified and operational issue resolved.']])
     await expect.poll(() => mine.getByRole('button').count()).toBe(0)
     const patches = suite.server.requestsTo('PATCH', '/action-notes/4/status').map((r) => r.body)
     expect(patches).toEqual([{ status: 'in_progress', resolution_notes: '' }, { status: 'resolved', resolution_notes: 'Counted twice: 40 rupees short, signed.' }])
