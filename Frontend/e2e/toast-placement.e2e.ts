@@ -136,7 +136,8 @@ describe('toasts', () => {
     await dialog.getByLabel('Email Address').fill('zoya@marlune.test')
     await dialog.locator('#staff-password').fill('Counter#Zoya-77')
     await dialog.locator('#staff-confirm').fill('Counter#Zoya-77')
-    await cutApi(page, 'no reply', { methods: ['POST'] })
+    // The connection is gone: the save gets no reply, and the staff list it then reads to look for the account none either.
+    await cutApi(page, 'no reply')
 
     await watchToastBoxes(page)
     await page.getByTestId('staff-save').click()
