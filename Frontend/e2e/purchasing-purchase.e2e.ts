@@ -184,7 +184,7 @@ describe.each([
   [1366, 768],
   [1024, 600],
 ])('the purchase form at %ix%i', (width, height) => {
-  it('shows the payment part\'s buttons whole and in view, without scrolling the page or the column', async () => {
+  it('shows the payment part\'s buttons and the custom item\'s whole and in view, without scrolling the page or the column', async () => {
     const { server } = suite
     seedPurchasingShop(server)
     const page = await suite.freshPage(width, { height })
@@ -195,8 +195,14 @@ describe.each([
     await page.locator('#purchase-shipping').fill('150')
     await page.getByText('Freight Allocation:').waitFor()
     expect(await page.locator('.form-side button').allInnerTexts()).toEqual(['Paid in Full', 'Partial', 'Credit', 'Cancel', 'Confirm Purchase'])
-    expect(await cutElements(page, '.form-side button, .form-head button')).toEqual([])
+    expect(await cutElements(page, '.form-side button, .form-head button, .lines-head button')).toEqual([])
     expect((await pageScroll(page)).scrolled).toBe(0)
+
+    // The custom item's line comes last, below the window's edge once there are a few: it is brought into view.
+    const add = page.getByRole('button', { name: '+ Add Custom Item' })
+    for (let n = 1; n <= 6; n++) await add.click()
+    await expect.poll(() => page.getByTestId('purchase-line').count()).toBe(6)
+    await expect.poll(() => cutElements(page, '[data-testid="purchase-line"]:last-child')).toEqual([])
   })
 })
 
