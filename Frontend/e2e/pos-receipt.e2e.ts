@@ -6,6 +6,7 @@ import { workerBrowser, newContext, startAppServer } from './support/browser'
 import { buildPage } from './support/pageBuild'
 import { storeSession } from './support/pageSession'
 import { nextFrame, settled } from './support/settled'
+import { recordShown, shownTexts } from './support/shownTexts'
 import { startFakeServer, type FakeServer } from './fake-server/server'
 import { seedDb } from './fake-server/seed'
 import type { FakeUser } from './fake-server/types'
@@ -163,13 +164,16 @@ async function expectFramePrint(title: string): Promise<void> {
  * WhatsApp Web opened, the toast, and the same image on the clipboard with
  * white paper at its edges (Chromium lets the page read back what it wrote).
  */
+const TOAST_TEXT = '[data-testid="toast-content"]'
+
 async function expectSharedImage(fileName: string, shotName: string): Promise<void> {
   const shownWidth = await receiptWidth()
   const popup = context.waitForEvent('page')
   const downloaded = page.waitForEvent('download')
-  // The toast shows for six seconds from the share, which reading the
-  // download can outlast on a busy machine: it is looked for from the click on.
-  const toastShown = page.getByText('Invoice image copied & downloaded! Paste (Ctrl+V) directly into WhatsApp.').waitFor()
+  // The toast shows for six seconds from the share, which reading the download can outlast on a busy
+  // machine, and the page may draw no frame meanwhile (WhatsApp Web's window in front): what it showed
+  // is noted as it appears, not looked for on screen.
+  await recordShown(page, TOAST_TEXT)
   await page.getByRole('button', { name: 'Share on WhatsApp' }).click()
   const opened = await popup
   await opened.waitForLoadState('domcontentloaded')
@@ -182,7 +186,7 @@ async function expectSharedImage(fileName: string, shotName: string): Promise<vo
   expect(png.signature).toBe(PNG_SIGNATURE)
   expect(Math.abs(png.width - shownWidth * 2.5), `image ${png.width}x${png.height}`).toBeLessThanOrEqual(1)
   expect(png.height).toBeGreaterThan(png.width)
-  await toastShown
+  await expect.poll(() => shownTexts(page, TOAST_TEXT)).toContain('Invoice image copied & downloaded! Paste (Ctrl+V) directly into WhatsApp.')
   await expect.poll(() => page.getByRole('button', { name: 'Share on WhatsApp' }).isEnabled()).toBe(true)
 
   const copied = await page.evaluate(async () => {

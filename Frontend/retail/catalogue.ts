@@ -111,6 +111,8 @@ export function createCatalogue() {
       return true
     } catch (error) {
       logFailure('Error fetching products from network, attempting offline IndexedDB fallback:', error)
+      // After a logout the active tenant is gone: a read now would open (and create) another business's database.
+      if (!current()) return false
       try {
         const cached = await getStoreItems('products')
         if (current() && cached.length > 0) setProducts(cached)
@@ -145,9 +147,12 @@ export function createCatalogue() {
   const lookups = () => ({ categories: categories.value, brands: brands.value, subcategories: subcategories.value })
 
   async function addProduct(input: loose): Promise<action_result> {
+    const current = captureSession()
     try {
       const reply = await catalogueService.createProduct(productWriteBody(input, lookups(), 'create'))
       const record = productFromWriteReply(replyRecord<product_wire>(reply), input)
+      // The product was created; once the session has changed hands it belongs to neither this list nor this cache.
+      if (!current()) return { success: true }
       setProducts([...products.value, record])
       try {
         await putStoreItem('products', record)

@@ -610,6 +610,27 @@ describe('catalogue', () => {
 })
 
 describe('session changes', () => {
+  // After a logout no business is the tenant: a cache read or write would open (and create) the "default" database.
+  it.each([
+    ['a catalogue that got no reply', () => store.fetchProducts(), () => catalogue.listProducts, { reject: noReply() }],
+    ['a catalogue that came', () => store.fetchProducts(), () => catalogue.listProducts, { resolve: [{ id: 5, name: 'Late' }] }],
+    ['a new product', () => store.addProduct({ name: 'Late', price: 10 }), () => catalogue.createProduct, { resolve: { data: { id: 5, name: 'Late' } } }],
+  ])('%s after the logout touches no local database and no list', async (_label, act, request, reply) => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    await bulkPutStoreItems('products', [item(1, 5)], 4)
+    let settle!: () => void
+    request().mockReturnValue(new Promise((resolve, reject) => (settle = () => ('reject' in reply ? reject(reply.reject) : resolve(reply.resolve)))))
+    const pending = act()
+    bumpSessionGeneration()
+    closeTenantDatabase()
+    await resetDataStores()
+    localStorage.clear()
+    settle()
+    await pending
+    expect(store.products).toEqual([])
+    expect((await indexedDB.databases()).map((d) => d.name)).toEqual(['QIVO_Store_Biz_4'])
+  })
+
   it('empties the cart on a branch change and everything at logout', async () => {
     fill([item(1, 100), 1])
     store.cartDiscount = 5
