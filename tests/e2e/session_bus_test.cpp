@@ -109,8 +109,17 @@ std::optional<std::string> web_process_bus_address(const Machine& machine) {
         g_error_free(error);
         return "?";
     }
+    // The web process comes within a second on a quiet machine; a busy one can take many times that,
+    // so the wait ends when it comes or when the shell has gone, and only a hang meets the bound.
     std::optional<std::string> address = "?";
-    for (auto waited = 0ms; waited < 20s; waited += 50ms) {
+    bool shell_gone = false;
+    for (auto waited = 0ms; waited < 90s; waited += 50ms) {
+        int status = 0;
+        if (waitpid(shell, &status, WNOHANG) == shell) {
+            shell_gone = true;
+            ADD_FAILURE() << "the shell ended before its web process came (status " << status << ")";
+            break;
+        }
         // The kernel keeps 15 characters of a process's name.
         if (const auto web = child_named(shell, "WebKitWebProces")) {
             // The kernel renames a process before its new environment is in
@@ -123,8 +132,10 @@ std::optional<std::string> web_process_bus_address(const Machine& machine) {
         }
         std::this_thread::sleep_for(50ms);
     }
-    kill(shell, SIGTERM);
-    waitpid(shell, nullptr, 0);
+    if (!shell_gone) {
+        kill(shell, SIGTERM);
+        waitpid(shell, nullptr, 0);
+    }
     g_spawn_close_pid(shell);
     return address;
 }
