@@ -27,9 +27,11 @@ describe('a logout from a screen that follows the branch', () => {
     page.setDefaultTimeout(15_000)
     await openSignedIn(page, server, OWNER.id, path)
     await page.locator(screen).waitFor()
+    // The inventory reads the products after its categories and brands, one after the other: the page
+    // may be quiet between two of them, so the products' read is waited for before the page settles.
+    await expect.poll(() => server.requestsTo('GET', '/products').length).toBeGreaterThan(0)
     await settled(page, server)
     const productReads = server.requestsTo('GET', '/products').length
-    expect(productReads).toBeGreaterThan(0)
 
     await page.getByTitle('User Account Menu').click()
     await page.getByRole('button', { name: 'Log Out' }).click()
