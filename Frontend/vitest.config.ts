@@ -19,7 +19,8 @@ export default mergeConfig(
     // module formats, which a test file's own context cannot load.
     resolve: { alias: { axios: fileURLToPath(new URL('./node_modules/axios/dist/esm/axios.js', import.meta.url)) } },
     test: {
-      environment: 'happy-dom',
+      // happy-dom, with a teardown that cannot hang (test-environment.ts).
+      environment: './test-environment.ts',
       // Each test file runs in a context of its own inside a worker that
       // runs many files, instead of a new process per file: starting Node,
       // Vitest and the DOM again for each of 200 files was more than half the

@@ -1,8 +1,9 @@
-import { beforeAll, beforeEach, describe, expect, it } from 'vitest'
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { useNavigationStore, type branch } from '@/frame/navigation'
+import { apiClient } from '@/session/apiClient'
 import SettingsView from './SettingsView.vue'
 import { chooseSettingsTab, settingsSection } from './settingsSections'
 
@@ -43,7 +44,12 @@ describe('SettingsView', () => {
       import('./profile/UserProfileView.vue'),
     ])
   }, 60_000)
-  beforeEach(() => setActivePinia(createPinia()))
+  beforeEach(() => {
+    setActivePinia(createPinia())
+    // The sections read their lists when shown; what they read is not what these tests are about.
+    vi.spyOn(apiClient, 'get').mockResolvedValue({ data: [] })
+  })
+  afterEach(() => vi.restoreAllMocks())
 
   async function open(path: string) {
     const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/settings', component: SettingsView }] })

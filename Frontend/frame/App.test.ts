@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { apiClient } from '@/session/apiClient'
+import { syncCoordinator } from '@/retail/syncCoordinator'
 import App from './App.vue'
 import { testRouter } from './routerHarness.testkit'
 
@@ -48,6 +49,8 @@ describe('App', () => {
     localStorage.setItem('qivo_token', 'tok')
     localStorage.setItem('qivo_user', JSON.stringify({ id: 1, name: 'Sana', role: 'Salesperson' }))
     vi.spyOn(apiClient, 'get').mockResolvedValue({ data: [] })
+    // The outbox's timers would outlive the test: the layout starting them is MainLayout's test.
+    vi.spyOn(syncCoordinator, 'init').mockResolvedValue()
     const wrapper = await appAt('/sales')
     const menu = wrapper.get('[data-testid=main-menu]').text()
     expect(menu).toContain('Sales History')
