@@ -147,6 +147,28 @@ describe('sidebar and window width', () => {
     await expect.poll(() => page.getByTestId('main-menu').locator('.menu-label').first().isVisible()).toBe(false)
   })
 
+  it('1024x600: the longest menus stand whole, wide and as icons, with Help inside the window', async () => {
+    const original = suite.server.db.branches
+    makeMultiBranch(suite.server)
+    try {
+      for (const user of [OWNER, MANAGER]) {
+        const page = await suite.freshPage(1024, { height: 600 })
+        await openSignedIn(page, suite.server, user, '/support')
+        if (user === OWNER) await page.getByTestId('main-menu').getByText('Stock Transfers').waitFor()
+        for (const width of [235, 88]) {
+          if (width === 88) await page.getByRole('button', { name: 'Toggle navigation menu' }).click()
+          await expect.poll(async () => (await box(page, '.sidebar')).width).toBe(width)
+          const sidebar = await page.locator('.sidebar').evaluate((element) => [element.scrollHeight, element.clientHeight])
+          const help = (await page.getByTestId('lower-menu').locator('.menu-item').last().boundingBox())!
+          expect([user, width, sidebar[0] <= sidebar[1], help.y + help.height <= 600]).toEqual([user, width, true, true])
+        }
+        await page.close()
+      }
+    } finally {
+      suite.server.db.branches = original
+    }
+  })
+
   it('900 px: the compact header, the sidebar off screen until its button opens the drawer, the overlay closes it', async () => {
     const page = await freshPage(900)
     await openSignedIn(page, suite.server, OWNER, '/sales')
