@@ -64,6 +64,12 @@ async function outcome(promise: Promise<unknown>): Promise<string> {
   }
 }
 
+/** The write's own key by name, any other key as "fresh", none as "-". */
+function keyShown(key: string | null): string {
+  if (key === null) return '-'
+  return key === 'k-1' ? key : 'fresh'
+}
+
 describe('keyed writes to a server that may refuse the key header', () => {
   afterEach(() => forgetKeyHeaderRefusals())
 
@@ -76,6 +82,12 @@ describe('keyed writes to a server that may refuse the key header', () => {
       { method: 'GET', url: KEY_PROBE_PATH, key: null },
       { method: 'POST', url: PAY, key: null },
     ])
+    expect(net.tried.map((r) => `${r.method} ${r.url} ${keyShown(r.key)}`)).toEqual([
+      `POST ${PAY} k-1`,
+      `GET ${KEY_PROBE_PATH} -`,
+      `GET ${KEY_PROBE_PATH} fresh`,
+      `POST ${PAY} -`,
+    ])
     expect(keyHeaderRefused(BASE)).toBe(true)
 
     net.tried.length = 0
@@ -85,7 +97,8 @@ describe('keyed writes to a server that may refuse the key header', () => {
 
   it.each<[string, network, string[]]>([
     // The header passed: the write itself lost its reply, and the screen's re-read decides.
-    ['a reply lost on the way back', { lostReplies: [PAY] }, [`POST ${PAY} k-1`, `GET ${KEY_PROBE_PATH} -`, `GET ${KEY_PROBE_PATH} k-1`]],
+    // The probe's header carries a key of its own: a server that keeps keys must never see the write's on a read.
+    ['a reply lost on the way back', { lostReplies: [PAY] }, [`POST ${PAY} k-1`, `GET ${KEY_PROBE_PATH} -`, `GET ${KEY_PROBE_PATH} fresh`]],
     // Nothing answers: it cannot be told whether the header is to blame.
     ['a server out of reach', { unreachable: true }, []],
     ['a gateway that answered 504', { status: 504 }, [`POST ${PAY} k-1`]],
@@ -94,7 +107,7 @@ describe('keyed writes to a server that may refuse the key header', () => {
     const net = fakeNetwork(conditions)
     const transport = keyedTransport(net.send)
     expect(await outcome(transport(write(PAY, 'k-1')))).not.toBe('answered')
-    expect(net.reached.map((r) => `${r.method} ${r.url} ${r.key ?? '-'}`)).toEqual(reached)
+    expect(net.reached.map((r) => `${r.method} ${r.url} ${keyShown(r.key)}`)).toEqual(reached)
     expect(net.tried.filter((r) => r.method === 'POST')).toHaveLength(1)
     expect(keyHeaderRefused(BASE)).toBe(false)
   })

@@ -1,5 +1,6 @@
 import { AxiosHeaders, type AxiosAdapter, type AxiosResponse, type InternalAxiosRequestConfig } from 'axios'
 import { IDEMPOTENCY_KEY_HEADER } from '@/common/requestOutcome'
+import { randomUuid } from '@/common/uuid'
 
 /**
  * Sends writes that carry an `Idempotency-Key` to a server that may not
@@ -17,6 +18,11 @@ import { IDEMPOTENCY_KEY_HEADER } from '@/common/requestOutcome'
  * as long as the page runs; the screens' re-read of what the server holds
  * keeps those writes to one each. A write lost any other way is left to the
  * screen's re-read, key and all.
+ *
+ * The probe's header carries a fresh key, never the write's: a server that
+ * stores the key of any request, or compares the request a key comes back
+ * with, would otherwise refuse the write's retry or answer it with the
+ * probe's reply.
  */
 
 /** A read every server of this application answers (the sync heartbeat). */
@@ -58,11 +64,12 @@ function unanswered(error: unknown): boolean {
   return !!failure?.isAxiosError && !failure.response && failure.code !== 'ERR_CANCELED'
 }
 
-async function answers(send: AxiosAdapter, config: InternalAxiosRequestConfig, key: string | undefined): Promise<boolean> {
+/** Whether the server answers the harmless read, plain or with a key header (a fresh key, never a write's). */
+async function answers(send: AxiosAdapter, config: InternalAxiosRequestConfig, withKeyHeader: boolean): Promise<boolean> {
   const headers = headersOf(config)
   headers.delete('Content-Type')
   headers.delete(IDEMPOTENCY_KEY_HEADER)
-  if (key) headers.set(IDEMPOTENCY_KEY_HEADER, key)
+  if (withKeyHeader) headers.set(IDEMPOTENCY_KEY_HEADER, randomUuid())
   const probe: InternalAxiosRequestConfig = {
     ...config,
     method: 'get',
@@ -93,7 +100,7 @@ export function keyedTransport(send: AxiosAdapter): AxiosAdapter {
       return await send(config)
     } catch (error) {
       if (!unanswered(error)) throw error
-      if (!(await answers(send, config, undefined)) || (await answers(send, config, key))) throw error
+      if (!(await answers(send, config, false)) || (await answers(send, config, true))) throw error
       refusingServers.add(server)
       console.warn(`[QIVO Api] The server refuses the ${IDEMPOTENCY_KEY_HEADER} header; writes go without it, each checked by its re-read.`)
       return send(withoutKey(config))
