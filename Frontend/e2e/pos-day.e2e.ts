@@ -124,7 +124,8 @@ describe('a day at the counter', () => {
     await expect.poll(() => page.getByTestId('pos-search').inputValue()).toBe('')
     await scan(page, '8964000999')
     await toast(page, 'Scanned: Added Carton (12) (12 units of Olpers Milk 1L) to cart')
-    await eventually(() => lineOf(page, 'Olpers Milk 1L').textContent()).toMatch(/Carton \(12\) \| Qty: 12/)
+    // The carton is a line of its own: the single pack scanned first stays in the cart.
+    await eventually(() => lineOf(page, 'Olpers Milk 1L').locator('.sub-text').allTextContents()).toEqual(['Single Pack | Qty: 1', 'Carton (12) | Qty: 12'])
     await scan(page, '8964000222')
     await toast(page, 'Scanned: Added Tapal Danedar 950g to cart')
     expect(new URL(page.url()).searchParams.has('search')).toBe(false)
@@ -168,11 +169,11 @@ describe('a day at the counter', () => {
     // Split: cash now, the rest on khata.
     await page.getByRole('button', { name: 'Split', exact: true }).press('Enter')
     const split = page.locator('#split-tender-dialog')
-    await eventually(() => split.getByTestId('split-total').textContent()).toBe('Rs 5,390')
+    await eventually(() => split.getByTestId('split-total').textContent()).toBe('Rs 5,720')
     await split.locator('#split-cash-applied').fill('3000')
     await split.locator('#split-cash-tendered').fill('3000')
     await split.getByRole('button', { name: 'Remaining to Khata' }).click()
-    await expect.poll(() => split.locator('#split-khata').inputValue()).toBe('2390')
+    await expect.poll(() => split.locator('#split-khata').inputValue()).toBe('2720')
     await shot(page, 'split-khata')
     await split.getByRole('button', { name: 'Complete Split Sale' }).click()
     await confirmAndStartNew(page, 'Split tender sale completed successfully!')
@@ -181,18 +182,19 @@ describe('a day at the counter', () => {
     expect(credit).toMatchObject({
       customer_id: 41,
       payment_method: 'Split',
-      payments: [{ payment_method: 'Cash', amount: 3000 }, { payment_method: 'Khata', amount: 2390 }],
+      payments: [{ payment_method: 'Cash', amount: 3000 }, { payment_method: 'Khata', amount: 2720 }],
       paid_amount: 3000,
-      subtotal: 4900,
-      tax: 490,
-      total: 5390,
+      subtotal: 5200,
+      tax: 520,
+      total: 5720,
       override_authorization: { approver_email: APPROVER, approver_password: SEED_PASSWORD, reason: 'Loyal customer' },
     })
     expect(credit.items).toEqual([
+      expect.objectContaining({ product_id: 1, quantity: 1, unit_price: 300 }),
       expect.objectContaining({ product_id: 1, quantity: 12, unit_price: 300 }),
       expect.objectContaining({ product_id: 2, quantity: 1, unit_price: 1300 }),
     ])
-    expect((server.db.customers as FakeCustomer[])[0].current_balance).toBe(2390)
+    expect((server.db.customers as FakeCustomer[])[0].current_balance).toBe(2720)
 
     // The next sale carries no approval: it was sent once.
     await sellBiscuits(page)

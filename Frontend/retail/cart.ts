@@ -4,7 +4,7 @@ import { amountOf, linesSubtotal } from '@/common/money'
 import { plainCopy } from '@/common/plainCopy'
 import * as rules from './cartRules'
 import { buildHeldCart, overScaledLine, readHeldCarts, writeHeldCarts } from './heldCarts'
-import type { action_result, cart_item, held_cart, product } from './types'
+import type { action_result, cart_item, held_cart, product, variation } from './types'
 
 /** The cart part of the retail store: lines, bill discount, totals and held carts. */
 export function createCart(findProduct: (id: string) => product | undefined) {
@@ -91,8 +91,8 @@ export function createCart(findProduct: (id: string) => product | undefined) {
     cartTotal,
     cartEmpty,
     clearCart,
-    addToCart: (p: product, packType?: string, quantity?: unknown, price?: unknown) =>
-      rules.addToCart(cart.value, p, packType, quantity, price),
+    addToCart: (p: product, packType?: string, quantity?: unknown, price?: unknown, variation?: variation | null) =>
+      rules.addToCart(cart.value, p, packType, quantity, price, variation),
     updateCartQuantity: (lineId: string | number, value: unknown) =>
       rules.updateCartQuantity(cart.value, findProduct, lineId, value),
     removeFromCart: (lineId: string | number) => rules.removeFromCart(cart.value, lineId),

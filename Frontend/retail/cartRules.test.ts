@@ -55,25 +55,122 @@ describe('adding to the cart', () => {
     expect(cart[0].quantity).toBe(13)
   })
 
-  it('switches the one line of a product to another pack, replacing its quantity', () => {
-    const cart = cartWith([{}, 'Single Pack', 2], [{ price: 1100 }, 'Master Carton (12x1L)', 1])
-    expect(cart).toHaveLength(1)
-    expect(cart[0]).toMatchObject({
-      cartItemId: lineIdFor(7, 'Master Carton (12x1L)'),
-      id: '7_Single_Pack',
-      packType: 'Master Carton (12x1L)',
-      price: 1100,
-      quantity: 1,
-    })
-    expect(cart[0].cartItemId).toBe('7_Master_Carton_(12x1L)')
-  })
-
   it('refuses a product out of stock and adds one that tracks no stock', () => {
     const cart: cart_item[] = []
     expect(addToCart(cart, product({ stock: 0 }))).toEqual({ success: false, message: 'Out of stock.' })
     const untracked = { id: 8, name: 'Bag', price: 5 } as product
     expect(addToCart(cart, untracked).success).toBe(true)
     expect(cart.map((l) => l.productId)).toEqual(['8'])
+  })
+})
+
+/** Tea sold loose and by the carton of 24; packs come off the product's 25 units. */
+const tea = (fields: Partial<product> = {}) => product({ id: 12, name: 'Tea 450g', price: 780, stock: 25, ...fields })
+const CARTON = 'Master Carton (24x450g)'
+/** Rice in two sizes, ten bags of each; the product counts the twenty. */
+const rice = (fields: Partial<product> = {}) =>
+  product({
+    id: 20,
+    name: 'Rice',
+    price: 300,
+    stock: 20,
+    variations: [
+      { sku: 'RICE-1', attributes: { Size: '1 kg' }, price: 300, stock: 10 },
+      { sku: 'RICE-5', attributes: { Size: '5 kg' }, price: 1400, stock: 10 },
+    ],
+    ...fields,
+  })
+const oneKg = () => rice().variations[0]
+const fiveKg = () => rice().variations[1]
+
+const shown = (cart: cart_item[]) => cart.map((l) => `${l.packType} x${l.quantity} @${l.price}${l.variation ? ` [${l.variation.sku}]` : ''}`)
+
+describe('a product in several packs or variations', () => {
+  type add = [product, string, number, number | null, ReturnType<typeof oneKg> | null]
+  it.each<[string, add[], string[], (string | undefined)[]]>([
+    [
+      'a carton then a single pack: two lines, 25 units charged',
+      [[tea(), CARTON, 24, null, null], [tea(), 'Single Pack', 1, null, null]],
+      [`${CARTON} x24 @780`, 'Single Pack x1 @780'],
+      [undefined, undefined],
+    ],
+    [
+      'a single pack then a carton leaves the single pack as it was',
+      [[tea(), 'Single Pack', 1, null, null], [tea({ price: 760 }), CARTON, 24, null, null]],
+      ['Single Pack x1 @780', `${CARTON} x24 @760`],
+      [undefined, undefined],
+    ],
+    [
+      'one more unit than the product holds over all its lines is refused',
+      [[tea(), CARTON, 24, null, null], [tea(), 'Single Pack', 1, null, null], [tea(), 'Single Pack', 1, null, null]],
+      [`${CARTON} x24 @780`, 'Single Pack x1 @780'],
+      [undefined, undefined, 'Only 25 units available.'],
+    ],
+    [
+      'a new pack beyond what the other lines left is refused',
+      [[tea(), 'Single Pack', 2, null, null], [tea(), CARTON, 24, null, null]],
+      ['Single Pack x2 @780'],
+      [undefined, 'Only 25 units available.'],
+    ],
+    [
+      'each size on its own line, grown by a second add of the same size',
+      [[rice(), '1 kg', 2, 300, oneKg()], [rice(), '5 kg', 1, 1400, fiveKg()], [rice(), '1 kg', 3, 300, oneKg()]],
+      ['1 kg x5 @300 [RICE-1]', '5 kg x1 @1400 [RICE-5]'],
+      [undefined, undefined, undefined],
+    ],
+    [
+      'a size is held to its own stock, not the product’s',
+      [[rice(), '1 kg', 8, 300, oneKg()], [rice(), '1 kg', 3, 300, oneKg()], [rice(), '5 kg', 10, 1400, fiveKg()]],
+      ['1 kg x8 @300 [RICE-1]', '5 kg x10 @1400 [RICE-5]'],
+      [undefined, 'Only 10 units available.', undefined],
+    ],
+    [
+      'the card’s Default and a scanned single pack are one line',
+      [[tea(), 'Default', 1, 780, null], [tea(), 'Single Pack', 1, null, null]],
+      ['Default x2 @780'],
+      [undefined, undefined],
+    ],
+  ])('%s', (_case, adds, lines, refusals) => {
+    const cart: cart_item[] = []
+    const results = adds.map(([p, pack, quantity, price, variation]) => addToCart(cart, p, pack, quantity, price, variation))
+    expect(shown(cart)).toEqual(lines)
+    expect(results.map((r) => (r.success ? undefined : r.message))).toEqual(refusals)
+    // No line ever takes another's id: quantity changes, removal and overrides find each line by it.
+    expect(new Set(cart.map((l) => l.cartItemId)).size).toBe(cart.length)
+    expect(cart.every((l) => l.cartItemId === l.id)).toBe(true)
+  })
+
+  it('keeps the variation on its line, with its SKU', () => {
+    const cart: cart_item[] = []
+    addToCart(cart, rice(), '5 kg', 1, 1400, fiveKg())
+    expect(cart[0]).toMatchObject({ cartItemId: '20_5_kg', sku: 'RICE-5', stock: 10, variation: { sku: 'RICE-5', attributes: { Size: '5 kg' } } })
+  })
+
+  it('changes, removes and overrides one line of a product and leaves its other lines', () => {
+    const catalogue = new Map([['12', tea()], ['20', rice()]])
+    const find = (id: string) => catalogue.get(id)
+    const cart: cart_item[] = []
+    addToCart(cart, tea(), CARTON, 24)
+    addToCart(cart, tea(), 'Single Pack', 1)
+    addToCart(cart, rice(), '1 kg', 2, 300, oneKg())
+    addToCart(cart, rice(), '5 kg', 1, 1400, fiveKg())
+    const single = lineIdFor(12, 'Single Pack')
+    const carton = lineIdFor(12, CARTON)
+
+    // The carton's 24 count against the tea's 25.
+    expect(updateCartQuantity(cart, find, single, 2)).toEqual({ success: false, message: 'Only 25 units available.' })
+    expect(updateCartQuantity(cart, find, carton, 23)).toEqual({ success: true })
+    expect(updateCartQuantity(cart, find, single, 2)).toEqual({ success: true })
+    // A size is held to its own ten, though the product counts twenty.
+    expect(updateCartQuantity(cart, find, '20_1_kg', 11)).toEqual({ success: false, message: 'Only 10 units available.' })
+    expect(updateCartQuantity(cart, find, '20_1_kg', 10)).toEqual({ success: true })
+    expect(overrideItemPrice(cart, single, 700)).toEqual({ success: true })
+    removeFromCart(cart, carton)
+    expect(shown(cart)).toEqual(['Single Pack x2 @700', '1 kg x10 @300 [RICE-1]', '5 kg x1 @1400 [RICE-5]'])
+
+    // A size the catalogue no longer lists is held to the stock it was added with.
+    catalogue.set('20', rice({ variations: [] }))
+    expect(updateCartQuantity(cart, find, '20_5_kg', 11)).toEqual({ success: false, message: 'Only 10 units available.' })
   })
 })
 

@@ -1,12 +1,15 @@
 import { add, decimal, roundHalfUp, toNumber } from '@/common/decimal'
 import { amountOf } from '@/common/money'
 import { decimalPlaces } from './quantity'
-import type { action_result, cart_item, product } from './types'
+import type { action_result, cart_item, product, variation } from './types'
+import { findVariation, sameVariation, variationRefOf } from './variationRef'
 
 /**
- * The rules of the counter's cart: one line per product, the stock limit,
- * whole and fractional quantities, packs and price overrides. The functions
- * change the given cart list in place and report refusals as messages.
+ * The rules of the counter's cart: one line per product and pack (a carton,
+ * a single pack, a variation such as 5 kg), the stock limit over all of a
+ * product's lines, whole and fractional quantities and price overrides. The
+ * functions change the given cart list in place and report refusals as
+ * messages.
  */
 
 export const DEFAULT_PACK = 'Single Pack'
@@ -28,14 +31,57 @@ function lineKey(line: cart_item): string {
   return String(line.cartItemId ?? line.id)
 }
 
+/** Pack labels that name the product's own unit: the card's "Default" and the scan's "Single Pack". */
+const PLAIN_PACKS = new Set(['', DEFAULT_PACK, 'Default'])
+
+/** Whether a pack label says nothing beyond the product itself (one unit of it). */
+export function isPlainPack(packType: unknown): boolean {
+  return PLAIN_PACKS.has(typeof packType === 'string' ? packType.trim() : '')
+}
+
+/**
+ * The line an add of this product, pack and variation grows: the line of the
+ * same id, or a line of the product's own unit when the add is one too (a
+ * scan after the card added the item counts on the same line).
+ */
+export function matchingLine(
+  cart: readonly cart_item[],
+  productId: number | string,
+  packType: string,
+  variation: Pick<variation, 'sku' | 'attributes'> | null = null,
+): cart_item | undefined {
+  const lineId = lineIdFor(productId, packType || DEFAULT_PACK)
+  const same = cart.find((line) => lineKey(line) === lineId)
+  if (same || variation) return same
+  if (!isPlainPack(packType)) return undefined
+  return cart.find((line) => !line.variation && lineProductId(line) === String(productId) && isPlainPack(line.packType))
+}
+
+/**
+ * The lines whose units come off the same stock as a line of this product and
+ * variation: a variation's own lines, or every line of the product.
+ */
+function linesSharingStock(cart: readonly cart_item[], productId: string, variation: Pick<variation, 'sku' | 'attributes'> | null): cart_item[] {
+  const ref = variation ? variationRefOf(variation) : null
+  return cart.filter((line) => lineProductId(line) === productId && (!ref || sameVariation(line.variation, ref)))
+}
+
+/** The units of those lines, leaving out one line (the one being changed). */
+function unitsOn(lines: readonly cart_item[], except: cart_item | null = null) {
+  return lines.filter((line) => line !== except).reduce((units, line) => add(units, decimal(amountOf(line.quantity))), decimal(0))
+}
+
 export function isFractional(item: { allowFractional?: unknown; allow_fractional?: unknown } | undefined): boolean {
   return item?.allowFractional === true || item?.allow_fractional === true
 }
 
-/** The stock of a product as a limit: its number, or the untracked limit when it has none. */
+function hasStockFigure(item: { stock?: unknown } | undefined): boolean {
+  return item?.stock !== null && item?.stock !== undefined
+}
+
+/** The stock of a product or variation as a limit: its number, or the untracked limit when it has none. */
 function stockLimit(item: { stock?: unknown } | undefined): number {
-  if (item?.stock === null || item?.stock === undefined) return UNTRACKED_STOCK
-  return amountOf(item.stock)
+  return hasStockFigure(item) ? amountOf(item!.stock) : UNTRACKED_STOCK
 }
 
 /** Whole quantities round halves up; fractional ones keep 3 decimals. */
@@ -103,6 +149,7 @@ export function addToCart(
   packType: string = DEFAULT_PACK,
   quantity: unknown = 1,
   price: unknown = null,
+  variation: variation | null = null,
 ): action_result {
   const refused = unsellablePriceMessage(p)
   if (refused) return { success: false, message: refused }
@@ -111,31 +158,33 @@ export function addToCart(
   }
   const pack = packType || DEFAULT_PACK
   const lineId = lineIdFor(p.id, pack)
-  const limit = stockLimit(p)
+  // A variation's units come off its own stock; any other line's off the product's.
+  const limit = stockLimit(variation ?? p)
   const unitPrice = price !== null && price !== undefined ? amountOf(price) : amountOf(p.price)
   const fractional = isFractional(p)
   const n = addQuantity(quantity, fractional)
+  const sharing = linesSharingStock(cart, String(p.id), variation)
 
-  const same = cart.find((line) => lineKey(line) === lineId)
+  const same = matchingLine(cart, p.id, pack, variation)
   if (same) {
-    // The current price and pack apply even when the added quantity is refused.
+    // The current price applies even when the added quantity is refused.
     same.price = unitPrice
-    same.packType = pack
+    if (lineKey(same) === lineId) same.packType = pack
     const next = add(decimal(amountOf(same.quantity)), decimal(n))
-    if (limit > 0 && toNumber(next) > limit) return unitsAvailable(limit)
+    if (limit > 0 && toNumber(add(unitsOn(sharing, same), next)) > limit) return unitsAvailable(limit)
     same.quantity = fractional ? toNumber(roundHalfUp(next, 3)) : toNumber(next)
     return { success: true }
   }
-  const other = cart.find((line) => lineProductId(line) === String(p.id))
-  if (other) {
-    other.cartItemId = lineId
-    other.packType = pack
-    other.price = unitPrice
-    other.quantity = n
-    return { success: true }
-  }
-  if (limit > 0) {
-    cart.push(newLine(p, lineId, pack, n, unitPrice))
+  // Another pack or variation of a product in the cart gets a line of its own, within what is left of the stock.
+  if (limit > 0 && sharing.length > 0 && toNumber(add(unitsOn(sharing), decimal(n))) > limit) return unitsAvailable(limit)
+  if (limit > 0 || !hasStockFigure(variation ?? p)) {
+    const line = newLine(p, lineId, pack, n, unitPrice)
+    if (variation) {
+      line.variation = variationRefOf(variation)
+      line.stock = limit
+      if (line.variation.sku !== '') line.sku = line.variation.sku
+    }
+    cart.push(line)
     return { success: true }
   }
   return { success: false, message: 'Out of stock.' }
@@ -154,14 +203,17 @@ export function updateCartQuantity(
   const fractional = isFractional(p) || line.allowFractional === true
   if (decimalPlaces(value) > 3) return { success: false, message: 'Quantity cannot exceed 3 decimal places.' }
   const raw = typeof value === 'string' && value.trim() === '' ? 0 : Number(value)
-  const limit = p ? stockLimit(p) : amountOf(line.stock) || UNTRACKED_STOCK
+  // A variation line is held to its variation's stock; one the catalogue no longer lists, to the stock it was added with.
+  const held = line.variation ? findVariation(p?.variations, line.variation) : p
+  const limit = held ? stockLimit(held) : amountOf(line.stock) || UNTRACKED_STOCK
   if (!Number.isFinite(raw)) return unitsAvailable(limit)
   const n = roundQuantity(raw, fractional)
   if (n <= 0) {
     cart.splice(index, 1)
     return { success: true }
   }
-  if (n > limit) return unitsAvailable(limit)
+  const others = unitsOn(linesSharingStock(cart, lineProductId(line), line.variation ?? null), line)
+  if (toNumber(add(others, decimal(n))) > limit) return unitsAvailable(limit)
   line.quantity = n
   return { success: true }
 }

@@ -10,6 +10,7 @@ import { productFromWriteReply, productsFromWire } from './productMapping'
 import { productWriteBody } from './productWriteBody'
 import { salesService } from './salesService'
 import type { action_result, alternate_barcode, brand, category, product, product_wire, sale, subcategory } from './types'
+import { variationsAfterSale } from './variationRef'
 
 /**
  * The catalogue part of the retail store: products (held without deep
@@ -130,18 +131,32 @@ export function createCatalogue() {
    */
   function lowerStock(sold: readonly stock_decrement[]): void {
     const left = new Map<string, number>()
+    const sizes = new Map<string, product['variations']>()
     for (const line of sold) {
       const key = String(line.productId)
-      const product = left.has(key) ? null : byId.value.get(key)
+      const product = byId.value.get(key)
       try {
         const onHand = left.get(key) ?? (product ? parseMilli(product.stock ?? 0, { allowNegative: true, minMilli: 0 }) : null)
-        if (onHand !== null) left.set(key, Math.max(0, onHand - parseMilli(line.quantity)))
+        const units = parseMilli(line.quantity)
+        if (onHand !== null) left.set(key, Math.max(0, onHand - units))
+        const variations = variationsAfterSale(sizes.get(key) ?? product?.variations, line.variation, units)
+        if (variations) sizes.set(key, variations)
       } catch {
         // an unreadable figure stays as the catalogue sent it
       }
     }
-    if (left.size === 0) return
-    setProducts(products.value.map((p) => (left.has(String(p.id)) ? { ...p, stock: Number(formatMilli(left.get(String(p.id))!)) } : p)))
+    if (left.size === 0 && sizes.size === 0) return
+    setProducts(
+      products.value.map((p) => {
+        const key = String(p.id)
+        if (!left.has(key) && !sizes.has(key)) return p
+        return {
+          ...p,
+          ...(left.has(key) ? { stock: Number(formatMilli(left.get(key)!)) } : {}),
+          ...(sizes.has(key) ? { variations: sizes.get(key)! } : {}),
+        }
+      }),
+    )
   }
 
   const lookups = () => ({ categories: categories.value, brands: brands.value, subcategories: subcategories.value })

@@ -7,7 +7,8 @@ import { setTenantDatabaseDriver } from '@/session/tenantDatabase'
 import { demoTenant, demoType, isDemoTenant } from '@/session/demoMode'
 import { BUSINESS_STORE_PREFIX } from '@/session/localKeys'
 import { getTenantContext } from './tenant'
-import type { offline_sale, outbox_entry, product } from './types'
+import type { offline_sale, outbox_entry, product, variation_ref } from './types'
+import { variationsAfterSale } from './variationRef'
 
 /**
  * The business's local database: catalogue cache, offline sales and the
@@ -340,10 +341,11 @@ export async function migrateLegacyPendingRows(businessId?: business_id): Promis
   }
 }
 
-/** Units of one product sold, as three-decimal text. */
+/** Units of one product sold, as three-decimal text, and the variation they were sold from, if any. */
 export interface stock_decrement {
   productId: number | string
   quantity: string
+  variation?: variation_ref
 }
 
 /** What a credit sale adds to the customer's local balance. */
@@ -479,6 +481,8 @@ export async function executeAtomicOfflineSaleCommit(commit: offline_sale_commit
         const onHand = parseMilli(current.stock ?? 0, { allowNegative: true, minMilli: 0 })
         const sold = parseMilli(line.quantity)
         current.stock = formatMilli(Math.max(0, onHand - sold))
+        const variations = variationsAfterSale(current.variations, line.variation, sold)
+        if (variations) current.variations = variations
         if (!lowered.has(key)) products.push(current)
         lowered.set(key, current)
       })

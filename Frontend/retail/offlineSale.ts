@@ -3,6 +3,7 @@ import { amountOf, grandTotal, sumMoney } from '@/common/money'
 import type { customer_charge, stock_decrement } from './localDb'
 import { normalizeQuantity, parseMilli } from './quantity'
 import type { offline_sale, outbox_entry, sale_item, tender } from './types'
+import { variationKeysOf, variationRefOfLine } from './variationRef'
 
 /** The sale queued on this device when the server cannot be reached, and its outbox entry. */
 
@@ -44,7 +45,7 @@ function offlineLine(line: offline_sale_input['items'][number]): sale_item {
   const discount = amountOf(line.discount)
   const gross = multiply(decimal(parseMilli(quantity)), unitPrice)
   const total = roundHalfUp(subtract({ units: gross.units, scale: gross.scale + 3 }, discount), 2)
-  return {
+  const stored: sale_item = {
     product_id: (line.product_id ?? line.id) as number | string,
     quantity,
     pricing_mode: line.pricing_mode || 'retail',
@@ -52,6 +53,9 @@ function offlineLine(line: offline_sale_input['items'][number]): sale_item {
     discount,
     total: toNumber(total),
   }
+  // The variation sold goes with the line into the outbox, so the replay lowers the same variation.
+  const variation = variationRefOfLine(line)
+  return variation ? { ...stored, ...variationKeysOf(variation) } : stored
 }
 
 function isKhata(leg: tender): boolean {
@@ -113,7 +117,10 @@ export function outboxEntryFor(sale: offline_sale): outbox_entry {
 }
 
 export function stockDecrementsOf(sale: offline_sale): stock_decrement[] {
-  return sale.items.map((line) => ({ productId: line.product_id, quantity: String(line.quantity) }))
+  return sale.items.map((line) => {
+    const variation = variationRefOfLine(line)
+    return { productId: line.product_id, quantity: String(line.quantity), ...(variation ? { variation } : {}) }
+  })
 }
 
 /** What a credit sale leaves owing on the customer's account; null when nothing is owed. */

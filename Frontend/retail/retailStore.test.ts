@@ -533,6 +533,61 @@ describe('the catalogue after an offline sale', () => {
   })
 })
 
+describe('a sale of a product in two sizes', () => {
+  const rice = () =>
+    item(20, 300, 20, {
+      name: 'Rice',
+      variations: [
+        { sku: 'RICE-1', attributes: { Size: '1 kg' }, price: 300, stock: 10 },
+        { sku: 'RICE-5', attributes: { Size: '5 kg' }, price: 1400, stock: 10 },
+      ],
+    })
+
+  /** 1 kg x 2, 5 kg x 1, 1 kg x 3, as a cashier picks them on the card. */
+  function ringUp(p: product) {
+    const [oneKg, fiveKg] = p.variations
+    for (const [v, quantity] of [[oneKg, 2], [fiveKg, 1], [oneKg, 3]] as const) {
+      expect(store.addToCart(p, v.attributes!.Size, quantity, v.price, v).success).toBe(true)
+    }
+  }
+
+  it('names each line’s variation after the line’s own keys, and leaves a plain line as it was', async () => {
+    ringUp(rice())
+    fill([item(1, 50), 1])
+    postSale.mockResolvedValue({})
+    await store.completeSale('Cash')
+    const body: sale_body = postSale.mock.calls[0][0]
+    const plainKeys = ['product_id', 'quantity', 'pricing_mode', 'unit_price', 'discount', 'total']
+    expect(body.items.map((line) => Object.keys(line))).toEqual([
+      [...plainKeys, 'variation_sku', 'variation_attributes'],
+      [...plainKeys, 'variation_sku', 'variation_attributes'],
+      plainKeys,
+    ])
+    expect(body.items.map((line) => [line.product_id, line.quantity, line.variation_sku, line.variation_attributes])).toEqual([
+      [20, 5, 'RICE-1', { Size: '1 kg' }],
+      [20, 1, 'RICE-5', { Size: '5 kg' }],
+      [1, 1, undefined, undefined],
+    ])
+  })
+
+  it('queued offline, keeps the variations in the outbox and lowers each one’s stock as well as the product’s', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false)
+    await bulkPutStoreItems('products', [rice()], 4)
+    store.products = [rice()]
+    ringUp(store.products[0])
+    expect((await store.completeSale('Cash')).isOffline).toBe(true)
+
+    const [entry] = await getStoreItems('outbox', 4)
+    const lines = (entry.payload.items as Record<string, unknown>[]).map((l) => [l.quantity, l.variation_sku, l.variation_attributes])
+    expect(lines).toEqual([['5.000', 'RICE-1', { Size: '1 kg' }], ['1.000', 'RICE-5', { Size: '5 kg' }]])
+    const [cached] = await getStoreItems('products', 4)
+    expect([cached.stock, cached.variations.map((v) => v.stock)]).toEqual(['14.000', [5, 9]])
+    // The counter's cards read the catalogue in memory: "5 left" and "9 left".
+    expect([store.products[0].stock, store.products[0].variations.map((v) => v.stock)]).toEqual([14, [5, 9]])
+  })
+})
+
 describe('catalogue', () => {
   it('caches the fetched products and falls back to the cache when the server cannot be reached', async () => {
     catalogue.listProducts.mockResolvedValue(Array.from({ length: 40 }, (_, i) => ({ id: i + 1, name: `P${i}`, barcode: `B${i + 1}`, sku: `S${i + 1}` })))

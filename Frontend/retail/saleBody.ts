@@ -2,6 +2,7 @@ import { localDayText } from '@/common/localDay'
 import { amountOf, lineTotal, saleTotals } from '@/common/money'
 import { addQuantity, isFractional, lineProductId } from './cartRules'
 import type { cart_item, override_authorization, sale_body, sale_item, tender } from './types'
+import { variationKeysOf } from './variationRef'
 
 /** The body posted to "/sales" from the cart. */
 
@@ -28,7 +29,7 @@ function wholeNumberOr<T>(value: unknown, fallback: T): number | T {
 export function saleItemOf(line: cart_item): sale_item {
   const quantity = addQuantity(line.quantity, isFractional(line))
   const unitPrice = amountOf(line.price)
-  return {
+  const item: sale_item = {
     product_id: wholeNumberOr(lineProductId(line), lineProductId(line)),
     quantity,
     pricing_mode: line.pricingMode || 'retail',
@@ -36,6 +37,7 @@ export function saleItemOf(line: cart_item): sale_item {
     discount: amountOf(line.discount),
     total: lineTotal(unitPrice, quantity),
   }
+  return line.variation ? { ...item, ...variationKeysOf(line.variation) } : item
 }
 
 /** "INV-" and the last 8 digits of the millisecond clock. */

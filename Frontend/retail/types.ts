@@ -32,6 +32,12 @@ export interface variation {
   stock?: number
 }
 
+/** Which variation of a product a line names: its SKU ("" when it has none) and its chosen values. */
+export interface variation_ref {
+  sku: string
+  attributes: Record<string, string>
+}
+
 /** A product as the server sends it; every field may be missing. */
 export interface product_wire {
   id?: number | string | null
@@ -162,6 +168,8 @@ export interface cart_item {
   quantity: number
   priceOverridden?: boolean
   discount?: number
+  /** the variation sold on this line (its SKU and chosen values); absent on a line of the product itself */
+  variation?: variation_ref
   [key: string]: unknown
 }
 
@@ -189,7 +197,10 @@ export interface tender {
   amount: number
 }
 
-/** One line of the posted sale body; offline lines carry `quantity` as three-decimal text. */
+/**
+ * One line of the posted sale body; offline lines carry `quantity` as
+ * three-decimal text. A line of a variation names it after the line's keys.
+ */
 export interface sale_item {
   product_id: number | string
   quantity: number | string
@@ -197,6 +208,8 @@ export interface sale_item {
   unit_price: number
   discount: number
   total: number
+  variation_sku?: string
+  variation_attributes?: Record<string, string>
 }
 
 export interface override_authorization {

@@ -1,5 +1,6 @@
 import type { ToastService } from '@/common/toast'
-import type { action_result, cart_item, product } from '@/retail/types'
+import { matchingLine } from '@/retail/cartRules'
+import type { action_result, cart_item, product, variation } from '@/retail/types'
 import { findSelectedVariation, type attribute_choice } from './attributeChoice'
 import { getVariationLabel, getVariationPrice, getVariationSku } from './cardValues'
 import { hasVariations, isInactive } from './productFlags'
@@ -8,7 +9,7 @@ import { hasVariations, isInactive } from './productFlags'
 
 export interface card_cart {
   cart: cart_item[]
-  addToCart(p: product, packType?: string, quantity?: unknown, price?: unknown): action_result
+  addToCart(p: product, packType?: string, quantity?: unknown, price?: unknown, variation?: variation | null): action_result
 }
 
 /** Adds the card's choice and quantity; returns whether a line was added or grown. */
@@ -23,22 +24,24 @@ export function addProductToCart(
     toast.error('Product is inactive and cannot be sold.')
     return false
   }
-  if (hasVariations(p)) {
-    const v = findSelectedVariation(p, chosen)
-    if (v && Number(v.stock) <= 0) {
-      toast.error('Selected variation is out of stock.')
-      return false
-    }
-  } else if (Number(p.stock) <= 0) {
+  const chosenVariation = hasVariations(p) ? (findSelectedVariation(p, chosen) ?? null) : null
+  if (chosenVariation && Number(chosenVariation.stock) <= 0) {
+    toast.error('Selected variation is out of stock.')
+    return false
+  }
+  if (!hasVariations(p) && Number(p.stock) <= 0) {
     toast.error('Product is out of stock.')
     return false
   }
-  const result = target.addToCart(p, getVariationLabel(p, chosen), Math.max(1, cardQuantity), getVariationPrice(p, chosen))
+  const label = getVariationLabel(p, chosen)
+  // The chosen variation goes with the line: it has a line of its own and is held to its own stock.
+  const result = target.addToCart(p, label, Math.max(1, cardQuantity), getVariationPrice(p, chosen), chosenVariation)
   if (!result.success) {
     toast.error(result.message ?? 'Could not add product to cart')
     return false
   }
-  const last = target.cart[target.cart.length - 1]
-  if (last && last.productId === String(p.id)) last.sku = getVariationSku(p, chosen)
+  // The line added or grown, not merely the last one: another pack of the product may stand after it.
+  const line = matchingLine(target.cart, p.id, label, chosenVariation)
+  if (line) line.sku = getVariationSku(p, chosen)
   return true
 }

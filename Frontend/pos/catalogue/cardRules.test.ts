@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it, vi } from 'vitest'
 import { addToCart as cartAdd } from '@/retail/cartRules'
-import type { cart_item, product } from '@/retail/types'
+import type { cart_item, product, variation } from '@/retail/types'
 import { addProductToCart } from './addProductToCart'
 import { findSelectedVariation, getAttributeOptions, initialChoice, selectAttributeValue } from './attributeChoice'
 import { getVariationLabel, getVariationPrice, getVariationSku, getVariationStock, marginPercent, priceProblemLabel } from './cardValues'
@@ -83,7 +83,9 @@ describe('isInCart', () => {
     [15, 'XL  /  White', true],
     [15, 'L / White', false],
     ['3', undefined, true],
-    [3, 'Default', false],
+    // The card's Default of a plain product is the line a scan added as a single pack.
+    [3, 'Default', true],
+    [3, 'Master Carton (6 units)', false],
   ])('product %s with label %s: %s', (id, label, expected) => {
     expect(isInCart(cart, id, label)).toBe(expected)
   })
@@ -93,7 +95,9 @@ describe('adding from a card', () => {
   function counter(lines: cart_item[] = []) {
     const cart = lines
     const toast = { error: vi.fn() }
-    const addToCart = vi.fn((p: product, pack?: string, quantity?: unknown, price?: unknown) => cartAdd(cart, p, pack, quantity, price))
+    const addToCart = vi.fn((p: product, pack?: string, quantity?: unknown, price?: unknown, variation?: variation | null) =>
+      cartAdd(cart, p, pack, quantity, price, variation),
+    )
     return { cart, toast, target: { cart, addToCart } }
   }
 
@@ -135,6 +139,21 @@ describe('adding from a card', () => {
     const { cart, toast, target } = counter()
     expect(addProductToCart(shirt, { Size: 'XL', Colour: 'White' }, 2, target, toast)).toBe(true)
     expect(cart).toMatchObject([{ cartItemId: '15_XL_/_White', packType: 'XL / White', quantity: 2, price: 1950, sku: 'POLO-XL-WH' }])
+  })
+
+  it('puts each variation on a line of its own, held to its own stock, and names each line’s SKU', () => {
+    const { cart, toast, target } = counter()
+    expect(addProductToCart(shirt, { Size: 'XL', Colour: 'White' }, 1, target, toast)).toBe(true)
+    expect(addProductToCart(shirt, { Size: 'M', Colour: 'Navy' }, 1, target, toast)).toBe(true)
+    expect(addProductToCart(shirt, { Size: 'XL', Colour: 'White' }, 1, target, toast)).toBe(true)
+    expect(cart).toMatchObject([
+      { packType: 'XL / White', quantity: 2, sku: 'POLO-XL-WH', variation: { sku: 'POLO-XL-WH' } },
+      { packType: 'M / Navy', quantity: 1, sku: 'POLO-M-NV', variation: { sku: 'POLO-M-NV' } },
+    ])
+    // M Navy has 6: the line of XL White does not count against it.
+    expect(addProductToCart(shirt, { Size: 'M', Colour: 'Navy' }, 6, target, toast)).toBe(false)
+    expect(toast.error).toHaveBeenCalledWith('Only 6 units available.')
+    expect(addProductToCart(shirt, { Size: 'M', Colour: 'Navy' }, 5, target, toast)).toBe(true)
   })
 
   it('adds a product whose choice names no variation with its own price and stock limit', () => {

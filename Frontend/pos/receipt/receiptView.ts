@@ -1,4 +1,5 @@
 import type { invoice } from '@/retail/types'
+import { isPlainPack } from '@/retail/cartRules'
 import { WALK_IN_CUSTOMER } from '@/retail/saleCompletion'
 import { amountOf, lineAmount, SALES_TAX_LABEL } from '@/common/money'
 import { groupedAmount } from '@/common/amountText'
@@ -34,12 +35,9 @@ export interface receipt_view {
   total: string
 }
 
-/** Pack labels that say nothing beyond the item itself. */
-const PLAIN_PACKS = new Set(['', 'Single Pack', 'Default'])
-
+/** The pack a receipt line names, or null for a plain unit that says nothing beyond the item itself. */
 export function packDetail(packType: unknown): string | null {
-  const label = typeof packType === 'string' ? packType.trim() : ''
-  return PLAIN_PACKS.has(label) ? null : label
+  return isPlainPack(packType) ? null : String(packType).trim()
 }
 
 export function receiptView(sale: invoice, now?: () => Date): receipt_view {

@@ -2,6 +2,7 @@ import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
 import type { sale_return } from '../../../pos/history/saleReturn'
 import type { kept } from '../../../session/keptRecord'
 import { setBalance, type FakeCustomer } from './customers'
+import { moveStock } from './sales'
 import type { FakeFinancialAccount } from './register'
 
 /**
@@ -96,7 +97,8 @@ function postReturn(req: FakeRequest, db: FakeDb): FakeReply {
     const restock = item.is_restockable !== false
     if (restock) {
       const product = products.find((p) => String(p.id) === String(line.product_id))
-      if (product) product.stock = qty(Number(product.stock ?? 0) + quantity)
+      // The sold line names its variation: the goods go back on that variation's shelf too.
+      if (product) moveStock(product, line, quantity, 1)
     }
     items.push({ sale_item_id: line.id, product_id: line.product_id, quantity, is_restockable: restock, return_reason: String(item.return_reason ?? ''), value })
   }

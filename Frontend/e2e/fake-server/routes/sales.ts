@@ -63,14 +63,47 @@ function unapprovedPrice(req: FakeRequest, items: Record<string, unknown>[], pro
   return below ? invalid({ override_authorization: ["A price below the catalogue price needs a manager's approval."] }) : null
 }
 
-/** A sold line as the server lists it: its own id, the product's name and SKU, and nothing returned yet. */
+type Variation = { sku?: unknown; attributes?: Record<string, unknown>; stock?: unknown }
+
+/**
+ * The variation a sale line names by `variation_sku`, else by exactly its
+ * `variation_attributes`; none for a line of the product itself.
+ */
+export function soldVariation(product: Row, line: Record<string, unknown>): Variation | undefined {
+  const variations = Array.isArray(product.variations) ? (product.variations as Variation[]) : []
+  const sku = String(line.variation_sku ?? '')
+  if (sku !== '') {
+    const bySku = variations.find((v) => String(v.sku ?? '') === sku)
+    if (bySku) return bySku
+  }
+  const wanted = line.variation_attributes
+  if (!wanted || typeof wanted !== 'object') return undefined
+  const pairs = Object.entries(wanted as Record<string, unknown>)
+  if (pairs.length === 0) return undefined
+  return variations.find(
+    (v) => Object.keys(v.attributes ?? {}).length === pairs.length && pairs.every(([name, value]) => String(v.attributes?.[name]) === String(value)),
+  )
+}
+
+/** Moves a line's units out of stock (`sign` -1, a sale) or back (+1, a restocked return): the product's and its variation's. */
+export function moveStock(product: Row, line: Record<string, unknown>, quantity: number, sign: 1 | -1): void {
+  const qty = (value: number) => Math.round(value * 1000) / 1000
+  product.stock = Math.max(0, qty(Number(product.stock ?? 0) + sign * quantity))
+  const variation = soldVariation(product, line)
+  if (variation && variation.stock !== undefined && variation.stock !== null) {
+    variation.stock = Math.max(0, qty(Number(variation.stock) + sign * quantity))
+  }
+}
+
+/** A sold line as the server lists it: its own id, the product's name, the SKU of what was sold, and nothing returned yet. */
 function saleLine(db: FakeDb, line: Record<string, unknown>, product: Row): Record<string, unknown> {
   db.sale_item_seq = Number(db.sale_item_seq ?? 0) + 1
+  const variation = soldVariation(product, line)
   return {
     ...line,
     id: db.sale_item_seq,
     product_name: product.name,
-    sku: product.sku ?? null,
+    sku: (variation ? variation.sku : product.sku) ?? null,
     product: { id: product.id, name: product.name, sku: product.sku ?? null, allow_fractional: product.allow_fractional ?? false },
     returned_quantity: 0,
   }
@@ -111,10 +144,7 @@ function postSale(req: FakeRequest, db: FakeDb): FakeReply {
 
   const total = Number(body.total)
   const paid = body.paid_amount === undefined ? total : Number(body.paid_amount)
-  for (const line of items) {
-    const product = products.find((p) => String(p.id) === String(line.product_id))!
-    product.stock = Math.max(0, money(Number(product.stock ?? 0) - Number(line.quantity)))
-  }
+  for (const line of items) moveStock(products.find((p) => String(p.id) === String(line.product_id))!, line, Number(line.quantity), -1)
   const customer = (rows(db, 'customers') as unknown as FakeCustomer[]).find(
     (c) => String(c.id) === String(body.customer_id) && c.business_id === business,
   )

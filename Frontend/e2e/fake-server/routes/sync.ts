@@ -1,5 +1,6 @@
 import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
 import { setBalance, type FakeCustomer, type FakeCustomerPayment } from './customers'
+import { moveStock } from './sales'
 
 /**
  * The offline replay endpoint. Like the real server it is idempotent by
@@ -65,6 +66,12 @@ function applySale(req: FakeRequest, db: FakeDb, item: SyncItem): void {
     status: item.status ?? 'completed',
     synced_from_device: req.headers['x-qivo-device-id'] ?? null,
   })
+  // A replayed sale takes its lines off the shelf as a posted one does, a variation's off that variation too.
+  const products = collection<Record<string, unknown> & { id: number; business_id: number | null }>(db, 'products')
+  for (const line of Array.isArray(item.items) ? (item.items as Record<string, unknown>[]) : []) {
+    const product = products.find((p) => String(p.id) === String(line.product_id) && p.business_id === businessOf(req))
+    if (product) moveStock(product, line, Number(line.quantity), -1)
+  }
   const customer = collection<FakeCustomer>(db, 'customers').find(
     (c) => String(c.id) === String(item.customer_id) && c.business_id === businessOf(req),
   )
