@@ -124,6 +124,23 @@ describe('held carts', () => {
     expect(store.resumeCart(held_id as string)).toEqual({ success: false, message: 'Held cart not found.' })
   })
 
+  it('parks and brings back every pack and variation of a product as its own line', () => {
+    const oil = item(7, 560, 100)
+    const shirt = item(9, 1800, 30, { variations: [{ sku: 'POLO-M', attributes: { Size: 'M' }, price: 1800, stock: 6 }] })
+    expect(store.addToCart(oil, 'Carton (12)', 12).success).toBe(true)
+    expect(store.addToCart(oil, 'Single Pack', 2).success).toBe(true)
+    expect(store.addToCart(shirt, 'M', 1, 1800, shirt.variations[0]).success).toBe(true)
+    const before = JSON.parse(JSON.stringify(store.cart))
+    const { held_id } = store.holdCart()
+    expect(store.resumeCart(held_id as string).success).toBe(true)
+    expect(store.cart).toEqual(before)
+    expect(store.cart.map((l) => [l.cartItemId, l.quantity, l.variation?.sku])).toEqual([
+      ['7_Carton_(12)', 12, undefined],
+      ['7_Single_Pack', 2, undefined],
+      ['9_M', 1, 'POLO-M'],
+    ])
+  })
+
   it.each([
     ['not JSON', '{oops'],
     ['not a list', '{"held_id":"x"}'],
