@@ -2,6 +2,8 @@
 import { describe, expect, it } from 'vitest'
 import { at, testSandbox, type TestSandbox } from './sandbox.testkit'
 import type { product } from './records'
+import { STORAGE_FULL_MESSAGE } from './demoBackend'
+import { sumMoney } from '@/common/money'
 
 const NOW = at(2026, 11, 15, 12, 30)
 const OIL = 31
@@ -33,8 +35,8 @@ describe('decommissioning a branch', () => {
     const { data } = await s.request('get', '/branches/2/decommission-preview')
     expect(data.data).toEqual({
       branch_id: 2, branch_name: 'Tarsel Express', primary_branch_id: 1, primary_branch_name: 'Velmora Main Store',
-      unique_stock_items: 0, total_stock_quantity: 0, has_open_cash_session: false, drawer_cash_balance: 8000,
-      staff_assigned_count: 1, pending_transfers_count: 1, has_sales_history: true, can_hard_purge: false,
+      unique_stock_items: 44, total_stock_quantity: 2806.5, has_open_cash_session: false, drawer_cash_balance: 8000,
+      staff_assigned_count: 0, pending_transfers_count: 1, has_sales_history: true, can_hard_purge: false,
     })
     expect(Object.keys(data.data)).toEqual([
       'branch_id', 'branch_name', 'primary_branch_id', 'primary_branch_name', 'unique_stock_items', 'total_stock_quantity',
@@ -75,12 +77,12 @@ describe('decommissioning a branch', () => {
     expect(s.state().branches.map((b) => b.status)).toEqual(['active', 'active', 'active'])
   })
 
-  it('consolidates branch 3: inactive, nothing swept, and the selector no longer counts it', async () => {
+  it('consolidates branch 3: inactive, its stock and cash swept, and the selector no longer counts it', async () => {
     const s = testSandbox('multi', NOW)
     const { data } = await s.request('post', '/branches/3/consolidate-and-decommission')
     expect(data).toEqual({
       message: 'Branch consolidated and decommissioned',
-      data: { branch_id: 3, status: 'inactive', items_swept: 0, quantity_swept: 0, cash_swept: 0 },
+      data: { branch_id: 3, status: 'inactive', items_swept: 44, quantity_swept: 1683.9, cash_swept: 6500 },
     })
     expect(s.state().branches.map((b) => b.status)).toEqual(['active', 'active', 'inactive'])
   })
@@ -92,6 +94,83 @@ describe('decommissioning a branch', () => {
     expect(data).toEqual({ message: "Test branch 'Quennet Outlet' purged cleanly from the system." })
     expect(s.state().branches.map((b) => b.id)).toEqual([1, 2])
     expect(s.state().branch_inventories).toHaveLength(rows)
+  })
+})
+
+describe('what consolidating a branch moves, as its preview says', () => {
+  const atBranch = (branch: number) => ({ headers: { 'X-Branch-ID': String(branch) } })
+  const RICE = 1
+  const SELLA = 5
+  /** Each branch's quantity of each product, by product id. */
+  const rowsOf = (s: TestSandbox, branchId: number) =>
+    new Map(s.state().branch_inventories.filter((r) => r.branch_id === branchId).map((r) => [r.product_id, r.quantity_on_hand]))
+  const cashByBranch = async (s: TestSandbox): Promise<number[]> =>
+    ((await s.request('get', '/dashboard', undefined, { params: { branch_id: 'all' } })).data.branch_comparison as { cash_balance: number }[]).map((b) => b.cash_balance)
+  const units = async (s: TestSandbox, branchId: number): Promise<number> =>
+    (await s.request('get', '/reports/inventory', undefined, { params: { branch_id: branchId } })).data.summary.units_on_hand
+
+  // The preview's products, units, drawer cash and open register for Quennet Outlet (a fresh chain's holds 44 products, 1,683.9 units, 6,500).
+  it.each<[string, (s: TestSandbox) => Promise<unknown>, [number, number, number, boolean]]>([
+    ['as the chain starts', async () => undefined, [44, 1683.9, 6500, false]],
+    ['with its register open, two bags of rice sold for cash and the canola oil counted out', async (s) => {
+      await s.request('post', '/cash-register-sessions/open', { opening_float: 2000 }, atBranch(3))
+      await s.request('post', '/sales', { payment_method: 'Cash', items: [{ product_id: RICE, quantity: 2, unit_price: 400 }] }, atBranch(3))
+      await s.request('post', '/stock-adjustments', { product_id: OIL, branch_id: 3, quantity: 0 })
+    }, [43, 1623.4, 2800, true]],
+    ['holding a product the main store keeps no row of', async (s) => {
+      const rows = s.state().branch_inventories
+      rows.splice(rows.findIndex((r) => r.product_id === SELLA && r.branch_id === 1), 1)
+      s.backend.saveState(s.state())
+    }, [44, 1683.9, 6500, false]],
+  ])('Quennet Outlet %s', async (_, arrange, [items, quantity, cash, open]) => {
+    const s = testSandbox('multi', NOW)
+    await arrange(s)
+    const preview = (await s.request('get', '/branches/3/decommission-preview')).data.data
+    expect([preview.unique_stock_items, preview.total_stock_quantity, preview.drawer_cash_balance, preview.has_open_cash_session]).toEqual([items, quantity, cash, open])
+    const [main, tarsel, quennet] = [rowsOf(s, 1), rowsOf(s, 2), rowsOf(s, 3)]
+    const chainStock = s.state().products.map((p) => p.stock)
+    const [cashBefore, mainUnits] = [await cashByBranch(s), await units(s, 1)]
+
+    const swept = (await s.request('post', '/branches/3/consolidate-and-decommission')).data.data
+    // What was moved is what the preview said would be.
+    expect([swept.items_swept, swept.quantity_swept, swept.cash_swept]).toEqual([items, quantity, cash])
+
+    // Every unit is now on the main store's row of its product; the chain's stock is what it was.
+    expect([...rowsOf(s, 3).values()].every((q) => q === 0)).toBe(true)
+    for (const [productId, held] of quennet) expect([productId, rowsOf(s, 1).get(productId)]).toEqual([productId, sumMoney([main.get(productId) ?? 0, held])])
+    expect(rowsOf(s, 2)).toEqual(tarsel)
+    expect(s.state().products.map((p) => p.stock)).toEqual(chainStock)
+    expect([await units(s, 1), await units(s, 3)]).toEqual([sumMoney([mainUnits, quantity]), 0])
+    const riceAtMain = (await s.request('get', '/products', undefined, atBranch(1))).data.find((p: product) => p.id === RICE).stock
+    expect(riceAtMain).toBe(rowsOf(s, 1).get(RICE))
+
+    // The drawer's cash is in the main store's drawer, and the register is closed.
+    expect(await cashByBranch(s)).toEqual([sumMoney([cashBefore[0], cash]), cashBefore[1], 0])
+    expect((await s.request('get', '/cash-register-sessions/current', undefined, atBranch(3))).data.has_active_session).toBe(false)
+    const after = (await s.request('get', '/branches/3/decommission-preview')).data.data
+    expect([after.unique_stock_items, after.total_stock_quantity, after.drawer_cash_balance, after.has_open_cash_session]).toEqual([0, 0, 0, false])
+  })
+
+  /** What a consolidation would change, as stored. */
+  const holdings = (s: TestSandbox) => {
+    const doc = s.state()
+    return JSON.stringify([doc.branches, doc.branch_inventories, doc.drawer_cash, doc.active_session, doc.products.map((p) => p.stock)])
+  }
+
+  it.each<[string, number, (s: TestSandbox) => void, number, string]>([
+    ['with a transfer to it under way', 2, () => undefined, 422, 'There are 1 in-transit transfers for this branch. Receive them first.'],
+    ['of the main store', 1, () => undefined, 422, 'Primary branch cannot be decommissioned.'],
+    ['of a branch the business has not', 9, () => undefined, 404, 'Branch not found'],
+    ['when the browser cannot store the document', 3, (s) => (s.storage.refuseWrites = true), 500, STORAGE_FULL_MESSAGE],
+  ])('refused %s, changes nothing', async (_, id, arrange, status, refusal) => {
+    const s = testSandbox('multi', NOW)
+    await s.request('post', '/cash-register-sessions/open', { opening_float: 2000 }, atBranch(3))
+    const before = holdings(s)
+    arrange(s)
+    const reply = await s.settle('post', `/branches/${id}/consolidate-and-decommission`)
+    s.storage.refuseWrites = false
+    expect([reply.status, reply.data.message]).toEqual([status, refusal])
+    expect(holdings(s)).toBe(before)
   })
 })
 

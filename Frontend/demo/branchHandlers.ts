@@ -1,9 +1,9 @@
-import type { branch, branch_inventory, product } from './records'
+import type { branch, branch_inventory, product, register_session } from './records'
 import type { SandboxContext } from './sandboxContext'
 import { bodyFields } from './sandboxContext'
-import { splitBranchInventory } from './branchStock'
-import { primaryBranch, setBranchQuantity } from './branchScope'
-import { drawerCash, registerSessionAt, setRegisterSessionAt } from './drawers'
+import { setRowQuantity, splitBranchInventory } from './branchStock'
+import { ownStockRow, primaryBranch, setBranchQuantity } from './branchScope'
+import { drawerBranchId, drawerCash, moveDrawerCash, registerSessionAt, setDrawerCash, setRegisterSessionAt } from './drawers'
 import { DemoRequestError } from './requestError'
 import { isGiven, numberOr, textOr } from './values'
 import { roundMoney } from '@/common/money'
@@ -27,7 +27,7 @@ export interface consolidation_result {
   status: 'inactive'
   items_swept: number
   quantity_swept: number
-  cash_swept: 0
+  cash_swept: number
 }
 
 const CLOSED_STATUSES = ['received', 'cancelled']
@@ -40,16 +40,6 @@ function branchById(ctx: SandboxContext, id: unknown): branch | undefined {
   return ctx.state.branches.find((b) => Number(b.id) === Number(id))
 }
 
-/** A product's stock as the preview counts it: `stock`, else `quantity_on_hand`. */
-function stockOf(p: product): number {
-  return numberOr(isGiven(p.stock) ? p.stock : p.quantity_on_hand, 0)
-}
-
-/** Products that carry the branch's id (the seed's carry none). */
-function productsOfBranch(ctx: SandboxContext, branchId: number): product[] {
-  return ctx.state.products.filter((p) => isGiven(p.branch_id) && Number(p.branch_id) === branchId)
-}
-
 /** Transfers from or to the branch that are still under way. */
 export function pendingTransfersOf(ctx: SandboxContext, branchId: number): number {
   return ctx.state.transfers.filter((t) => {
@@ -60,12 +50,48 @@ export function pendingTransfersOf(ctx: SandboxContext, branchId: number): numbe
   }).length
 }
 
+/** A branch with transfers under way keeps them: it is neither deactivated nor consolidated until they are received. */
+function refuseWhileInTransit(ctx: SandboxContext, branchId: number): void {
+  const pending = pendingTransfersOf(ctx, branchId)
+  if (pending > 0) throw new DemoRequestError(422, `There are ${pending} in-transit transfers for this branch. Receive them first.`)
+}
+
+/**
+ * What closing a branch moves into the primary branch: its stock rows that
+ * hold stock, the cash of its own drawer, and its open register. The preview
+ * shows exactly this, and consolidation moves exactly this.
+ */
+interface consolidation_plan {
+  branchId: number
+  primaryId: number
+  rows: branch_inventory[]
+  quantity: number
+  cash: number
+  session: register_session | null
+}
+
+function consolidationPlan(ctx: SandboxContext, target: branch): consolidation_plan {
+  const branchId = Number(target.id)
+  const primaryId = Number(primaryBranch(ctx.state.branches)?.id ?? 1)
+  const rows = ctx.state.branch_inventories.filter((row) => Number(row.branch_id) === branchId && numberOr(row.quantity_on_hand, 0) > 0)
+  // A branch that shares the primary branch's drawer has no cash of its own to move.
+  const ownDrawer = drawerBranchId(ctx.state, branchId) !== drawerBranchId(ctx.state, primaryId)
+  return {
+    branchId,
+    primaryId,
+    rows,
+    quantity: roundMoney(rows.reduce((total, row) => total + numberOr(row.quantity_on_hand, 0), 0), 3),
+    cash: ownDrawer ? drawerCash(ctx.state, branchId) : 0,
+    session: registerSessionAt(ctx.state, branchId),
+  }
+}
+
 export function previewDecommission(ctx: SandboxContext, id: string): decommission_preview | null {
   const target = branchById(ctx, id)
   if (!target) return null
   const branchId = Number(target.id)
   const primary = primaryBranch(ctx.state.branches)
-  const stocked = productsOfBranch(ctx, branchId).filter((p) => stockOf(p) > 0)
+  const plan = consolidationPlan(ctx, target)
   const pending = pendingTransfersOf(ctx, branchId)
   const hasSales = ctx.state.sales.some((s) => Number(s.branch_id) === branchId)
   return {
@@ -73,12 +99,13 @@ export function previewDecommission(ctx: SandboxContext, id: string): decommissi
     branch_name: target.name,
     primary_branch_id: primary ? Number(primary.id) : 1,
     primary_branch_name: primary ? primary.name : 'Main Store',
-    unique_stock_items: stocked.length,
-    total_stock_quantity: roundMoney(stocked.reduce((total, p) => total + stockOf(p), 0), 3),
-    has_open_cash_session: registerSessionAt(ctx.state, branchId) !== null,
+    unique_stock_items: plan.rows.length,
+    total_stock_quantity: plan.quantity,
+    has_open_cash_session: plan.session !== null,
     // What the closing branch's own drawer holds, not the primary branch's.
     drawer_cash_balance: drawerCash(ctx.state, branchId),
-    staff_assigned_count: 1,
+    // The demo keeps no staff users: nobody is assigned to a branch.
+    staff_assigned_count: 0,
     pending_transfers_count: pending,
     has_sales_history: hasSales,
     can_hard_purge: !hasSales && pending === 0,
@@ -93,18 +120,49 @@ function removableBranch(ctx: SandboxContext, id: string, primaryRefusal: string
   return target
 }
 
+/**
+ * Closes the branch into the primary branch: every stock row that holds
+ * stock moves its quantity onto the primary branch's row of the product (the
+ * chain's stock stays what it was), the drawer's cash goes into the primary
+ * branch's drawer, an open register is closed, and the branch becomes
+ * inactive. Every refusal comes before the first change, so a refused
+ * consolidation changes nothing. The branch keeps a note of what was moved,
+ * when and where to, so the cash flows of that day show the move.
+ */
 export function consolidateAndDecommissionBranch(ctx: SandboxContext, id: string): consolidation_result {
   const target = removableBranch(ctx, id, 'Primary branch cannot be decommissioned.')
-  const branchId = Number(target.id)
-  const primaryId = Number(primaryBranch(ctx.state.branches)?.id ?? 1)
-  const swept = productsOfBranch(ctx, branchId)
-  const quantity = roundMoney(swept.reduce((total, p) => total + stockOf(p), 0), 3)
-  for (const p of swept) p.branch_id = primaryId
-  // The branch's open register is closed with it.
-  if (registerSessionAt(ctx.state, branchId) !== null) setRegisterSessionAt(ctx.state, branchId, null)
+  const plan = consolidationPlan(ctx, target)
+  refuseWhileInTransit(ctx, plan.branchId)
+
+  for (const row of plan.rows) {
+    const productRecord = ctx.state.products.find((p) => String(p.id) === String(row.product_id))
+    const cost = numberOr(productRecord?.cost_price, 0)
+    const into = ownStockRow(ctx, productRecord, row.product_id, plan.primaryId)
+    setRowQuantity(into, into.quantity_on_hand + numberOr(row.quantity_on_hand, 0), cost)
+    setRowQuantity(row, 0, cost)
+  }
+  if (plan.session !== null) setRegisterSessionAt(ctx.state, plan.branchId, null)
+  if (plan.cash !== 0) {
+    moveDrawerCash(ctx.state, plan.primaryId, plan.cash)
+    setDrawerCash(ctx.state, plan.branchId, 0)
+  }
+  const result: consolidation_result = {
+    branch_id: plan.branchId,
+    status: 'inactive',
+    items_swept: plan.rows.length,
+    quantity_swept: plan.quantity,
+    cash_swept: plan.cash,
+  }
   target.status = 'inactive'
+  target.consolidation = {
+    into_branch_id: plan.primaryId,
+    consolidated_at: ctx.now.toISOString(),
+    items_swept: result.items_swept,
+    quantity_swept: result.quantity_swept,
+    cash_swept: result.cash_swept,
+  }
   ctx.save()
-  return { branch_id: branchId, status: 'inactive', items_swept: swept.length, quantity_swept: quantity, cash_swept: 0 }
+  return result
 }
 
 export interface branch_readiness extends branch_readiness_wire {
@@ -173,8 +231,7 @@ export function setBranchStatus(ctx: SandboxContext, id: string, body: unknown, 
   if (!target) throw new DemoRequestError(404, 'Branch not found')
   if (status === 'inactive') {
     if (numberOr(unsyncedCount, 0) > 0) throw new DemoRequestError(422, `This device still holds ${numberOr(unsyncedCount, 0)} unsent sale(s) of the branch.`)
-    const pending = pendingTransfersOf(ctx, Number(target.id))
-    if (pending > 0) throw new DemoRequestError(422, `There are ${pending} in-transit transfers for this branch. Receive them first.`)
+    refuseWhileInTransit(ctx, Number(target.id))
   }
   target.status = status
   ctx.save()

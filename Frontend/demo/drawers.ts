@@ -18,10 +18,20 @@ type drawer_state = Pick<demo_state, 'branches' | 'drawer_cash'>
 type register_state = Pick<demo_state, 'branches' | 'drawer_cash' | 'active_session'>
 
 /** The branch whose own drawer holds the branch's cash; none for branch 1 and for ids the business has no branch of. */
-function ownDrawer(state: drawer_state, branchId: unknown): branch | undefined {
+function ownDrawer(state: Pick<demo_state, 'branches'>, branchId: unknown): branch | undefined {
   const id = Number(branchId)
   if (!Number.isFinite(id) || id === 1) return undefined
   return state.branches.find((b) => Number(b.id) === id)
+}
+
+/**
+ * The branch whose drawer cash of a record with this `branch_id` moved: the
+ * branch itself where it keeps its own drawer, else branch 1 (the main
+ * drawer, also that of records of the generated history, which carry no branch).
+ */
+export function drawerBranchId(state: Pick<demo_state, 'branches'>, branchId: unknown): number {
+  const own = ownDrawer(state, branchId)
+  return own ? Number(own.id) : 1
 }
 
 export function drawerCash(state: drawer_state, branchId: unknown): number {

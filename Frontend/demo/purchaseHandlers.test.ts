@@ -87,6 +87,19 @@ describe('purchases in the demo', () => {
     expect([product(s, 11).stock, pelaro(s).current_balance, s.state().purchases]).toEqual([stock, 32000, []])
   })
 
+  it.each([
+    ['the purchase page\'s reference', { po_number: 'W5-C-PUR-1' }, ['W5-C-PUR-1', 'W5-C-PUR-1']],
+    ['the hub\'s invoice number', { invoice_number: 'INV-600123' }, [null, 'INV-600123']],
+    ['both, the invoice number listed', { po_number: 'PO-7', invoice_number: 'INV-7' }, ['PO-7', 'INV-7']],
+    ['none', {}, [null, null]],
+  ])('keep %s as the number the supplier\'s profile lists them by', async (_, numbers, [po, invoice]) => {
+    const s = testSandbox('multi', NOW)
+    await s.request('post', '/purchases', { supplier_id: 2, ...numbers, items: [sugar(1, 140)] }, { headers: { 'X-Branch-ID': '2' } })
+    // The profile asks for the supplier's purchases with the id written into the path, and shows "#" + invoice_number.
+    const [listed] = (await s.request('get', '/purchases?supplier_id=2')).data as demo_purchase[]
+    expect([listed.po_number, listed.invoice_number]).toEqual([po, invoice])
+  })
+
   it('refuse the same reference from the same supplier twice', async () => {
     const s = testSandbox('single', NOW)
     await s.request('post', '/purchases', { supplier_id: 2, po_number: 'PEL-1', items: [sugar(1, 140)] })

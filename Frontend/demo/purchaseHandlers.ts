@@ -139,7 +139,8 @@ export function recordPurchase(ctx: SandboxContext, body: unknown): demo_purchas
     supplier_id: supplier.id,
     supplier: { id: supplier.id, name: supplier.name },
     po_number: poNumber,
-    invoice_number: invoiceNumber,
+    // The number typed on either form is the purchase's invoice number too: the supplier's profile lists purchases by it.
+    invoice_number: invoiceNumber ?? poNumber,
     date,
     purchase_date: date,
     created_at: ctx.now.toISOString(),

@@ -214,6 +214,16 @@ export interface branch extends open_record, branch_wire {
   /** the register open at this branch (every branch but 1; branch 1's is the document's `active_session`) */
   register_session?: register_session | null
   status?: string
+  /** what closing the branch moved into the primary branch, and when */
+  consolidation?: branch_consolidation
+}
+
+export interface branch_consolidation {
+  into_branch_id: number
+  consolidated_at: string
+  items_swept: number
+  quantity_swept: number
+  cash_swept: number
 }
 
 export interface branch_inventory extends open_record {

@@ -174,3 +174,54 @@ describe('each report kind', () => {
     expect(two).toEqual([all[1]])
   })
 })
+
+describe('the financial accounts report books each cash flow on the drawer it moved', () => {
+  const at = (branch: number) => ({ headers: { 'X-Branch-ID': String(branch) } })
+  const rice = { product_id: 1, quantity: 2, unit_price: 400 }
+  /** Each branch drawer's balance, inflows and outflows of the day, in branch order. */
+  const drawers = async (s: TestSandbox): Promise<number[][]> =>
+    ((await report(s, '/reports/financial-accounts', { preset: 'today', branch_id: 'all' })).accounts as Row[])
+      .filter((r) => String(r.id).startsWith('cash_'))
+      .map((r) => [Number(r.current_balance), Number(r.period_inflows), Number(r.period_outflows)])
+
+  // The money in and out of Velmora Main Store, Tarsel Express and Quennet Outlet.
+  it.each<[string, (s: TestSandbox) => Promise<unknown>, [number, number][]]>([
+    ['a khata payment of 1,000 and a supplier payment of 100 at Tarsel Express', async (s) => {
+      await s.request('post', '/customers/1/payments', { amount: 1000, payment_method: 'cash' }, at(2))
+      await s.request('post', '/suppliers/1/payments', { amount: 100, payment_method: 'cash' }, at(2))
+    }, [[0, 0], [1000, 100], [0, 0]]],
+    ['a khata payment whose body names Quennet Outlet, taken while Tarsel Express is chosen', (s) =>
+      s.request('post', '/customers/2/payments', { amount: 300, payment_method: 'cash', branch_id: 3 }, at(2)), [[0, 0], [0, 0], [300, 0]]],
+    ['a cash sale at Tarsel Express', (s) => s.request('post', '/sales', { payment_method: 'Cash', items: [rice] }, at(2)), [[0, 0], [800, 0], [0, 0]]],
+    ['a split sale\'s cash leg at Quennet Outlet', (s) => s.request('post', '/sales', {
+      payment_method: 'Split', paid_amount: 800, items: [rice], payments: [{ payment_method: 'Online', amount: 300 }, { payment_method: 'Cash', amount: 500 }],
+    }, at(3)), [[0, 0], [0, 0], [500, 0]]],
+    ['a khata payment of Quennet Outlet reversed from the main store', async (s) => {
+      const id = (await s.request('post', '/customers/1/payments', { amount: 500, payment_method: 'cash' }, at(3))).data.data.id
+      await s.request('post', `/customer-payments/${id}/reverse`, { reason: 'x' }, at(1))
+    }, [[0, 0], [0, 0], [0, 0]]],
+    ['a supplier payment of Tarsel Express reversed from the main store', async (s) => {
+      const id = (await s.request('post', '/suppliers/1/payments', { amount: 1000, payment_method: 'cash' }, at(2))).data.data.id
+      await s.request('post', `/supplier-payments/${id}/reverse`, undefined, at(1))
+    }, [[0, 0], [0, 0], [0, 0]]],
+    ['a supplier paid by bank transfer at Quennet Outlet', (s) => s.request('post', '/suppliers/1/payments', { amount: 1000, payment_method: 'bank_transfer' }, at(3)), [[0, 0], [0, 0], [0, 0]]],
+    ['a cash expense of Tarsel Express', (s) => s.request('post', '/expenses', { amount: 700, method: 'Cash', branch: 'Tarsel Express' }), [[0, 0], [0, 700], [0, 0]]],
+    ['a cash expense moved from Tarsel Express to Quennet Outlet', async (s) => {
+      const id = (await s.request('post', '/expenses', { amount: 700, method: 'Cash', branch_id: 2 })).data.data.id
+      await s.request('put', `/expenses/${id}`, { amount: 900, branch_id: 3 })
+    }, [[0, 0], [0, 0], [0, 900]]],
+    ['a purchase paid in cash at receipt by Tarsel Express', (s) => s.request('post', '/purchases', {
+      supplier_id: 2, po_number: 'PEL-9', total: 1400, paid_amount: 600, payment_method: 'Cash', items: [{ product_id: 11, quantity: 10, unit_cost: 140 }],
+    }, at(2)), [[0, 0], [0, 600], [0, 0]]],
+    ['Quennet Outlet closed into the main store with its 6,500', (s) => s.request('post', '/branches/3/consolidate-and-decommission'), [[6500, 0], [0, 0], [0, 6500]]],
+  ])('%s', async (_, act, flows) => {
+    const s = testSandbox('multi', AFTERNOON)
+    const before = await drawers(s)
+    await act(s)
+    const after = await drawers(s)
+    const moved = after.map((row, i) => row.map((figure, k) => sumMoney([figure, -before[i][k]])))
+    expect(moved.map(([, inflow, outflow]) => [inflow, outflow])).toEqual(flows)
+    // Each drawer reconciles from its own flows: what it gained is what came in less what went out.
+    expect(moved.map(([balance]) => balance)).toEqual(moved.map(([, inflow, outflow]) => sumMoney([inflow, -outflow])))
+  })
+})

@@ -15,6 +15,7 @@ import {
   type figures_query,
 } from './periodFigures'
 import { getFinancialAccounts } from './moneyHandlers'
+import { drawerBranchId } from './drawers'
 import { customerTrade, NO_TRADE } from './customerTrade'
 import { purchasesBySupplier } from './purchaseHandlers'
 import { idNumber } from './references'
@@ -277,45 +278,63 @@ function otherTaken(s: sale): number {
   return difference(numberOr(s.paid_amount, 0), cashTaken(s))
 }
 
+/** A change of a drawer as the period's flows count it: money in when it grew, money out when it shrank. */
+function bookChange(change: number, inflows: number[], outflows: number[]): void {
+  if (change > 0) inflows.push(change)
+  else if (change < 0) outflows.push(-change)
+}
+
 /**
  * The cash drawers and the bank account with the money that went through
  * them in the period: counter takings and khata instalments in, expenses,
- * supplier payments and what was paid for goods on receipt out. Instalments
- * and supplier money are the business's and go through the main branch's drawer.
+ * supplier payments and what was paid for goods on receipt out, and the cash
+ * a consolidation moved from a closed branch's drawer into the primary
+ * branch's. Each flow is booked on the drawer it moved: the drawer of the
+ * branch the record names, the main drawer for records of the generated
+ * history. A payment voided or reversed is counted nowhere, as its reversal
+ * gave its drawer the money back.
  */
 export function getFinancialAccountsReport(ctx: SandboxContext, query: figures_query) {
   const state = ctx.state
   const selection = selectPeriod(ctx, query)
+  // The flows of the whole business in the period; each row keeps those of its own drawer.
+  const period = selectPeriod(ctx, { ...query, branch_id: 'all' })
   const inPeriod = inRange(selection.range.startDate, selection.range.endDate)
   const instalments = state.customer_payments.filter((p) => !isVoid(p) && inPeriod(p))
   const payouts = [
     ...state.supplier_payments.filter((p) => !isVoid(p) && inPeriod(p)),
-    ...state.purchases.filter(inPeriod).map((p) => ({ payment_method: p.payment_method ?? 'cash', amount: p.paid_amount })),
+    ...state.purchases.filter(inPeriod).map((p) => ({ branch_id: p.branch_id, payment_method: p.payment_method ?? 'cash', amount: p.paid_amount })),
   ]
+  const sweeps = state.branches.flatMap((b) =>
+    b.consolidation && inPeriod({ created_at: b.consolidation.consolidated_at })
+      ? [{ from: drawerBranchId(state, b.id), into: drawerBranchId(state, b.consolidation.into_branch_id), cash: b.consolidation.cash_swept }]
+      : [],
+  )
   const [cashAccount, bankAccount] = getFinancialAccounts(ctx)
-  const drawers = hasBranches(ctx)
+  const branched = hasBranches(ctx)
+  const drawers = branched
     ? state.branches.filter((b) => selection.branchId === null || Number(b.id) === selection.branchId)
     : [state.branches[0] ?? { id: 1, name: MAIN_STORE_LABEL, code: '', is_primary: true }]
 
   const rows = drawers.map((b) => {
     const id = Number(b.id)
-    const main = id === 1
-    const sales = hasBranches(ctx) ? selection.sales.filter((s) => Number(s.branch_id) === id) : selection.sales
-    const expenses = hasBranches(ctx) ? selection.expenses.filter((e) => Number(e.branch_id) === id) : selection.expenses
+    // Without branches the one drawer takes every flow.
+    const moved = <T extends { branch_id?: unknown }>(records: T[]) => (branched ? records.filter((r) => drawerBranchId(state, r.branch_id) === id) : records)
     const inflows = [
-      ...sales.map(cashTaken),
-      ...(main ? instalments.filter((p) => paidInCash(p.payment_method)).map((p) => numberOr(p.amount, 0)) : []),
+      ...moved(period.sales).map(cashTaken),
+      ...moved(instalments).filter((p) => paidInCash(p.payment_method)).map((p) => numberOr(p.amount, 0)),
     ]
     const outflows = [
-      ...expenses.filter((e) => paidInCash(e.payment_method ?? e.method)).map(expenseAmount),
-      ...(main ? payouts.filter((p) => paidInCash(p.payment_method)).map((p) => numberOr(p.amount, 0)) : []),
+      ...moved(period.expenses).filter((e) => paidInCash(e.payment_method ?? e.method)).map(expenseAmount),
+      ...moved(payouts).filter((p) => paidInCash(p.payment_method)).map((p) => numberOr(p.amount, 0)),
     ]
+    if (branched) for (const sweep of sweeps) bookChange((sweep.into === id ? sweep.cash : 0) - (sweep.from === id ? sweep.cash : 0), inflows, outflows)
     return {
-      id: hasBranches(ctx) ? `cash_${id}` : cashAccount.id,
-      name: hasBranches(ctx) ? `${cashAccount.name} (${b.name})` : cashAccount.name,
+      id: branched ? `cash_${id}` : cashAccount.id,
+      name: branched ? `${cashAccount.name} (${b.name})` : cashAccount.name,
       type: 'Cash on Hand',
-      branch_name: hasBranches(ctx) ? b.name : branchLabel(ctx, id),
-      current_balance: hasBranches(ctx) ? branchCash(ctx, b) : numberOr(state.drawer_cash, 0),
+      branch_name: branched ? b.name : branchLabel(ctx, id),
+      current_balance: branched ? branchCash(ctx, b) : numberOr(state.drawer_cash, 0),
       period_inflows: total(inflows, (v) => v),
       period_outflows: total(outflows, (v) => v),
       status: 'active',
@@ -335,7 +354,7 @@ export function getFinancialAccountsReport(ctx: SandboxContext, query: figures_q
       id: bankAccount.id,
       name: bankAccount.name,
       type: 'Commercial Bank',
-      branch_name: hasBranches(ctx) ? NO_BRANCH : branchLabel(ctx, 1),
+      branch_name: branched ? NO_BRANCH : branchLabel(ctx, 1),
       current_balance: numberOr(bankAccount.balance, 0),
       period_inflows: total(bankIn, (v) => v),
       period_outflows: total(bankOut, (v) => v),

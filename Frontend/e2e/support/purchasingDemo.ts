@@ -90,7 +90,8 @@ export async function payAndReverseInDemo(page: Page, said: string[]): Promise<v
   expect(said).toEqual(['Are you sure you want to remove this supplier?', 'This supplier has payments on record and cannot be deleted.'])
 }
 
-export async function purchaseInDemo(page: Page, said: string[]): Promise<void> {
+/** The purchase page's new purchase, reached from the supplier hub. */
+export async function openNewPurchase(page: Page): Promise<void> {
   await openFromMenu(page, 'Suppliers')
   await page.getByTestId('supplier-row').first().waitFor()
   await page.evaluate(() => {
@@ -98,16 +99,21 @@ export async function purchaseInDemo(page: Page, said: string[]): Promise<void> 
     window.dispatchEvent(new PopStateEvent('popstate'))
   })
   await page.getByRole('heading', { name: 'New Purchase' }).waitFor()
+}
 
-  async function addSugar(): Promise<void> {
-    await page.locator('#purchase-supplier').click()
-    await page.getByRole('listbox', { name: 'Suppliers' }).getByText('Pelaro Tea & Commodity Importers').click()
-    const search = page.getByPlaceholder('Search products...')
-    await search.click()
-    await search.fill('GM-RWS-01KG')
-    await page.getByRole('listbox', { name: 'Products' }).locator('button').first().click()
-  }
-  await addSugar()
+/** On the new purchase: Pelaro as the supplier, and a line of 1 kg white sugar. */
+export async function addSugarFromPelaro(page: Page): Promise<void> {
+  await page.locator('#purchase-supplier').click()
+  await page.getByRole('listbox', { name: 'Suppliers' }).getByText('Pelaro Tea & Commodity Importers').click()
+  const search = page.getByPlaceholder('Search products...')
+  await search.click()
+  await search.fill('GM-RWS-01KG')
+  await page.getByRole('listbox', { name: 'Products' }).locator('button').first().click()
+}
+
+export async function purchaseInDemo(page: Page, said: string[]): Promise<void> {
+  await openNewPurchase(page)
+  await addSugarFromPelaro(page)
   await eventually(() => page.getByTestId('last-price').textContent()).toContain('New supplier price')
   const line = page.getByTestId('purchase-line').first()
   await line.getByLabel('Quantity').fill('10')
@@ -130,6 +136,6 @@ export async function purchaseInDemo(page: Page, said: string[]): Promise<void> 
 
   // The next purchase of sugar from Pelaro shows the price paid last time.
   await page.getByRole('button', { name: '+ New Purchase' }).click()
-  await addSugar()
+  await addSugarFromPelaro(page)
   await eventually(() => page.getByTestId('last-price').textContent()).toContain('● Last: PKR 140.00')
 }
