@@ -3,9 +3,18 @@ import { effectScope, type EffectScope } from 'vue'
 import { setUpApiServer } from '@/e2e/support/apiServer'
 import type { FakeFinancialAccount } from '@/e2e/fake-server/routes/register'
 import type { sale } from '@/retail/types'
-import { keysSent } from '@/e2e/support/lostReplies'
-import { NOT_RECORDED_TEXT } from '@/common/onceOnly'
-import { NO_QUANTITY, RETURN_DONE, payoutUnrecordable, refundUnknown, returnUndecided, useSaleReturn, type sale_return_options } from './returnFlow'
+import { KEY_MODES, keysSent } from '@/e2e/support/lostReplies'
+import { CHECK_FAILED_TEXT, NOT_RECORDED_TEXT } from '@/common/onceOnly'
+import {
+  NO_QUANTITY,
+  RETURN_DONE,
+  balanceUnread,
+  payoutUnrecordable,
+  refundUndecided,
+  returnUndecided,
+  useSaleReturn,
+  type sale_return_options,
+} from './returnFlow'
 import { postSaleReturn } from './saleReturnService'
 
 /** A sale return against the fake REST server: what is sent, in which order, and what the screen is told. */
@@ -174,41 +183,6 @@ describe('a refund that fails after the return was accepted', () => {
     expect(api.server.db.sale_returns).toHaveLength(1)
   })
 
-  it('is not sent again by itself after a lost reply: the dialog says it is not known, and Retry Refund sends it under the same key', async () => {
-    api.server.fault('POST', '/sale-returns/:id/settle-refund', { kind: 'fail-before', status: 503, body: { message: 'Busy' } })
-    const { f, told } = flow({ retryDelays: [0, 0] })
-    await f.open(seed())
-    f.lines.value[0].quantity = 2
-    await f.submit()
-    expect([f.notice.value?.text, f.refundInDoubt.value]).toEqual([refundUnknown(400), true])
-    // An automatic retry would be due before this turn of the timers.
-    await new Promise((resolve) => setTimeout(resolve, 0))
-    expect([f.processing.value, api.server.requestsTo('POST', '/sale-returns/1/settle-refund')]).toEqual([false, [expect.anything()]])
-    await f.retryRefund()
-    expect(told).toEqual([RETURN_DONE])
-    expect(new Set(keysSent(api.server, 'POST', '/sale-returns/1/settle-refund'))).toHaveLength(1)
-    expect(account(1).balance).toBe(-400)
-  })
-
-  it.each([
-    ['honours the key: answered with the payout made', true, [RETURN_DONE], ''],
-    ['ignores the key: refused, as nothing is left to pay', false, [], 'This return has no refund left to pay.'],
-  ])('a payout whose reply was cut after it was paid is never claimed paid nor paid twice; a server that %s', async (_case, honours, finally_told, error) => {
-    vi.spyOn(console, 'error').mockImplementation(() => undefined)
-    api.server.honoursIdempotencyKeys = honours
-    api.server.fault('POST', '/sale-returns/:id/settle-refund', { kind: 'commit-then-cut' })
-    const { f, told } = flow()
-    await f.open(seed())
-    f.lines.value[0].quantity = 2
-    await f.submit()
-    expect([told, f.notice.value?.text, f.unsettled.value]).toEqual([[], refundUnknown(400), { returnId: 1, amount: 400 }])
-    await f.retryRefund()
-    expect([told, f.refundError.value]).toEqual([finally_told, error])
-    expect(account(1).balance).toBe(-400)
-    const keys = keysSent(api.server, 'POST', '/sale-returns/1/settle-refund')
-    expect(keys).toEqual([keys[0], keys[0]])
-  })
-
   it('asks before closing with the payout still open', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined)
     api.server.override('POST', '/sale-returns/:id/settle-refund', () => ({ status: 422, body: { message: 'No.' } }))
@@ -239,23 +213,174 @@ describe('a refund that fails after the return was accepted', () => {
   })
 })
 
+describe('a payout whose reply was lost, judged by the balance of the account it is paid from', () => {
+  const SETTLE = '/sale-returns/:id/settle-refund'
+  const settles = () => api.server.requestsTo('POST', '/sale-returns/1/settle-refund')
+  const drawerFound = (now: number) => ({ amount: 400, account: 'Main Cash Drawer', before: 50000, now })
+  const pickerBalance = (f: ReturnType<typeof flow>['f']) => f.accounts.value.find((a) => a.id === 1)?.balance
+
+  /** A return of two packs of tea paying Rs 400 out of a drawer holding Rs 50,000; the accounts were read on opening. */
+  async function returning(options: Partial<sale_return_options> = {}) {
+    const opened = flow(options)
+    Object.assign(account(1), { balance: 50000, current_balance: 50000 })
+    await opened.f.open(seed())
+    opened.f.lines.value[0].quantity = 2
+    return opened
+  }
+
+  /** Holds the read of the accounts after the next one until the returned release is called. */
+  function holdSecondRead(): () => void {
+    let release!: () => void
+    api.server.fault('GET', '/financial-accounts', { kind: 'hold', until: Promise.resolve() })
+    api.server.fault('GET', '/financial-accounts', { kind: 'hold', until: new Promise<void>((resolve) => (release = resolve)) })
+    return () => release()
+  }
+
+  it('paid before its reply was cut: found lower by exactly the refund, said so, and never sent again', async () => {
+    api.server.fault('POST', SETTLE, { kind: 'commit-then-cut' })
+    const { f, told, refreshSales } = await returning()
+    await f.submit()
+    expect([f.refundFound.value, f.unsettled.value, f.notice.value, f.refundError.value, told]).toEqual([drawerFound(49600), null, null, '', []])
+    // The picker shows the balance just read, and the list behind the dialog shows the goods back.
+    expect([pickerBalance(f), refreshSales.mock.calls.length, settles().length]).toEqual([49600, 1, 1])
+    await f.retryRefund()
+    expect(settles()).toHaveLength(1)
+    expect(f.close()).toBe(true) // nothing left open to ask about
+  })
+
+  it('not paid: the drawer unchanged says it was not recorded; it is not sent again by itself, and Retry Refund sends it under the same key', async () => {
+    api.server.fault('POST', SETTLE, { kind: 'fail-before', status: 503, body: { message: 'Busy' } })
+    const { f, told } = await returning({ retryDelays: [0, 0] })
+    await f.submit()
+    expect([f.notice.value?.text, f.refundInDoubt.value, f.refundFound.value]).toEqual([NOT_RECORDED_TEXT, false, null])
+    // An automatic retry would be due before this turn of the timers.
+    await new Promise((resolve) => setTimeout(resolve, 0))
+    expect([f.processing.value, settles().length]).toEqual([false, 1])
+    await f.retryRefund()
+    expect(told).toEqual([RETURN_DONE])
+    const keys = keysSent(api.server, 'POST', '/sale-returns/1/settle-refund')
+    expect(keys).toEqual([keys[0], keys[0]])
+    expect(account(1).balance).toBe(49600)
+  })
+
+  it('cannot tell when another payment moved the drawer meanwhile: shows both figures and sends nothing more', async () => {
+    api.server.fault('POST', SETTLE, { kind: 'commit-then-cut' })
+    const { f, told } = await returning()
+    const release = holdSecondRead()
+    const submitted = f.submit()
+    await vi.waitFor(() => expect(settles()).toHaveLength(1))
+    account(1).balance -= 1200 // a supplier paid from the drawer by another device
+    release()
+    await submitted
+    const text = refundUndecided(drawerFound(48400))
+    expect([f.notice.value?.text, f.refundInDoubt.value, f.refundFound.value]).toEqual([text, true, null])
+    expect(text).toContain('Rs. 50,000 before it was sent, Rs. 48,400 now')
+    await f.retryRefund()
+    expect([f.notice.value?.text, settles().length, told, pickerBalance(f)]).toEqual([text, 1, [], 48400])
+  })
+
+  /** The read after the next one gives no balance of the drawer. */
+  const secondReadUnreadable = {
+    fails: () => {
+      api.server.fault('GET', '/financial-accounts', { kind: 'hold', until: Promise.resolve() })
+      api.server.fault('GET', '/financial-accounts', { kind: 'fail-before', status: 500 })
+    },
+    'lists the drawer without its balance': () => {
+      let reads = 0
+      api.server.override('GET', '/financial-accounts', (_req, db) => {
+        const blank = reads++ === 1
+        return { body: (db.financial_accounts as FakeFinancialAccount[]).map(({ balance, ...rest }) => (blank ? rest : { ...rest, balance })) }
+      })
+    },
+  }
+
+  it.each([
+    ['fails', 'paid before its reply was cut: found by the next read, not sent again', { kind: 'commit-then-cut' } as const, 1, []],
+    ['fails', 'never reached the server: sent again under the same key once the drawer reads unchanged', { kind: 'fail-before', status: 503 } as const, 2, [RETURN_DONE]],
+    ['lists the drawer without its balance', 'paid before its reply was cut: found by the next read, not sent again', { kind: 'commit-then-cut' } as const, 1, []],
+  ] as const)('when the read after a lost reply %s, it is not known until a read answers; %s', async (unreadable, _case, fault, sent, finallyTold) => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    api.server.fault('POST', SETTLE, fault)
+    const { f, told } = await returning()
+    secondReadUnreadable[unreadable]()
+    await f.submit()
+    expect([f.notice.value?.text, f.refundInDoubt.value, f.unsettled.value]).toEqual([CHECK_FAILED_TEXT, true, { returnId: 1, amount: 400 }])
+    // The read before a retry fails too: still not known, and nothing sent.
+    api.server.fault('GET', '/financial-accounts', { kind: 'fail-before', status: 500 })
+    await f.retryRefund()
+    expect([f.refundInDoubt.value, settles().length, f.refundError.value]).toEqual([true, 1, balanceUnread(400, 'Main Cash Drawer')])
+    await f.retryRefund()
+    expect([settles().length, told, account(1).balance]).toEqual([sent, finallyTold, 49600])
+    const keys = keysSent(api.server, 'POST', '/sale-returns/1/settle-refund')
+    expect(new Set(keys).size).toBe(1)
+    if (!finallyTold.length) expect(f.refundFound.value).toEqual(drawerFound(49600))
+  })
+
+  it.each([
+    ['the accounts cannot be read', () => api.server.fault('GET', '/financial-accounts', { kind: 'fail-before', status: 500 })],
+    ['the drawer is listed without a balance', () => {
+      api.server.override('GET', '/financial-accounts', (_req, db) => ({ body: (db.financial_accounts as FakeFinancialAccount[]).map(({ balance: _balance, ...rest }) => rest) }))
+    }],
+  ])('with no balance read just before it, the payout is not sent: %s; Retry Refund reads again and sends', async (_case, arm) => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    const { f, told } = await returning()
+    arm()
+    await f.submit()
+    expect([f.refundError.value, f.unsettled.value, settles().length, told]).toEqual([balanceUnread(400, 'Main Cash Drawer'), { returnId: 1, amount: 400 }, 0, []])
+    api.server.clearOverrides()
+    await f.retryRefund()
+    expect([told, settles().length, account(1).balance]).toEqual([[RETURN_DONE], 1, 49600])
+  })
+
+  it.each(KEY_MODES)('read again after a refused retry: the drawer\'s list lagging behind the payout, a server %s the key', async (mode, honours) => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    api.server.honoursIdempotencyKeys = honours
+    api.server.fault('POST', SETTLE, { kind: 'commit-then-cut' })
+    const { f, told } = await returning()
+    // The next three reads answer the balances as they were before the payout.
+    let reads = 0
+    const before = structuredClone(api.server.db.financial_accounts)
+    api.server.override('GET', '/financial-accounts', (_req, db) => ({ body: reads++ < 3 ? before : db.financial_accounts }))
+    await f.submit()
+    expect(f.notice.value?.text).toBe(NOT_RECORDED_TEXT)
+    await f.retryRefund()
+    if (mode === 'honouring') {
+      // The repeated key is answered with the payout made.
+      expect([told, f.target.value]).toEqual([[RETURN_DONE], null])
+    } else {
+      // Refused as nothing is left to pay, then found by the drawer's balance.
+      expect([told, f.refundFound.value, f.refundError.value, f.notice.value]).toEqual([[], drawerFound(49600), '', null])
+    }
+    const keys = keysSent(api.server, 'POST', '/sale-returns/1/settle-refund')
+    expect(keys).toEqual([keys[0], keys[0]])
+    expect(account(1).balance).toBe(49600)
+  })
+})
+
 describe('a return whose reply was lost, read back from the sales list', () => {
   const returned = () => (api.server.db.sales as { items: { returned_quantity: number }[] }[])[0].items.map((i) => i.returned_quantity)
 
   it.each([
-    ['with nothing to pay out, it is done', { due_amount: 1000 }, [RETURN_DONE], null, ''],
-    ['with a payout, it says the refund cannot be recorded here and pays nothing', {}, [], { returnId: null, amount: 400 }, payoutUnrecordable(400, 'INV-00000031')],
-  ])('finds a return saved before its reply was cut; %s', async (_case, fields, said, unsettled, refundError) => {
+    ['with nothing to pay out, it is done', { due_amount: 1000 }, [RETURN_DONE], null, '', []],
+    [
+      'with a payout, it shows the lines as read back, says the refund cannot be recorded and what that means for the drawer, and pays nothing',
+      {}, [], { returnId: null, amount: 400 }, payoutUnrecordable(400, 'INV-00000031'), [[2, 0, 2], [0, 2, 0]],
+    ],
+  ])('finds a return saved before its reply was cut; %s', async (_case, fields, said, unsettled, refundError, shown) => {
     api.server.fault('POST', '/sales/:id/returns', { kind: 'commit-then-cut' })
     const { f, told, refreshSales } = flow()
     await f.open(seed(fields))
     f.lines.value[0].quantity = 2
     await f.submit()
     expect([told, f.unsettled.value, f.refundError.value, f.notice.value]).toEqual([said, unsettled, refundError, null])
+    // Returned, still returnable and this return's quantity, per line.
+    expect(f.lines.value.map((l) => [l.already_returned, l.max_returnable, l.quantity])).toEqual(shown)
     expect(refreshSales).toHaveBeenCalledOnce()
     expect(returned()).toEqual([2, 0])
     expect(posts().map(([path]) => path)).toEqual(['/sales/31/returns'])
     expect(api.server.requestsTo('GET', '/sales')).toHaveLength(1)
+    // Only the read on opening: no balance is read for a payout that cannot be sent.
+    expect(api.server.requestsTo('GET', '/financial-accounts')).toHaveLength(1)
     expect(account(1).balance).toBe(0)
   })
 

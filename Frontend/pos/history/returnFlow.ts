@@ -1,5 +1,7 @@
 import { computed, onScopeDispose, ref, shallowRef } from 'vue'
 import { rupees } from '@/common/amountText'
+import { toNumber, type Decimal } from '@/common/decimal'
+import { exactAmountOrNull } from '@/common/money'
 import { MessageFrom, serverMessage } from '@/common/errorMessage'
 import { useOnceOnly } from '@/common/onceOnly'
 import { getFinancialAccounts } from '@/retail/financialAccountService'
@@ -11,9 +13,11 @@ import {
   returnAmounts,
   returnBody,
   returnIdOf,
+  refundTrace,
   returnLinesOf,
   returnTrace,
   returnedAfter,
+  returnedReadBack,
   type moved_line,
   type return_line,
 } from './saleReturn'
@@ -27,11 +31,15 @@ import { askConfirm, showAlert } from '@/common/nativeDialogs'
  * server error, on request otherwise), so the goods are never
  * booked back twice. Each request carries its own key. When the return gets
  * no reply, the sales list is read again: the sale's lines show whether it
- * was recorded before anything is sent again. A return found that way has
- * no id (the lost reply held it), so its payout cannot be recorded here,
- * and the user is told so. A payout has nothing to read it back by: when its
- * reply is lost the user is told that it is not known, and may send it
- * again under the same key.
+ * was recorded before anything is sent again, and the dialog shows them as
+ * read. A return found that way has no id (the lost reply held it), so its
+ * payout cannot be recorded at all, and the user is told what that means for
+ * the drawer. A payout is read back by the balance of the account it is paid
+ * from: read just before it is sent, and again when its reply is lost or a
+ * retry is refused. Lower by exactly the payout, it is recorded; unchanged,
+ * it is not, and may be sent again under the same key; moved otherwise,
+ * another payment came between and it cannot be told. No payout is sent
+ * without that first figure: without it a lost reply could never be judged.
  */
 
 export const NO_QUANTITY = 'Please specify return quantity for at least one item.'
@@ -42,12 +50,18 @@ export const NO_RETURN_ID = 'The server did not name the return, so its payout c
 export const SALE_UNLISTED =
   'No reply from the server, and the sale is no longer in its list of sales, so it cannot be told whether the return was recorded. Check the sale before returning anything again.'
 
-/** The return was found by reading the sale: its reply, and with it the return's id, was lost. */
+/**
+ * The return was found by reading the sale: its reply, and with it the
+ * return's id, was lost, and nothing else names the return to pay its refund.
+ */
 export function payoutUnrecordable(amount: number, invoice: unknown): string {
   const of = typeof invoice === 'string' && invoice ? ` of invoice ${invoice}` : ''
+  const refund = `Rs. ${rupees(amount)}`
   return (
-    `The reply to the return was lost, and with it the number the server gave the return, so the refund of Rs. ${rupees(amount)} cannot be recorded from this screen: ` +
-    `no refund has been recorded. Do not return these goods again; ask the administrator to record the refund${of} on the server.`
+    `The reply to the return was lost, and with it the number the server gave the return, so this app cannot record its refund of ${refund}: ` +
+    'none has been recorded, and none can be. Do not return these goods again. ' +
+    `The refund is in no drawer's or account's figures: paid out in cash, it leaves the day close ${refund} short, ` +
+    `and the close's Discrepancy Reason should say it was the refund${of}.`
   )
 }
 
@@ -60,11 +74,39 @@ export function returnUndecided(lines: readonly moved_line[]): string {
   )
 }
 
-/** A payout whose reply was lost: nothing on the server reads it back. */
-export function refundUnknown(amount: number): string {
+/** A payout whose reply was lost, and the balances of the account it is paid from. */
+export interface refund_found {
+  amount: number
+  /** the account's name */
+  account: string
+  /** the balance read just before the payout was sent */
+  before: number
+  /** the balance read after the reply was lost */
+  now: number
+}
+
+/** The balance fell by exactly the payout. */
+export function refundFoundText(found: refund_found): string {
   return (
-    `No reply came to the refund of Rs. ${rupees(amount)}, and nothing on the server reads a payout back, so it is not known whether it was recorded. ` +
-    'Check the balance of the account it is paid from before paying the customer; Retry Refund sends it again marked as the same payout.'
+    `No reply came to the refund of Rs. ${rupees(found.amount)}, but the balance of ${found.account} went from Rs. ${rupees(found.before)} ` +
+    `to Rs. ${rupees(found.now)}, lower by exactly the refund.`
+  )
+}
+
+/** The balance moved by other than the payout: another payment of the account came between. */
+export function refundUndecided(found: refund_found): string {
+  return (
+    `No reply came to the refund of Rs. ${rupees(found.amount)}, and the balance of ${found.account} moved by other than the refund: ` +
+    `Rs. ${rupees(found.before)} before it was sent, Rs. ${rupees(found.now)} now. Another payment moved the account meanwhile, ` +
+    "so it cannot be told whether the refund was recorded. Check the account's entries before paying the customer."
+  )
+}
+
+/** No figure to judge a lost reply by: the payout is not sent. */
+export function balanceUnread(amount: number, account: string): string {
+  return (
+    `The balance of ${account} could not be read, so the refund of Rs. ${rupees(amount)} was not sent: ` +
+    'were its reply lost, nothing would tell whether it was paid. Retry Refund reads the balance again first.'
   )
 }
 
@@ -115,12 +157,14 @@ export function useSaleReturn(options: sale_return_options) {
   const processing = ref(false)
   const unsettled = ref<unsettled_refund | null>(null)
   const refundError = ref('')
+  /** a payout whose reply was lost, found recorded by its account's balance */
+  const refundFound = ref<refund_found | null>(null)
   const returnOnce = useOnceOnly()
   const refundOnce = useOnceOnly()
   /** what is known of a return or payout whose reply was lost */
   const notice = computed(() => returnOnce.notice.value ?? refundOnce.notice.value)
-  /** a send of the payout got no reply: whether it was recorded is not known */
-  const refundInDoubt = ref(false)
+  /** a send of the payout got no reply, and it is not (yet) known whether it was recorded */
+  const refundInDoubt = computed(() => ['checking', 'check-failed', 'undecided', 'unknown'].includes(refundOnce.state.value))
   /** by sale id, each item's returned quantity as of the returns this screen saw recorded */
   const returnedSeen = new Map<string, Map<string, number>>()
 
@@ -158,7 +202,7 @@ export function useSaleReturn(options: sale_return_options) {
     lines.value = []
     unsettled.value = null
     refundError.value = ''
-    refundInDoubt.value = false
+    refundFound.value = null
     returnOnce.reset()
     refundOnce.reset()
   }
@@ -197,38 +241,82 @@ export function useSaleReturn(options: sale_return_options) {
     }, retriesLeft.shift())
   }
 
-  /** Records the payout of the accepted return; true when it is recorded (or found recorded). */
-  async function payOut(): Promise<boolean> {
+  /**
+   * The accounts as the server lists them now, shown in the picker, and the
+   * balance of one of them; null when it is not listed or has no balance.
+   */
+  async function readBalance(id: string | number): Promise<Decimal | null> {
+    const listed = await getFinancialAccounts()
+    accounts.value = listed
+    const account = listed.find((a) => String(a.id) === String(id))
+    return account ? exactAmountOrNull(account.balance) : null
+  }
+
+  /**
+   * Records the payout of the accepted return: 'paid' when the server says
+   * so, 'found' when its lost reply is found by the account's balance, 'open'
+   * while it is not recorded or not known.
+   */
+  async function payOut(): Promise<'paid' | 'found' | 'open'> {
     const open = unsettled.value
-    if (!open || open.returnId === null || !target.value) return false
+    if (!open || open.returnId === null || !target.value) return 'open'
     cancelRetry()
-    if (accountId.value === null || !chosenAccount.value) {
+    const account = chosenAccount.value
+    if (accountId.value === null || !account) {
       alert(noAccountMessage(open.amount, accounts.value.length > 0))
-      return false
+      return 'open'
     }
     const returnId = open.returnId
     const refund = { financial_account_id: accountId.value, amount: open.amount }
-    const result = await refundOnce.run({
+    let fresh: Decimal | null = null
+    try {
+      fresh = await readBalance(refund.financial_account_id)
+    } catch (error) {
+      logFailure('Failed to load financial accounts for refund:', error)
+    }
+    if (!fresh) {
+      refundError.value = balanceUnread(open.amount, account.name)
+      return 'open'
+    }
+    const before = fresh
+    // The read above, until a send follows it: a send still in doubt is judged by it before this one goes.
+    let unjudged: Decimal | null = before
+    let found: refund_found | null = null
+    const result = await refundOnce.run<unknown>({
       fingerprint: { returnId, refund },
-      send: (attempt) => settleRefund(returnId, refund, attempt.key),
-      reread: async () => ({ unknown: refundUnknown(open.amount) }),
+      send: (attempt) => {
+        // A send goes only when nothing is on record under its key, or the balance read just now shows the last send unrecorded: either way it is the figure to judge by.
+        attempt.memo.before = before
+        unjudged = null
+        return settleRefund(returnId, refund, attempt.key)
+      },
+      reread: async (attempt) => {
+        const now = unjudged ?? (await readBalance(refund.financial_account_id))
+        unjudged = null
+        if (!now) throw new Error(`The balance of ${account.name} could not be read.`)
+        const sentAt = attempt.memo.before as Decimal
+        const figures = { amount: open.amount, account: account.name, before: toNumber(sentAt), now: toNumber(now) }
+        const trace = refundTrace(sentAt, now, open.amount)
+        if (trace === 'recorded') return { found: (found = figures) }
+        return trace === 'absent' ? { absent: true } : { undecided: refundUndecided(figures) }
+      },
     })
     if (result.kind === 'recorded') {
       unsettled.value = null
       refundError.value = ''
-      refundInDoubt.value = false
-      return true
+      if (!result.reread) return 'paid'
+      refundFound.value = found
+      return 'found'
     }
     if (result.kind === 'failed') {
       logFailure('Failed to process return:', result.error)
       refundError.value = failureText(result.error, REFUND_FAILED)
       if (transient(result.error)) scheduleRetry()
     } else if (result.kind === 'unsettled') {
-      // Not sent again by itself: whether the first was paid is not known, and the user decides.
-      refundInDoubt.value = true
+      // Not sent again by itself: the notice says what the balance showed, and the user decides.
       refundError.value = ''
     }
-    return false
+    return 'open'
   }
 
   /** Sends only the payout of a return the server already accepted. */
@@ -236,7 +324,9 @@ export function useSaleReturn(options: sale_return_options) {
     if (processing.value || !unsettled.value) return
     processing.value = true
     try {
-      if (await payOut()) await finish()
+      const paid = await payOut()
+      if (paid === 'paid') await finish()
+      else if (paid === 'found') await options.refreshSales()
     } finally {
       processing.value = false
     }
@@ -264,6 +354,8 @@ export function useSaleReturn(options: sale_return_options) {
       const saleId = sale.id as string | number
       const opened = lines.value
       const before = returnedSeen.get(String(saleId)) ?? new Map<string, number>()
+      /** the sale as read back, when that found the return */
+      let readBack: sale | null = null
       const posted = await returnOnce.run<unknown>({
         fingerprint: { saleId, body },
         send: (attempt) => postSaleReturn(saleId, body, attempt.key),
@@ -271,7 +363,10 @@ export function useSaleReturn(options: sale_return_options) {
           const held = (await readSales()).find((s) => String(s.id) === String(saleId))
           if (!held) return { undecided: SALE_UNLISTED }
           const trace = returnTrace(opened, before, held, body)
-          if (trace.kind === 'recorded') return { found: null }
+          if (trace.kind === 'recorded') {
+            readBack = held
+            return { found: null }
+          }
           return trace.kind === 'absent' ? { absent: true } : { undecided: returnUndecided(trace.lines) }
         },
       })
@@ -288,14 +383,15 @@ export function useSaleReturn(options: sale_return_options) {
       }
       // The list behind the dialog may not be read again: a next return of this sale starts from here.
       returnedSeen.set(String(saleId), returnedAfter(opened, before, body))
+      if (readBack) lines.value = returnedReadBack(opened, readBack)
       const reply = posted.value
       if (net > 0) {
         const returnId = returnIdOf(reply)
         unsettled.value = { returnId, amount: net }
         retriesLeft = [...retryDelays]
         if (returnId === null) refundError.value = posted.reread ? payoutUnrecordable(net, sale.invoice_number) : NO_RETURN_ID
-        if (returnId === null || !(await payOut())) {
-          // The goods are back whatever became of the payout: the list must say so.
+        if (returnId === null || (await payOut()) !== 'paid') {
+          // The goods are back whatever became of the payout (a payout found by the balance stays to be read): the list must say so.
           await options.refreshSales()
           return
         }
@@ -317,6 +413,7 @@ export function useSaleReturn(options: sale_return_options) {
     processing,
     unsettled,
     refundError,
+    refundFound,
     notice,
     refundInDoubt,
     amounts,

@@ -1,15 +1,18 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
+import { decimal } from '@/common/decimal'
 import type { sale } from '@/retail/types'
 import {
   canConfirmReturn,
   defaultRefundAccount,
+  refundTrace,
   returnAmounts,
   returnBody,
   returnIdOf,
   returnLinesOf,
   returnTrace,
   returnedAfter,
+  returnedReadBack,
   stepDown,
   stepUp,
   type return_line,
@@ -195,5 +198,32 @@ describe('a lost return read back from the sale', () => {
   it('names the lines that moved, and counts on from where a recorded return left them', () => {
     expect(returnTrace(opened, new Map(), held(3, 0.5), body(1, 0))).toEqual({ kind: 'moved', lines: [{ product_name: 'Rice', before: 0.1, sent: 0, now: 0.5 }] })
     expect([...returnedAfter(opened, new Map([['1', 3]]), body(1, 0.2))]).toEqual([['1', 4], ['2', 0.3]])
+  })
+})
+
+describe('the lines as the sale was read back', () => {
+  it('show each line returned as the server holds it, and what may still come back', () => {
+    const opened = [line({ sale_item_id: 1, sold_quantity: 3, already_returned: 0, max_returnable: 3, quantity: 1 }), line({ sale_item_id: 2, sold_quantity: 2.5, already_returned: 0.75, max_returnable: 1.75, quantity: 0.5 })]
+    const held = { id: 5, items: [item({ id: 1, quantity: 3, returned_quantity: '1' }), item({ id: 2, quantity: 2.5, returned_quantity: 1.25 })] } as sale
+    expect(returnedReadBack(opened, held).map((l) => [l.already_returned, l.max_returnable, l.quantity])).toEqual([[1, 2, 1], [1.25, 1.25, 0.5]])
+  })
+
+  it('keep the figures of a line the sale no longer lists', () => {
+    const opened = [line({ sale_item_id: 9, already_returned: 2, max_returnable: 8 })]
+    expect(returnedReadBack(opened, { id: 5, items: [item({ id: 1, returned_quantity: 4 })] } as sale)).toEqual(opened)
+  })
+})
+
+describe('a lost payout read back from the balance of its account', () => {
+  it.each([
+    ['lower by exactly the payout', '50000', '49915', 85, 'recorded'],
+    ['lower by exactly the payout, in paisas a float would not subtract exactly', '1000.10', '999.80', 0.3, 'recorded'],
+    ['unchanged', '50000', '50000.00', 85, 'absent'],
+    ['lower by the payout and another payment', '50000', '48715', 85, 'moved'],
+    ['lower by another payment alone', '50000', '48800', 85, 'moved'],
+    ['higher: money came in meanwhile', '50000', '50500', 85, 'moved'],
+    ['lower by twice the payout', '50000', '49830', 85, 'moved'],
+  ] as const)('%s', (_case, before, now, amount, trace) => {
+    expect(refundTrace(decimal(before), decimal(now), amount)).toBe(trace)
   })
 })

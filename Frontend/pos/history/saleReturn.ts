@@ -256,3 +256,31 @@ export function returnedAfter(lines: readonly return_line[], before: ReadonlyMap
   const sent = sentByItem(body)
   return new Map(lines.map((line) => [itemKey(line.sale_item_id), quantity3(startOf(line, before) + (sent.get(itemKey(line.sale_item_id)) ?? 0))]))
 }
+
+/**
+ * The lines as the sale read back from the server holds them: each line's
+ * returned quantity, and with it what may still come back. A line the sale
+ * no longer lists keeps its figures.
+ */
+export function returnedReadBack(lines: readonly return_line[], held: sale): return_line[] {
+  const heldItems = (Array.isArray(held.items) ? held.items : []) as loose[]
+  return lines.map((line) => {
+    const item = heldItems.find((i) => itemKey(i.id) === itemKey(line.sale_item_id))
+    if (!item) return line
+    const returned = amountOf(item.returned_quantity)
+    return { ...line, already_returned: returned, max_returnable: Math.max(0, quantity3(toNumber(subtract(line.sold_quantity, returned)))) }
+  })
+}
+
+/**
+ * What the paying account's balance says of a payout whose reply was lost,
+ * against its balance read just before the payout was first sent: lower by
+ * exactly the payout (recorded), unchanged (absent), or moved by anything
+ * else, another payment of the account meanwhile (moved: it cannot be told).
+ */
+export type refund_trace = 'recorded' | 'absent' | 'moved'
+
+export function refundTrace(before: Decimal, now: Decimal, amount: number): refund_trace {
+  if (compare(now, subtract(before, amount)) === 0) return 'recorded'
+  return compare(now, before) === 0 ? 'absent' : 'moved'
+}
