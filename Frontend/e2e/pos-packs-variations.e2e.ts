@@ -137,7 +137,7 @@ describe('variations of one product', () => {
     await dialog.getByTestId('return-line').first().getByRole('button', { name: `More ${GHEE}` }).click()
     await dialog.getByTestId('return-line').first().getByRole('button', { name: `More ${GHEE}` }).click()
     await dialog.getByRole('button', { name: 'Confirm Return' }).click()
-    await eventually(() => gheeOnServer(server)).toEqual([26, { 'MM-0015-1K-TN': 3, 'MM-0015-1K-PC': 0, 'MM-0015-500-PC': 4, 'MM-0015-2K-TN': 1 }])
+    await eventually(async () => gheeOnServer(server)).toEqual([26, { 'MM-0015-1K-TN': 3, 'MM-0015-1K-PC': 0, 'MM-0015-500-PC': 4, 'MM-0015-2K-TN': 1 }])
   })
 
   it('sold offline, a variation’s card shows what is left at once, and the replay lowers that variation on the server', async () => {
@@ -162,7 +162,7 @@ describe('variations of one product', () => {
     expect(server.requestsTo('POST', '/sales')).toEqual([])
 
     await page.context().setOffline(false)
-    await eventually(() => server.requestsTo('POST', '/sync/bulk-transactions').length).toBe(1)
+    await eventually(async () => server.requestsTo('POST', '/sync/bulk-transactions').length).toBe(1)
     const [upload] = server.requestsTo('POST', '/sync/bulk-transactions').map((r) => r.body as { sales: { items: Record<string, unknown>[] }[] })
     expect(upload.sales[0].items.map((l) => [l.quantity, l.variation_sku, l.variation_attributes])).toEqual([
       ['2.000', 'MM-0015-2K-TN', { Size: '2.5 kg', Pack: 'Tin' }],

@@ -211,11 +211,12 @@ describe.each(KEY_MODES)('a return against a server %s the key', (_mode, honours
     await notice.getByText('so it cannot be told whether the refund was recorded').waitFor()
     await dialogOf(page).getByTestId('refund-pending').getByText('Whether the refund payout of Rs. 85 was recorded is not known.').waitFor()
     expect(await pickedAccount(page).textContent()).toContain('Balance: Rs. 48,665')
-    // A retry reads the drawer again and, as it still cannot tell, sends nothing.
-    await dialogOf(page).getByRole('button', { name: 'Retry Refund' }).click()
-    await eventually(async () => suite.server.requestsTo('GET', '/financial-accounts').length).toBe(4)
-    await notice.getByText('Rs. 50,000 before it was sent, Rs. 48,665 now.').waitFor()
-    await eventually(() => dialogOf(page).getByRole('button', { name: 'Retry Refund' }).isEnabled()).toBe(true)
+    // Nothing the screen can read will tell: no retry is offered, and no other account can be picked to pay again.
+    expect(await footButtons(page)).toEqual(['Close'])
+    expect(await dialogOf(page).getByLabel('Refund account').isDisabled()).toBe(true)
+    // The goods are back: the table says so.
+    expect(await dialogOf(page).getByTestId('return-line').locator('td').nth(2).textContent()).toBe('1')
+    expect(suite.server.requestsTo('GET', '/financial-accounts')).toHaveLength(3)
     expect(settles()).toHaveLength(1)
     expect(alerts).toEqual([])
     expect(books()).toEqual({ returns: 1, stock: 18, drawer: 48665, refunded: [85] })

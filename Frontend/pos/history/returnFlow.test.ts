@@ -169,6 +169,8 @@ describe('a refund that fails after the return was accepted', () => {
     expect(f.unsettled.value).toEqual({ returnId: 1, amount: 400 })
     expect(f.refundError.value).toBe('The drawer is closed.')
     expect(told).toEqual([])
+    // The dialog stays for the payout; its table shows the goods back.
+    expect(f.lines.value.map((l) => [l.already_returned, l.max_returnable])).toEqual([[2, 0], [0, 2]])
     expect(refreshSales).toHaveBeenCalledOnce() // the list shows the goods back
     expect(f.target.value).not.toBeNull()
 

@@ -18,6 +18,7 @@ import {
   returnTrace,
   returnedAfter,
   returnedReadBack,
+  withReturned,
   type moved_line,
   type return_line,
 } from './saleReturn'
@@ -165,6 +166,8 @@ export function useSaleReturn(options: sale_return_options) {
   const notice = computed(() => returnOnce.notice.value ?? refundOnce.notice.value)
   /** a send of the payout got no reply, and it is not (yet) known whether it was recorded */
   const refundInDoubt = computed(() => ['checking', 'check-failed', 'undecided', 'unknown'].includes(refundOnce.state.value))
+  /** the account moved by other than the payout: nothing the screen can read will tell, so nothing is offered to send */
+  const refundUndecidable = computed(() => refundOnce.state.value === 'undecided')
   /** by sale id, each item's returned quantity as of the returns this screen saw recorded */
   const returnedSeen = new Map<string, Map<string, number>>()
 
@@ -382,8 +385,10 @@ export function useSaleReturn(options: sale_return_options) {
         return
       }
       // The list behind the dialog may not be read again: a next return of this sale starts from here.
-      returnedSeen.set(String(saleId), returnedAfter(opened, before, body))
-      if (readBack) lines.value = returnedReadBack(opened, readBack)
+      const after = returnedAfter(opened, before, body)
+      returnedSeen.set(String(saleId), after)
+      // While the dialog stays for the payout, its table shows the goods back: as read back, else as sent.
+      lines.value = readBack ? returnedReadBack(opened, readBack) : withReturned(opened, after)
       const reply = posted.value
       if (net > 0) {
         const returnId = returnIdOf(reply)
@@ -416,6 +421,7 @@ export function useSaleReturn(options: sale_return_options) {
     refundFound,
     notice,
     refundInDoubt,
+    refundUndecidable,
     amounts,
     loadAccounts,
     open,

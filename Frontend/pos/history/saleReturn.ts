@@ -258,18 +258,21 @@ export function returnedAfter(lines: readonly return_line[], before: ReadonlyMap
 }
 
 /**
- * The lines as the sale read back from the server holds them: each line's
- * returned quantity, and with it what may still come back. A line the sale
- * no longer lists keeps its figures.
+ * The lines with each item's returned quantity as given, and with it what
+ * may still come back. An item not given keeps its figures.
  */
+export function withReturned(lines: readonly return_line[], returned: ReadonlyMap<string, number>): return_line[] {
+  return lines.map((line) => {
+    const now = returned.get(itemKey(line.sale_item_id))
+    if (now === undefined) return line
+    return { ...line, already_returned: now, max_returnable: Math.max(0, quantity3(toNumber(subtract(line.sold_quantity, now)))) }
+  })
+}
+
+/** The lines as the sale read back from the server holds them; a line the sale no longer lists keeps its figures. */
 export function returnedReadBack(lines: readonly return_line[], held: sale): return_line[] {
   const heldItems = (Array.isArray(held.items) ? held.items : []) as loose[]
-  return lines.map((line) => {
-    const item = heldItems.find((i) => itemKey(i.id) === itemKey(line.sale_item_id))
-    if (!item) return line
-    const returned = amountOf(item.returned_quantity)
-    return { ...line, already_returned: returned, max_returnable: Math.max(0, quantity3(toNumber(subtract(line.sold_quantity, returned)))) }
-  })
+  return withReturned(lines, new Map(heldItems.map((item) => [itemKey(item.id), amountOf(item.returned_quantity)])))
 }
 
 /**
