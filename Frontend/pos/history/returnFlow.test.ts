@@ -255,6 +255,8 @@ describe('a payout whose reply was lost, judged by the balance of the account it
     const { f, told } = await returning({ retryDelays: [0, 0] })
     await f.submit()
     expect([f.notice.value?.text, f.refundInDoubt.value, f.refundFound.value]).toEqual([NOT_RECORDED_TEXT, false, null])
+    // Known not to be recorded: it may be paid from another account.
+    expect(f.accountLocked.value).toBe(false)
     // An automatic retry would be due before this turn of the timers.
     await new Promise((resolve) => setTimeout(resolve, 0))
     expect([f.processing.value, settles().length]).toEqual([false, 1])
@@ -275,7 +277,7 @@ describe('a payout whose reply was lost, judged by the balance of the account it
     release()
     await submitted
     const text = refundUndecided(drawerFound(48400))
-    expect([f.notice.value?.text, f.refundInDoubt.value, f.refundFound.value]).toEqual([text, true, null])
+    expect([f.notice.value?.text, f.refundInDoubt.value, f.refundFound.value, f.accountLocked.value]).toEqual([text, true, null, true])
     expect(text).toContain('Rs. 50,000 before it was sent, Rs. 48,400 now')
     await f.retryRefund()
     expect([f.notice.value?.text, settles().length, told, pickerBalance(f)]).toEqual([text, 1, [], 48400])
@@ -307,6 +309,8 @@ describe('a payout whose reply was lost, judged by the balance of the account it
     secondReadUnreadable[unreadable]()
     await f.submit()
     expect([f.notice.value?.text, f.refundInDoubt.value, f.unsettled.value]).toEqual([CHECK_FAILED_TEXT, true, { returnId: 1, amount: 400 }])
+    // Another account now would be a second payout under a new key.
+    expect(f.accountLocked.value).toBe(true)
     // The read before a retry fails too: still not known, and nothing sent.
     api.server.fault('GET', '/financial-accounts', { kind: 'fail-before', status: 500 })
     await f.retryRefund()
@@ -329,6 +333,7 @@ describe('a payout whose reply was lost, judged by the balance of the account it
     arm()
     await f.submit()
     expect([f.refundError.value, f.unsettled.value, settles().length, told]).toEqual([balanceUnread(400, 'Main Cash Drawer'), { returnId: 1, amount: 400 }, 0, []])
+    expect(f.accountLocked.value).toBe(false)
     api.server.clearOverrides()
     await f.retryRefund()
     expect([told, settles().length, account(1).balance]).toEqual([[RETURN_DONE], 1, 49600])

@@ -168,6 +168,12 @@ export function useSaleReturn(options: sale_return_options) {
   const refundInDoubt = computed(() => ['checking', 'check-failed', 'undecided', 'unknown'].includes(refundOnce.state.value))
   /** the account moved by other than the payout: nothing the screen can read will tell, so nothing is offered to send */
   const refundUndecidable = computed(() => refundOnce.state.value === 'undecided')
+  /**
+   * The account a payout is sent from stays as it is once the payout is found
+   * or in doubt: another account would make a new payout under a new key,
+   * and pay twice if the first was recorded.
+   */
+  const accountLocked = computed(() => refundFound.value !== null || refundInDoubt.value)
   /** by sale id, each item's returned quantity as of the returns this screen saw recorded */
   const returnedSeen = new Map<string, Map<string, number>>()
 
@@ -422,6 +428,7 @@ export function useSaleReturn(options: sale_return_options) {
     notice,
     refundInDoubt,
     refundUndecidable,
+    accountLocked,
     amounts,
     loadAccounts,
     open,
