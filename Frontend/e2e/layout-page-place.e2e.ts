@@ -25,10 +25,10 @@ function seedExpenses(count: number): void {
   }
 }
 
-/** Scrolls the window as far down as the page goes; returns where it stands, which is below the top. */
-async function scrollToBottom(page: Page): Promise<number> {
+/** Scrolls the window two thirds of the way down the page; returns where it stands, which is below the top. */
+async function scrollDown(page: Page): Promise<number> {
   const top = await page.evaluate(() => {
-    window.scrollTo({ top: document.scrollingElement!.scrollHeight, behavior: 'instant' })
+    window.scrollTo({ top: Math.round(((document.scrollingElement!.scrollHeight - innerHeight) * 2) / 3), behavior: 'instant' })
     return scrollY
   })
   expect(top).toBeGreaterThan(0)
@@ -44,14 +44,14 @@ describe('the window\'s place after a navigation at 1024x600', () => {
     await openSignedIn(page, suite.server, OWNER, '/')
     await page.getByTestId('dashboard-cards').waitFor()
     await settled(page, suite.server)
-    const onDashboard = await scrollToBottom(page)
+    const onDashboard = await scrollDown(page)
 
     await page.getByTestId('main-menu').getByRole('link', { name: 'Expenses' }).click()
     await page.locator('[data-testid="ledger-row"]').first().waitFor()
     await settled(page, suite.server)
     expect(await scrolled(page)).toBe(0)
     expect((await pageScroll(page)).overflow).toBeGreaterThan(0)
-    const onExpenses = await scrollToBottom(page)
+    const onExpenses = await scrollDown(page)
 
     // Back: the dashboard asks for its figures again and is short until they come.
     const figures = holdReply()
@@ -69,13 +69,40 @@ describe('the window\'s place after a navigation at 1024x600', () => {
     await expect.poll(() => scrolled(page)).toBe(onExpenses)
   })
 
+  it('leaves the window where it is when a screen rewrites its own address, and opens at the top when a link adds an entry', async () => {
+    const page = await suite.freshPage(1024, { height: 600 })
+    await openSignedIn(page, suite.server, OWNER, '/')
+    await page.getByTestId('dashboard-cards').waitFor()
+    await settled(page, suite.server)
+    const at = await scrollDown(page)
+    /** Moves the application's own router, as a screen does. */
+    const move = (how: 'replace' | 'push', query: Record<string, string>) =>
+      page.evaluate(
+        ([method, wanted]) => {
+          const app = (document.querySelector('#app') as unknown as { __vue_app__: any }).__vue_app__
+          return app.config.globalProperties.$router[method]({ query: wanted }).then(() => undefined)
+        },
+        [how, query] as const,
+      )
+
+    await move('replace', { section: 'figures' })
+    await page.waitForURL((url) => url.searchParams.get('section') === 'figures')
+    await settled(page, suite.server)
+    expect(await scrolled(page)).toBe(at)
+
+    await move('push', { section: 'notes' })
+    await page.waitForURL((url) => url.searchParams.get('section') === 'notes')
+    await settled(page, suite.server)
+    expect(await scrolled(page)).toBe(0)
+  })
+
   it('starting a demo from the scrolled welcome screen opens the demo\'s dashboard at its top', async () => {
     const page = await suite.freshPage(1024, { height: 600 })
     await page.goto(suite.server.url + '/welcome')
     await page.getByRole('button', { name: 'Try Demo' }).click()
     const launch = page.getByRole('button', { name: 'Launch Single-Store Demo →' })
     await launch.waitFor()
-    await scrollToBottom(page)
+    await scrollDown(page)
     await launch.click()
     await page.waitForURL((url) => url.pathname === '/dashboard')
     await page.getByTestId('dashboard-cards').waitFor()
