@@ -145,11 +145,11 @@ describe.each([
   ['Multi-Store', 1366, 768],
   ['Multi-Store', 1024, 600],
 ] as const)('the %s demo\'s ledger at %ix%i', (kind, width, height) => {
-  it('shows every amount and row action whole, without scrolling sideways', async () => {
+  it('shows every heading, amount and row action whole, without scrolling sideways', async () => {
     const page = await suite.freshPage(width, { height })
     await startDemo(page, kind)
     await row(page, 'EXP-1').waitFor()
     expect(await page.locator('[data-testid="ledger-row"] .ledger-amount').count()).toBe(8)
-    expect(await ledgerCut(page)).toEqual({ cut: [], sideways: false })
+    expect(await ledgerCut(page)).toEqual({ cut: [], unseen: [], sideways: false })
   })
 })

@@ -144,7 +144,7 @@ describe.each([
   [1366, 768],
   [1024, 600],
 ])('the ledger of a business with branches at %ix%i', (width, height) => {
-  it('shows every amount and row action whole, without scrolling sideways', async () => {
+  it('shows every heading, amount and row action whole, without scrolling sideways', async () => {
     makeMultiBranch(suite.server)
     const amounts = [99999999.99, 1234567.89, 10500.5, 99]
     amounts.forEach((amount, i) =>
@@ -158,6 +158,6 @@ describe.each([
     await expect.poll(() => page.locator('[data-testid="ledger-row"] .ledger-amount').allInnerTexts()).toEqual([
       'PKR 99', 'PKR 10,500.50', 'PKR 1,234,567.89', 'PKR 99,999,999.99',
     ])
-    expect(await ledgerCut(page)).toEqual({ cut: [], sideways: false })
+    expect(await ledgerCut(page)).toEqual({ cut: [], unseen: [], sideways: false })
   })
 })

@@ -80,7 +80,8 @@ describe('branch selector', () => {
 describe('notifications drop-down', () => {
   const bell = (page: Page) => page.getByRole('button', { name: 'Notifications' })
   const panel = (page: Page) => page.getByRole('dialog', { name: 'Notifications & Alerts' })
-  const titles = (page: Page) => panel(page).locator('.notification-title').allInnerTexts()
+  // The title and its Alert badge, read as one line (the title may take two).
+  const titles = async (page: Page) => (await panel(page).locator('.notification-title').allInnerTexts()).map((text) => text.replace(/\s+/g, ' ').trim())
 
   function note(id: number, fields: Partial<FakeNotification> = {}): FakeNotification {
     return { id, business_id: 7, user_id: null, title: `Note ${id}`, type: 'Common / Activity', read_at: null, created_at: `2026-03-01T${String(id).padStart(2, '0')}:00:00Z`, ...fields }

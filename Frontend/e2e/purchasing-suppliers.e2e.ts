@@ -2,6 +2,8 @@ import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
 import { settled } from './support/settled'
+import { cutElements } from './support/wholeInView'
+import { holdReply } from './support/heldReply'
 import { ownerPage, productOf, purchasesOf, seedPurchasingShop, suppliersOf } from './support/purchasingShop'
 import type { FakeServer } from './fake-server/server'
 import { seedDb } from './fake-server/seed'
@@ -197,5 +199,92 @@ describe('failed loads in the hub', () => {
     server.clearOverrides()
     await purchasesAlert.getByRole('button', { name: 'Retry' }).click()
     await profile.getByTestId('supplier-purchases').locator('tbody tr').first().waitFor()
+  })
+})
+
+describe('the profile\'s tab counts', () => {
+  it('counts a list only once it is loaded: none while it loads or after its load failed', async () => {
+    const { server } = suite
+    seedPurchasingShop(server)
+    const purchases = holdReply()
+    server.fault('GET', '/purchases', { kind: 'hold', until: purchases.held })
+    server.fault('GET', '/suppliers/:id/payments', { kind: 'fail-before', status: 500, body: { message: 'Ledger offline.' } })
+    const page = await suite.freshPage(1366)
+    await ownerPage(page, server)
+    await page.goto(`${server.url}/supplierpayable?id=1`)
+    const profile = page.getByTestId('supplier-profile')
+    await profile.getByText('Loading purchases...').waitFor()
+    const tab = (name: string) => page.getByRole('tab', { name, exact: true })
+    await tab('Purchases & Invoices').waitFor()
+    await tab('Payment History & Settlements').click()
+    await profile.getByRole('alert').filter({ hasText: 'Ledger offline.' }).waitFor()
+    await tab('Payment History & Settlements').waitFor()
+    await tab('Purchases & Invoices').waitFor()
+
+    purchases.release()
+    await tab('Purchases & Invoices (1)').waitFor()
+    await profile.getByRole('button', { name: 'Retry' }).click()
+    await profile.getByText('No Payments Recorded Yet').waitFor()
+    await tab('Payment History & Settlements (0)').waitFor()
+  })
+})
+
+/** Whether any box of the first selector's elements meets any box of the second's. */
+function overlapping(page: Page, one: string, other: string): Promise<string[]> {
+  return page.evaluate(
+    ([a, b]) => {
+      const boxes = (selector: string) => [...document.querySelectorAll<HTMLElement>(selector)].map((e) => ({ name: e.innerText.trim().slice(0, 30), box: e.getBoundingClientRect() }))
+      const meet = (p: DOMRect, q: DOMRect) => p.left < q.right && q.left < p.right && p.top < q.bottom && q.top < p.bottom
+      const others = boxes(b)
+      return boxes(a).flatMap((x) => others.filter((y) => meet(x.box, y.box)).map((y) => `${x.name} meets ${y.name}`))
+    },
+    [one, other] as const,
+  )
+}
+
+describe.each([
+  [1366, 768],
+  [1024, 600],
+])('a supplier name of 65,000 characters at %ix%i', (width, height) => {
+  it('keeps the page to the window\'s width and clear of the actions, wherever purchasing shows it', async () => {
+    const { server } = suite
+    seedPurchasingShop(server)
+    const name = 'W'.repeat(65_000)
+    suppliersOf(server)[0].name = name
+    purchasesOf(server)[0].supplier = { id: 1, name }
+    const page = await suite.freshPage(width, { height })
+    await ownerPage(page, server)
+    const pageWidth = () => page.evaluate(() => document.scrollingElement!.scrollWidth)
+
+    await page.goto(`${server.url}/supplierpayable`)
+    const row = page.getByTestId('supplier-row').filter({ hasText: 'SUP-0001' })
+    await row.waitFor()
+    expect(await pageWidth()).toBe(width)
+    expect(await row.locator('.fw-semibold.text-truncate').getAttribute('title')).toBe(name)
+    expect(await cutElements(page, '[data-testid="supplier-row"] button', 'x')).toEqual([])
+    expect(await overlapping(page, '[data-testid="supplier-row"] .text-truncate', '[data-testid="supplier-row"] button')).toEqual([])
+
+    await row.getByRole('button', { name: 'View Profile' }).click()
+    const heading = page.getByTestId('supplier-name')
+    await heading.waitFor()
+    expect(await pageWidth()).toBe(width)
+    expect(await heading.getAttribute('title')).toBe(name)
+    expect(await cutElements(page, '[data-testid="supplier-name"], [data-testid="supplier-profile"] .profile-head button', 'x')).toEqual([])
+    expect(await overlapping(page, '[data-testid="supplier-name"]', '[data-testid="supplier-profile"] .profile-head button')).toEqual([])
+
+    await page.goto(`${server.url}/purchase`)
+    const cell = page.getByTestId('purchase-table').locator('tbody tr').first().locator('td').nth(1)
+    await cell.getByText('WWWW', { exact: false }).waitFor()
+    expect(await pageWidth()).toBe(width)
+    expect(await cell.locator('[title]').getAttribute('title')).toBe(name)
+    // The name wraps in its column, in view beside the invoice, and the supplier filter keeps to its own width.
+    expect(await cutElements(page, '[data-testid="purchase-table"] tbody tr:first-child td:nth-child(2) > *, .list-filters select', 'x')).toEqual([])
+
+    await page.getByRole('button', { name: '+ New Purchase' }).click()
+    await page.locator('#purchase-supplier').click()
+    const options = page.getByRole('listbox', { name: 'Suppliers' })
+    await options.getByText('Pelaro Tea Importers').waitFor()
+    expect(await pageWidth()).toBe(width)
+    expect(await cutElements(page, '[data-testid="supplier-options"] button', 'x')).toEqual([])
   })
 })

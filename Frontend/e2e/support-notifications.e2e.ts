@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
 import { openSignedIn } from './support/layoutPage'
+import { cutElements } from './support/wholeInView'
 import { seedNotifications, type FakeNotification } from './fake-server/routes/notifications'
 
 // The notifications page against the fake server: one notification of each
@@ -104,6 +105,27 @@ describe('notifications page against the server', () => {
     await page.waitForURL((url) => url.pathname === '/purchase')
     expect(remaining()).toEqual([1])
     expect(errors).toEqual([])
+  })
+
+  it.each([[1366, 768], [1024, 600]])('keeps a title of 65,000 characters to its card and its place in the drop-down (%ix%i)', async (width, height) => {
+    const title = 'W'.repeat(65_000)
+    suite.server.db.notifications = [reminder(1, { title, type: 'Alerts & Attention', action_type: 'navigate', action_payload: '/reorder', action_label: 'Reorder' })]
+    const page = await suite.freshPage(width, { height })
+    await openSignedIn(page, suite.server, OWNER, '/notifications')
+    const card = page.locator('article[data-notification="1"]')
+    await card.getByRole('heading').waitFor()
+    const pageWidth = () => page.evaluate(() => document.scrollingElement!.scrollWidth)
+    expect(await pageWidth()).toBe(width)
+    // The title wraps inside its card, with the whole text as its tooltip; the card's actions stay whole.
+    expect(await cutElements(page, 'article[data-notification="1"] h2, article[data-notification="1"] button', 'x')).toEqual([])
+    expect(await card.getByRole('heading').getAttribute('title')).toBe(title)
+
+    await page.getByRole('button', { name: 'Notifications', exact: true }).click()
+    const item = page.getByTestId('notification-1')
+    await item.waitFor()
+    expect(await pageWidth()).toBe(width)
+    // In the drop-down the title wraps beside its icon, and the Alert badge and the action stay in view.
+    expect(await cutElements(page, '[data-testid="notification-1"] .notification-title, [data-testid="notification-1"] .badge, [data-testid="notification-1"] .notification-action', 'x')).toEqual([])
   })
 
   it('opens on the tab the address names, and the activity address on the activity tab', async () => {

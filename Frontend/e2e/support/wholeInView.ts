@@ -70,6 +70,32 @@ export function cutElements(page: Page, selector: string, axes: 'xy' | 'x' = 'xy
   )
 }
 
+/**
+ * Which of the elements matching `selector` hold no text a user sees: no
+ * text at all, or text inside a box of a pixel or less (kept for screen
+ * readers only), which the layout checks above pass over. Each is named by
+ * its text.
+ */
+export function unseenTexts(page: Page, selector: string): Promise<string[]> {
+  return page.evaluate((wanted) => {
+    const unseen: string[] = []
+    for (const element of document.querySelectorAll<HTMLElement>(wanted)) {
+      const texts: Node[] = []
+      const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT)
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) if (node.textContent?.trim()) texts.push(node)
+      const tiny = (node: Node) => {
+        for (let up = node.parentElement; up; up = up === element ? null : up.parentElement) {
+          const box = up.getBoundingClientRect()
+          if (box.width <= 1 || box.height <= 1) return true
+        }
+        return false
+      }
+      if (texts.length === 0 || texts.some(tiny)) unseen.push((element.textContent ?? '').replace(/\s+/g, ' ').trim() || element.tagName)
+    }
+    return unseen
+  }, selector)
+}
+
 /** How far the page is scrolled, and how much further it could scroll: both 0 when everything fits the window. */
 export function pageScroll(page: Page): Promise<{ scrolled: number; overflow: number }> {
   return page.evaluate(() => ({ scrolled: scrollY, overflow: Math.max(0, document.scrollingElement!.scrollHeight - innerHeight) }))

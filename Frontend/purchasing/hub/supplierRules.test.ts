@@ -10,6 +10,7 @@ import {
   filterSupplierRows,
   nextSupplierCode,
   profileFigures,
+  profileTabLabel,
   supplierBody,
   supplierCode,
   supplierFormProblem,
@@ -131,6 +132,16 @@ describe('profile figures', () => {
     ['the history not known yet', s(3, { total_purchases: 900, balance: 0 }), null, { billed: 900, outstanding: 0, settled: null }],
   ] as [string, supplier, supplier_payment[] | null, object][])('%s', (_, supplier, payments, figures) => {
     expect(profileFigures(supplier, payments)).toEqual(figures)
+  })
+})
+
+describe('profile tab label', () => {
+  it.each([
+    ['a list not known yet: no count', null, 'Purchases & Invoices'],
+    ['an empty list once loaded', [], 'Purchases & Invoices (0)'],
+    ['a loaded list', [{ id: 1 }, { id: 2 }, { id: 3 }], 'Purchases & Invoices (3)'],
+  ] as const)('%s', (_, list, label) => {
+    expect(profileTabLabel('Purchases & Invoices', list)).toBe(label)
   })
 })
 

@@ -126,6 +126,11 @@ export function profileFigures(s: supplier, payments: readonly supplier_payment[
   return { billed: firstAmount(s.total_purchases), outstanding: supplierOwed(s), settled: payments ? paymentsSettled(payments) : null }
 }
 
+/** A profile tab's label: the count of its list once loaded; none while the list is null (loading, or its load failed). */
+export function profileTabLabel(title: string, list: readonly unknown[] | null): string {
+  return list ? `${title} (${list.length})` : title
+}
+
 export interface supplier_form {
   id: supplier['id'] | null
   code: string
