@@ -117,7 +117,8 @@ describe('branch life cycle against the server', () => {
     expect(suite.server.requestsTo('PUT', '/branches/3')).toEqual([])
 
     await page.getByRole('button', { name: 'Exit Preview' }).click()
-    await page.getByRole('button', { name: 'Exit Preview' }).waitFor({ state: 'detached' })
+    // The banner goes once the exit's reply is in: the button alone is renamed "Exiting..." while the request is on its way.
+    await page.getByTestId('view-as-banner').waitFor({ state: 'detached' })
     expect(suite.server.requestsTo('POST', '/view-as/exit')).toHaveLength(1)
     await card(page, 'DHA Kiosk').getByRole('button', { name: 'Activate' }).click()
     await outcome(page).getByText("Branch 'DHA Kiosk' activated successfully.").waitFor()
