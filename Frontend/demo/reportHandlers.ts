@@ -297,9 +297,10 @@ function bookChange(change: number, inflows: number[], outflows: number[]): void
 export function getFinancialAccountsReport(ctx: SandboxContext, query: figures_query) {
   const state = ctx.state
   const selection = selectPeriod(ctx, query)
-  // The flows of the whole business in the period; each row keeps those of its own drawer.
-  const period = selectPeriod(ctx, { ...query, branch_id: 'all' })
   const inPeriod = inRange(selection.range.startDate, selection.range.endDate)
+  // The flows of the whole business in the period; each row keeps those of its own drawer.
+  const sales = state.sales.filter(inPeriod)
+  const expenses = state.expenses.filter(inPeriod)
   const instalments = state.customer_payments.filter((p) => !isVoid(p) && inPeriod(p))
   const payouts = [
     ...state.supplier_payments.filter((p) => !isVoid(p) && inPeriod(p)),
@@ -321,11 +322,11 @@ export function getFinancialAccountsReport(ctx: SandboxContext, query: figures_q
     // Without branches the one drawer takes every flow.
     const moved = <T extends { branch_id?: unknown }>(records: T[]) => (branched ? records.filter((r) => drawerBranchId(state, r.branch_id) === id) : records)
     const inflows = [
-      ...moved(period.sales).map(cashTaken),
+      ...moved(sales).map(cashTaken),
       ...moved(instalments).filter((p) => paidInCash(p.payment_method)).map((p) => numberOr(p.amount, 0)),
     ]
     const outflows = [
-      ...moved(period.expenses).filter((e) => paidInCash(e.payment_method ?? e.method)).map(expenseAmount),
+      ...moved(expenses).filter((e) => paidInCash(e.payment_method ?? e.method)).map(expenseAmount),
       ...moved(payouts).filter((p) => paidInCash(p.payment_method)).map((p) => numberOr(p.amount, 0)),
     ]
     if (branched) for (const sweep of sweeps) bookChange((sweep.into === id ? sweep.cash : 0) - (sweep.from === id ? sweep.cash : 0), inflows, outflows)
