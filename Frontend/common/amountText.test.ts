@@ -8,6 +8,7 @@ import {
   groupedAmount,
   groupedMoney,
   groupedPkr,
+  groupedRs,
   localDate,
   localDateTime,
   localeAmount,
@@ -246,6 +247,8 @@ describe('exact amounts with en-US grouping and two decimals (purchasing, reorde
   it('writes the exact decimal it is given', () => {
     expect(groupedPkr({ units: 1234125n, scale: 3 })).toBe('PKR 1,234.125')
     expect(groupedPkr(12500)).toBe('PKR 12,500')
+    expect(groupedRs(49835.004)).toBe('Rs. 49,835.004')
+    expect(groupedRs({ units: 100000000000000000000n, scale: 0 })).toBe('Rs. 100,000,000,000,000,000,000')
   })
 })
 
@@ -292,6 +295,7 @@ describe('every money variant', () => {
     ['groupedMoney', groupedMoney],
     ['groupedAmount', groupedAmount],
     ['groupedPkr', groupedPkr],
+    ['groupedRs', groupedRs],
     ['exactPkr', exactPkr],
     ['rsMinTwoDecimals', rsMinTwoDecimals],
     ['localeAmount', localeAmount],
@@ -302,7 +306,7 @@ describe('every money variant', () => {
     ['wholePkr', wholePkr],
     ['figureCount', figureCount],
   ]
-  const numbersOnly = new Set(['usMoney', 'groupedMoney', 'groupedAmount', 'groupedPkr'])
+  const numbersOnly = new Set(['usMoney', 'groupedMoney', 'groupedAmount', 'groupedPkr', 'groupedRs'])
 
   it.each(variants)('%s writes NaN and the infinities as "–"', (name, write) => {
     const values: unknown[] = numbersOnly.has(name) ? [NaN, Infinity, -Infinity] : [NaN, Infinity, -Infinity, 'Infinity', '-1e999', 'NaN']

@@ -124,6 +124,12 @@ export function groupedPkr(value: number | Decimal): string {
   return text === MISSING ? MISSING : `PKR ${text}`
 }
 
+/** "Rs. " and an exact amount with only the decimals it needs, en-PK grouping ("Rs. 49,835.004"): a figure the user compares to the paisa. */
+export function groupedRs(value: number | Decimal): string {
+  const text = groupedAmount(value)
+  return text === MISSING ? MISSING : `Rs. ${text}`
+}
+
 /**
  * "PKR " and the amount exact to the paisa, en-PK grouping: whole rupees
  * without decimals, others with two ("PKR 18,500", "PKR 650.50"); PKR 0 when

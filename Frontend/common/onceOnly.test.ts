@@ -108,6 +108,34 @@ describe('one operation sent once whatever the network does', () => {
     expect(server.reread).not.toHaveBeenCalled()
   })
 
+  describe('an operation that keeps its doubt (money a gateway may still see booked)', () => {
+    it.each<[string, (Error | 'ok' | 'commit-then-cut')[], (Error | 'look' | 'lagging')[], number, boolean]>([
+      ['a refused retry after a lost reply read as not recorded is read again, and keeps the key', [noReply(), answered(422)], ['lagging', 'lagging', 'lagging'], 3, true],
+      ['a refused retry after a server fault is read before it is believed, then starts anew', [answered(500), answered(422)], ['lagging'], 1, false],
+    ])('%s', async (_case, script, reads, looks, sameKey) => {
+      const once = useOnceOnly()
+      const server = fakeServer(script, reads)
+      const op = { fingerprint: 'refund 7', keepsDoubt: true, ...server }
+      await once.run(op)
+      expect(await once.run(op)).toEqual({ kind: 'failed', error: expect.objectContaining({ response: expect.objectContaining({ status: 422 }) }) })
+      expect(server.reread).toHaveBeenCalledTimes(looks)
+      await once.run(op)
+      expect(server.sent[2].key === server.sent[0].key).toBe(sameKey)
+    })
+
+    it('reads a refused retry even when no read could tell before', async () => {
+      const once = useOnceOnly()
+      const send = vi.fn(async (_attempt: once_attempt): Promise<string> => Promise.reject(noReply()))
+      const reread = vi.fn(async (): Promise<reread_result<string>> => ({ unknown: 'Not known.' }))
+      await once.run({ fingerprint: 'payout', keepsDoubt: true, send, reread })
+      send.mockRejectedValueOnce(answered(422, 'Nothing left to pay.'))
+      expect(await once.run({ fingerprint: 'payout', keepsDoubt: true, send, reread })).toEqual({ kind: 'unsettled' })
+      expect([reread.mock.calls.length, once.notice.value?.text]).toEqual([2, 'Not known.'])
+      const keys = send.mock.calls.map(([attempt]) => attempt.key)
+      expect(keys).toEqual([keys[0], keys[0]])
+    })
+  })
+
   it('makes a new key when anything in the operation changed, and after it was recorded', async () => {
     const once = useOnceOnly()
     const server = fakeServer([answered(500), 'ok', 'ok'])

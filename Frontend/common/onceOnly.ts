@@ -40,6 +40,12 @@ export interface once_operation<R> {
   send(attempt: once_attempt): Promise<R>
   /** reads what the server holds now and looks for this operation; throws when the server cannot be read */
   reread(attempt: once_attempt): Promise<reread_result<R>>
+  /**
+   * Money a server may still book after its gateway gave up: once a send got
+   * no reply, a refusal never starts a new operation (the key stays), and
+   * every failed retry is read before it is believed.
+   */
+  keepsDoubt?: boolean
 }
 
 export type once_result<R> =
@@ -70,6 +76,9 @@ interface live_attempt extends once_attempt {
   fingerprint: string
   /** a send of it got no reply: look before sending again */
   uncertain: boolean
+  /** some send of it got no reply, whatever was read since */
+  doubted: boolean
+  sends: number
 }
 
 export function useOnceOnly(now: () => Date = () => new Date()) {
@@ -100,7 +109,7 @@ export function useOnceOnly(now: () => Date = () => new Date()) {
     const text = JSON.stringify(fingerprint) ?? ''
     const current = attempt.value
     if (current && current.fingerprint === text) return current
-    const fresh: live_attempt = { fingerprint: text, key: randomUuid(), pressedAt: now(), memo: {}, uncertain: false }
+    const fresh: live_attempt = { fingerprint: text, key: randomUuid(), pressedAt: now(), memo: {}, uncertain: false, doubted: false, sends: 0 }
     attempt.value = fresh
     return fresh
   }
@@ -143,6 +152,7 @@ export function useOnceOnly(now: () => Date = () => new Date()) {
       if (seen) return seen
     }
     state.value = 'sending'
+    current.sends += 1
     try {
       const value = await operation.send(current)
       if (attempt.value === current) attempt.value = null
@@ -151,17 +161,19 @@ export function useOnceOnly(now: () => Date = () => new Date()) {
     } catch (error) {
       if (outcomeUnknown(error)) {
         current.uncertain = true
+        current.doubted = true
         const seen = await look(operation, current)
         if (seen) return seen
         state.value = 'not-recorded'
         return { kind: 'unsettled' }
       }
-      if (current.uncertain) {
+      const held = operation.keepsDoubt === true
+      if (current.uncertain || (held && current.sends > 1)) {
         const seen = await look(operation, current)
         if (seen) return seen
       }
       // Refused: nothing was recorded, so the next press is a new operation. A server fault keeps the key.
-      if (refusedByServer(error) && attempt.value === current) attempt.value = null
+      if (refusedByServer(error) && attempt.value === current && !(held && current.doubted)) attempt.value = null
       state.value = 'idle'
       return { kind: 'failed', error }
     }

@@ -189,6 +189,48 @@ describe.each(KEY_MODES)('a return against a server %s the key', (_mode, honours
     expect(second).toBe(first)
   })
 
+  it('keeps a payout whose gateway gave up on its account: booked by the server later, the retry goes from the same account under the same key and is judged by the drawer', async () => {
+    const { page, alerts } = await openReturn(honours)
+    suite.server.fault('POST', '/sale-returns/:id/settle-refund', { kind: 'fail-before', status: 504, body: { message: 'Gateway Timeout' } })
+    await confirmReturn(page).click()
+    await outcomeNotice(dialogOf(page)).filter({ hasText: NOT_RECORDED }).waitFor()
+    // Not recorded as far as the drawer shows, yet the picker stays on the drawer: another account would be a second payout.
+    expect(await pickedAccount(page).textContent()).toContain('Main Cash Drawer (CASH) — Balance: Rs. 50,000')
+    expect(await dialogOf(page).getByLabel('Refund account').isDisabled()).toBe(true)
+    // The server behind the gateway books the payout now, under its key; the next read of the accounts still shows the drawer as it was.
+    const stale = structuredClone(suite.server.db.financial_accounts)
+    const [first] = settles()
+    const late = await fetch(`${suite.server.apiUrl}/sale-returns/1/settle-refund`, {
+      method: 'POST',
+      headers: {
+        Authorization: `Bearer ${suite.server.issueToken(OWNER.id)}`, 'X-Business-ID': String(MARLUNE_BUSINESS_ID), 'Content-Type': 'application/json',
+        'Idempotency-Key': String(first.headers['idempotency-key']), 'X-Late-Booking': 'behind the gateway',
+      },
+      body: JSON.stringify(first.body),
+    })
+    expect(late.status).toBe(200)
+    let reads = 0
+    suite.server.override('GET', '/financial-accounts', (_req, db) => ({ body: reads++ < 1 ? stale : db.financial_accounts }))
+    await dialogOf(page).getByRole('button', { name: 'Retry Refund' }).click()
+    if (honours) {
+      // The server answers the key with the payout it booked.
+      await dialogOf(page).waitFor({ state: 'detached' })
+      await eventually(async () => alerts).toEqual(['Return processed successfully!'])
+    } else {
+      // Refused, as nothing is left to pay; the drawer read after the refusal shows the payout.
+      await dialogOf(page)
+        .getByTestId('refund-found')
+        .getByText('The server refused to pay the refund of Rs. 85 again ("This return has no refund left to pay."), but the balance of Main Cash Drawer went from Rs. 50,000 to Rs. 49,915, lower by exactly the refund.')
+        .waitFor()
+      expect(await footButtons(page)).toEqual(['Close'])
+      expect(alerts).toEqual([])
+    }
+    const fromPage = settles().filter((r) => !r.headers['x-late-booking'])
+    expect(fromPage.map((r) => [r.body.financial_account_id, r.headers['idempotency-key']])).toEqual([[1, first.headers['idempotency-key']], [1, first.headers['idempotency-key']]])
+    expect(books()).toEqual({ returns: 1, stock: 18, drawer: 49915, refunded: [85] })
+    expect((suite.server.db.financial_accounts as FakeFinancialAccount[]).find((a) => a.id === 2)!.balance).toBe(0)
+  })
+
   it('cannot tell a payout whose reply was cut when a supplier was paid from the drawer meanwhile: shows both figures and sends nothing more', async () => {
     seedPurchasingShop(suite.server)
     const { page, alerts } = await openReturn(honours)

@@ -4,18 +4,22 @@ import { setUpApiServer } from '@/e2e/support/apiServer'
 import type { FakeFinancialAccount } from '@/e2e/fake-server/routes/register'
 import type { sale } from '@/retail/types'
 import { KEY_MODES, keysSent } from '@/e2e/support/lostReplies'
-import { CHECK_FAILED_TEXT, NOT_RECORDED_TEXT } from '@/common/onceOnly'
+import { NOT_RECORDED_TEXT } from '@/common/onceOnly'
+import { decimal } from '@/common/decimal'
+import { useSaleReturn, type sale_return_options } from './returnFlow'
 import {
   NO_QUANTITY,
   RETURN_DONE,
   balanceUnread,
   payoutUnrecordable,
+  refundBlind,
+  refundCheckFailed,
   refundUndecided,
+  returnCheckFailed,
   returnUndecided,
-  useSaleReturn,
-  type sale_return_options,
-} from './returnFlow'
-import { postSaleReturn } from './saleReturnService'
+} from './returnNotices'
+import type { account_balance } from './saleReturn'
+import { postSaleReturn, settleRefund } from './saleReturnService'
 
 /** A sale return against the fake REST server: what is sent, in which order, and what the screen is told. */
 
@@ -218,8 +222,11 @@ describe('a refund that fails after the return was accepted', () => {
 describe('a payout whose reply was lost, judged by the balance of the account it is paid from', () => {
   const SETTLE = '/sale-returns/:id/settle-refund'
   const settles = () => api.server.requestsTo('POST', '/sale-returns/1/settle-refund')
-  const drawerFound = (now: number) => ({ amount: 400, account: 'Main Cash Drawer', before: 50000, now })
+  const accountReads = () => api.server.requestsTo('GET', '/financial-accounts').length
+  const drawerFound = (now: number, refusal?: string) => ({ amount: 400, account: 'Main Cash Drawer', before: decimal(50000), now: decimal(now), ...(refusal ? { refusal } : {}) })
   const pickerBalance = (f: ReturnType<typeof flow>['f']) => f.accounts.value.find((a) => a.id === 1)?.balance
+  const serverError = { why: 'the server replied with error 500', connection: false }
+  const NOTHING_LEFT = 'This return has no refund left to pay.'
 
   /** A return of two packs of tea paying Rs 400 out of a drawer holding Rs 50,000; the accounts were read on opening. */
   async function returning(options: Partial<sale_return_options> = {}) {
@@ -238,6 +245,10 @@ describe('a payout whose reply was lost, judged by the balance of the account it
     return () => release()
   }
 
+  /** The server lists the accounts through `shape` from now on. */
+  const listAccounts = (shape: (a: FakeFinancialAccount) => Record<string, unknown>) =>
+    api.server.override('GET', '/financial-accounts', (_req, db) => ({ body: (db.financial_accounts as FakeFinancialAccount[]).map(shape) }))
+
   it('paid before its reply was cut: found lower by exactly the refund, said so, and never sent again', async () => {
     api.server.fault('POST', SETTLE, { kind: 'commit-then-cut' })
     const { f, told, refreshSales } = await returning()
@@ -250,21 +261,31 @@ describe('a payout whose reply was lost, judged by the balance of the account it
     expect(f.close()).toBe(true) // nothing left open to ask about
   })
 
-  it('not paid: the drawer unchanged says it was not recorded; it is not sent again by itself, and Retry Refund sends it under the same key', async () => {
+  it('not paid: the drawer unchanged says it was not recorded; it is not sent again by itself, and Retry Refund sends it from the same account under the same key', async () => {
     api.server.fault('POST', SETTLE, { kind: 'fail-before', status: 503, body: { message: 'Busy' } })
     const { f, told } = await returning({ retryDelays: [0, 0] })
     await f.submit()
     expect([f.notice.value?.text, f.refundInDoubt.value, f.refundFound.value]).toEqual([NOT_RECORDED_TEXT, false, null])
-    // Known not to be recorded: it may be paid from another account.
-    expect(f.accountLocked.value).toBe(false)
+    // Not recorded as far as the drawer showed then; a gateway that gave up may still see it booked, so it stays with its account.
+    expect(f.accountLocked.value).toBe(true)
     // An automatic retry would be due before this turn of the timers.
     await new Promise((resolve) => setTimeout(resolve, 0))
     expect([f.processing.value, settles().length]).toEqual([false, 1])
+    f.accountId.value = 2 // as a picker that was not locked would let it
     await f.retryRefund()
     expect(told).toEqual([RETURN_DONE])
+    expect(settles().map((r) => r.body.financial_account_id)).toEqual([1, 1])
     const keys = keysSent(api.server, 'POST', '/sale-returns/1/settle-refund')
     expect(keys).toEqual([keys[0], keys[0]])
-    expect(account(1).balance).toBe(49600)
+    expect([account(1).balance, account(2).balance]).toEqual([49600, 0])
+  })
+
+  it('a refusal of the first send leaves the account free: nothing was sent without an answer', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    api.server.fault('POST', SETTLE, { kind: 'fail-before', status: 422, body: { message: 'The drawer is closed.' } })
+    const { f } = await returning()
+    await f.submit()
+    expect([f.refundError.value, f.accountLocked.value, f.notice.value]).toEqual(['The drawer is closed.', false, null])
   })
 
   it('cannot tell when another payment moved the drawer meanwhile: shows both figures and sends nothing more', async () => {
@@ -283,6 +304,20 @@ describe('a payout whose reply was lost, judged by the balance of the account it
     expect([f.notice.value?.text, settles().length, told, pickerBalance(f)]).toEqual([text, 1, [], 48400])
   })
 
+  it('shows the figures exactly: a drawer a fraction of a paisa off the refund is shown so, not rounded to look like it', async () => {
+    api.server.fault('POST', SETTLE, { kind: 'commit-then-cut' })
+    const { f } = await returning()
+    account(1).balance = 50235
+    const release = holdSecondRead()
+    const submitted = f.submit()
+    await vi.waitFor(() => expect(settles()).toHaveLength(1))
+    account(1).balance = 49835.004 // 400 out, and 0.004 in from elsewhere
+    release()
+    await submitted
+    expect(f.notice.value?.text).toContain('the balance of Main Cash Drawer moved by other than the refund: Rs. 50,235 before it was sent, Rs. 49,835.004 now.')
+    expect(f.accounts.value.map((a) => a.balance)).toContain(49835.004)
+  })
+
   /** The read after the next one gives no balance of the drawer. */
   const secondReadUnreadable = {
     fails: () => {
@@ -293,10 +328,11 @@ describe('a payout whose reply was lost, judged by the balance of the account it
       let reads = 0
       api.server.override('GET', '/financial-accounts', (_req, db) => {
         const blank = reads++ === 1
-        return { body: (db.financial_accounts as FakeFinancialAccount[]).map(({ balance, ...rest }) => (blank ? rest : { ...rest, balance })) }
+        return { body: (db.financial_accounts as FakeFinancialAccount[]).map(({ balance, current_balance, ...rest }) => (blank ? rest : { ...rest, balance, current_balance })) }
       })
     },
   }
+  const whyUnread = { fails: serverError, 'lists the drawer without its balance': { why: 'the server listed Main Cash Drawer without a balance', connection: false } }
 
   it.each([
     ['fails', 'paid before its reply was cut: found by the next read, not sent again', { kind: 'commit-then-cut' } as const, 1, []],
@@ -308,13 +344,18 @@ describe('a payout whose reply was lost, judged by the balance of the account it
     const { f, told } = await returning()
     secondReadUnreadable[unreadable]()
     await f.submit()
-    expect([f.notice.value?.text, f.refundInDoubt.value, f.unsettled.value]).toEqual([CHECK_FAILED_TEXT, true, { returnId: 1, amount: 400 }])
+    expect([f.notice.value?.text, f.refundInDoubt.value, f.unsettled.value]).toEqual([
+      refundCheckFailed(400, 'Main Cash Drawer', undefined, whyUnread[unreadable]),
+      true,
+      { returnId: 1, amount: 400 },
+    ])
     // Another account now would be a second payout under a new key.
     expect(f.accountLocked.value).toBe(true)
     // The read before a retry fails too: still not known, and nothing sent.
     api.server.fault('GET', '/financial-accounts', { kind: 'fail-before', status: 500 })
     await f.retryRefund()
-    expect([f.refundInDoubt.value, settles().length, f.refundError.value]).toEqual([true, 1, balanceUnread(400, 'Main Cash Drawer')])
+    expect([f.refundInDoubt.value, settles().length, f.refundError.value]).toEqual([true, 1, balanceUnread(400, 'Main Cash Drawer', serverError)])
+    api.server.clearOverrides()
     await f.retryRefund()
     expect([settles().length, told, account(1).balance]).toEqual([sent, finallyTold, 49600])
     const keys = keysSent(api.server, 'POST', '/sale-returns/1/settle-refund')
@@ -322,21 +363,72 @@ describe('a payout whose reply was lost, judged by the balance of the account it
     if (!finallyTold.length) expect(f.refundFound.value).toEqual(drawerFound(49600))
   })
 
-  it.each([
-    ['the accounts cannot be read', () => api.server.fault('GET', '/financial-accounts', { kind: 'fail-before', status: 500 })],
-    ['the drawer is listed without a balance', () => {
-      api.server.override('GET', '/financial-accounts', (_req, db) => ({ body: (db.financial_accounts as FakeFinancialAccount[]).map(({ balance: _balance, ...rest }) => rest) }))
-    }],
-  ])('with no balance read just before it, the payout is not sent: %s; Retry Refund reads again and sends', async (_case, arm) => {
+  it('with the accounts unreadable just before it, the payout is not sent; Retry Refund reads again and sends', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined)
     const { f, told } = await returning()
-    arm()
+    api.server.fault('GET', '/financial-accounts', { kind: 'fail-before', status: 500 })
     await f.submit()
-    expect([f.refundError.value, f.unsettled.value, settles().length, told]).toEqual([balanceUnread(400, 'Main Cash Drawer'), { returnId: 1, amount: 400 }, 0, []])
+    expect([f.refundError.value, f.unsettled.value, settles().length, told]).toEqual([balanceUnread(400, 'Main Cash Drawer', serverError), { returnId: 1, amount: 400 }, 0, []])
     expect(f.accountLocked.value).toBe(false)
-    api.server.clearOverrides()
+    // The picker keeps the balances last read, marked as not current.
+    expect([pickerBalance(f), f.accountsStale.value]).toEqual([50000, true])
     await f.retryRefund()
-    expect([told, settles().length, account(1).balance]).toEqual([[RETURN_DONE], 1, 49600])
+    expect([told, settles().length, account(1).balance, f.accountsStale.value]).toEqual([[RETURN_DONE], 1, 49600, false])
+  })
+
+  it.each([
+    ['`current_balance` alone', ({ balance: _b, ...rest }: FakeFinancialAccount) => rest],
+    ['a null `balance` beside `current_balance`', (a: FakeFinancialAccount) => ({ ...a, balance: null })],
+    ['`current_balance` alone, as text', ({ balance: _b, current_balance, ...rest }: FakeFinancialAccount) => ({ ...rest, current_balance: String(current_balance) })],
+  ])('reads the balance from %s: a payout whose reply was cut is found by it', async (_case, shape) => {
+    api.server.fault('POST', SETTLE, { kind: 'commit-then-cut' })
+    const { f, told } = await returning()
+    listAccounts(shape)
+    await f.submit()
+    expect([f.refundFound.value, f.notice.value, told, settles().length]).toEqual([drawerFound(49600), null, [], 1])
+  })
+
+  describe('an account listed with no balance, or one too large to show the payout', () => {
+    const noBalance = ({ balance: _b, current_balance: _c, ...rest }: FakeFinancialAccount) => ({ ...rest, balance: null })
+    const blind = (before: account_balance, now: account_balance | null, refusal?: string) =>
+      refundBlind({ amount: 400, account: 'Main Cash Drawer', before, now, refusal })
+
+    it.each([
+      ['listed with neither balance', () => listAccounts(noBalance), { kind: 'none' } as const, { kind: 'none' } as const],
+      ['listed at 1e20, which 400 less does not change as a number', () => Object.assign(account(1), { balance: 1e20, current_balance: 1e20 }), { kind: 'coarse', value: decimal(1e20) } as const, { kind: 'coarse', value: decimal(1e20) } as const],
+    ])('%s: the payout is sent, its lost reply is not known, never "not recorded", and the retry goes from the same account under the same key', async (_case, arm, before, now) => {
+      api.server.fault('POST', SETTLE, { kind: 'commit-then-cut' })
+      const { f, told } = await returning()
+      arm()
+      await f.submit()
+      expect([settles().length, f.notice.value?.text, f.refundInDoubt.value, f.accountLocked.value, f.refundFound.value]).toEqual([1, blind(before, now), true, true, null])
+      expect(f.notice.value?.text).not.toBe(NOT_RECORDED_TEXT)
+      // The user may send it again: the server answers its key with the payout it made.
+      f.accountId.value = 2
+      await f.retryRefund()
+      expect([told, settles().map((r) => r.body.financial_account_id)]).toEqual([[RETURN_DONE], [1, 1]])
+      const keys = keysSent(api.server, 'POST', '/sale-returns/1/settle-refund')
+      expect(keys).toEqual([keys[0], keys[0]])
+      expect(api.server.db.sale_returns).toEqual([expect.objectContaining({ refunded_amount: 400 })])
+    })
+
+    it('a refused retry is read and judged: still not known, with the server\'s refusal, and still under the same key', async () => {
+      vi.spyOn(console, 'error').mockImplementation(() => undefined)
+      api.server.honoursIdempotencyKeys = false
+      api.server.fault('POST', SETTLE, { kind: 'commit-then-cut' })
+      const { f, told } = await returning()
+      listAccounts(noBalance)
+      await f.submit()
+      const reads = accountReads()
+      await f.retryRefund()
+      // Read before the retry, and again after its refusal.
+      expect(accountReads()).toBe(reads + 2)
+      expect([f.notice.value?.text, f.refundInDoubt.value, told]).toEqual([blind({ kind: 'none' }, { kind: 'none' }, NOTHING_LEFT), true, []])
+      await f.retryRefund()
+      const keys = keysSent(api.server, 'POST', '/sale-returns/1/settle-refund')
+      expect(keys).toEqual([keys[0], keys[0], keys[0]])
+      expect(api.server.db.sale_returns).toEqual([expect.objectContaining({ refunded_amount: 400 })])
+    })
   })
 
   it.each(KEY_MODES)('read again after a refused retry: the drawer\'s list lagging behind the payout, a server %s the key', async (mode, honours) => {
@@ -356,11 +448,66 @@ describe('a payout whose reply was lost, judged by the balance of the account it
       expect([told, f.target.value]).toEqual([[RETURN_DONE], null])
     } else {
       // Refused as nothing is left to pay, then found by the drawer's balance.
-      expect([told, f.refundFound.value, f.refundError.value, f.notice.value]).toEqual([[], drawerFound(49600), '', null])
+      expect([told, f.refundFound.value, f.refundError.value, f.notice.value]).toEqual([[], drawerFound(49600, NOTHING_LEFT), '', null])
     }
     const keys = keysSent(api.server, 'POST', '/sale-returns/1/settle-refund')
     expect(keys).toEqual([keys[0], keys[0]])
     expect(account(1).balance).toBe(49600)
+  })
+
+  it.each(KEY_MODES)('a gateway timeout the server books later: locked to its account, the retry under the same key is judged by the drawer, a server %s the key', async (mode, honours) => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    api.server.honoursIdempotencyKeys = honours
+    api.server.fault('POST', SETTLE, { kind: 'fail-before', status: 504, body: { message: 'Gateway Timeout' } })
+    const { f, told } = await returning()
+    await f.submit()
+    expect([f.notice.value?.text, f.accountLocked.value]).toEqual([NOT_RECORDED_TEXT, true])
+    // The server behind the gateway books it now, under its key; the list of accounts lags one read behind.
+    const [key] = keysSent(api.server, 'POST', '/sale-returns/1/settle-refund')
+    const stale = structuredClone(api.server.db.financial_accounts)
+    await settleRefund(1, { financial_account_id: 1, amount: 400 }, key as string)
+    let reads = 0
+    api.server.override('GET', '/financial-accounts', (_req, db) => ({ body: reads++ < 1 ? stale : db.financial_accounts }))
+    f.accountId.value = 2
+    await f.retryRefund()
+    const sent = settles().slice(2)
+    expect(sent.map((r) => [r.body.financial_account_id, r.headers['idempotency-key']])).toEqual([[1, key]])
+    if (mode === 'honouring') expect(told).toEqual([RETURN_DONE])
+    else expect([told, f.refundFound.value]).toEqual([[], drawerFound(49600, NOTHING_LEFT)])
+    expect([account(1).balance, account(2).balance]).toEqual([49600, 0])
+  })
+
+  it('a retry refused after a server fault is read and judged before the refusal is believed', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    api.server.fault('POST', SETTLE, { kind: 'fail-before', status: 500 })
+    const { f } = await returning()
+    await f.submit()
+    api.server.fault('POST', SETTLE, { kind: 'fail-before', status: 422, body: { message: 'The drawer is closed.' } })
+    const reads = accountReads()
+    await f.retryRefund()
+    expect(accountReads()).toBe(reads + 2)
+    // Unchanged: the refusal stands, and the next press is a new payout.
+    expect([f.refundError.value, f.notice.value, f.refundInDoubt.value]).toEqual(['The drawer is closed.', null, false])
+  })
+
+  it.each([
+    ['the connection failed', { kind: 'commit-then-drop' } as const, { why: 'the connection to the server failed', connection: true }],
+    ['the server failed', { kind: 'fail-before', status: 500 } as const, serverError],
+    ['a gateway gave up', { kind: 'fail-before', status: 504 } as const, { why: 'the server replied with error 504', connection: false }],
+  ])('names the connection only when it failed: the read after a lost reply, when %s', async (_case, readFault, failure) => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    api.server.fault('POST', SETTLE, { kind: 'fail-before', status: 502 })
+    const { f } = await returning()
+    api.server.fault('GET', '/financial-accounts', { kind: 'hold', until: Promise.resolve() })
+    api.server.fault('GET', '/financial-accounts', readFault)
+    await f.submit()
+    const text = f.notice.value?.text ?? ''
+    expect(text).toBe(refundCheckFailed(400, 'Main Cash Drawer', undefined, failure))
+    expect(text.includes('connection')).toBe(failure.connection)
+    api.server.fault('GET', '/financial-accounts', readFault)
+    await f.retryRefund()
+    expect(f.refundError.value).toBe(balanceUnread(400, 'Main Cash Drawer', failure))
+    expect(f.refundError.value.includes('connection')).toBe(failure.connection)
   })
 })
 
@@ -406,6 +553,21 @@ describe('a return whose reply was lost, read back from the sales list', () => {
     expect(returned()).toEqual([1, 0.5])
     expect(posts().filter(([path]) => path === '/sales/31/returns')).toHaveLength(2)
     expect([told, refreshSales.mock.calls.length]).toEqual([[], 2])
+  })
+
+  it.each([
+    ['the connection failed', { kind: 'commit-then-drop' } as const, { why: 'the connection to the server failed', connection: true }],
+    ['the server failed', { kind: 'fail-before', status: 500 } as const, { why: 'the server replied with error 500', connection: false }],
+  ])('when the sales list cannot be read after a lost reply because %s, says so, naming the connection only then', async (_case, readFault, failure) => {
+    api.server.fault('POST', '/sales/:id/returns', { kind: 'fail-before', status: 504 })
+    api.server.fault('GET', '/sales', readFault)
+    const { f, told } = flow()
+    await f.open(seed())
+    f.lines.value[0].quantity = 1
+    await f.submit()
+    expect([f.notice.value?.text, told]).toEqual([returnCheckFailed(undefined, failure), []])
+    expect(f.notice.value!.text.includes('connection')).toBe(failure.connection)
+    expect(f.lines.value[0].quantity).toBe(1)
   })
 
   it('says a return the server never got was not recorded, even when the list behind the dialog still shows the last return as not made', async () => {

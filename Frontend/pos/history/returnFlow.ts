@@ -1,14 +1,15 @@
-import { computed, onScopeDispose, ref, shallowRef } from 'vue'
+import { computed, onScopeDispose, ref, shallowRef, type ShallowRef } from 'vue'
+import type { Decimal } from '@/common/decimal'
 import { rupees } from '@/common/amountText'
-import { toNumber, type Decimal } from '@/common/decimal'
-import { exactAmountOrNull } from '@/common/money'
 import { MessageFrom, serverMessage } from '@/common/errorMessage'
-import { useOnceOnly } from '@/common/onceOnly'
+import { useOnceOnly, type once_attempt, type once_notice, type once_operation, type OnceOnly } from '@/common/onceOnly'
+import { outcomeUnknown } from '@/common/requestOutcome'
 import { getFinancialAccounts } from '@/retail/financialAccountService'
 import type { financial_account } from '@/retail/registerRecords'
 import type { sale } from '@/retail/types'
 import { logFailure } from '@/session/failureLog'
 import {
+  accountBalance,
   defaultRefundAccount,
   returnAmounts,
   returnBody,
@@ -19,9 +20,31 @@ import {
   returnedAfter,
   returnedReadBack,
   withReturned,
-  type moved_line,
+  type account_balance,
   type return_line,
 } from './saleReturn'
+import {
+  NO_QUANTITY,
+  NO_RETURN_ID,
+  REFUND_FAILED,
+  RETURN_DONE,
+  RETURN_FAILED,
+  ReadGap,
+  SALE_UNLISTED,
+  balanceUnread,
+  noAccountMessage,
+  payoutUnrecordable,
+  readFailure,
+  refundBlind,
+  refundChecking,
+  refundCheckFailed,
+  refundUndecided,
+  returnChecking,
+  returnCheckFailed,
+  returnUndecided,
+  type read_failure,
+  type refund_found,
+} from './returnNotices'
 import { postSaleReturn, readSales, settleRefund } from './saleReturnService'
 import { askConfirm, showAlert } from '@/common/nativeDialogs'
 
@@ -36,86 +59,15 @@ import { askConfirm, showAlert } from '@/common/nativeDialogs'
  * read. A return found that way has no id (the lost reply held it), so its
  * payout cannot be recorded at all, and the user is told what that means for
  * the drawer. A payout is read back by the balance of the account it is paid
- * from: read just before it is sent, and again when its reply is lost or a
- * retry is refused. Lower by exactly the payout, it is recorded; unchanged,
- * it is not, and may be sent again under the same key; moved otherwise,
- * another payment came between and it cannot be told. No payout is sent
- * without that first figure: without it a lost reply could never be judged.
+ * from (`balance`, else `current_balance`): read just before it is sent, and
+ * again when its reply is lost or a retry fails. Lower by exactly the payout,
+ * it is recorded; unchanged, it is not, and may be sent again under the same
+ * key; moved otherwise, another payment came between and it cannot be told.
+ * A payout is not sent while the accounts cannot be read; an account listed
+ * without a figure does not hold it, but then a lost reply cannot be judged
+ * and the user is told so. Once a send got no reply the payout stays with its
+ * account and key: a gateway that gave up may still see it booked later.
  */
-
-export const NO_QUANTITY = 'Please specify return quantity for at least one item.'
-export const RETURN_DONE = 'Return processed successfully!'
-export const RETURN_FAILED = 'Failed to process return.'
-export const REFUND_FAILED = 'The refund could not be recorded.'
-export const NO_RETURN_ID = 'The server did not name the return, so its payout cannot be recorded here.'
-export const SALE_UNLISTED =
-  'No reply from the server, and the sale is no longer in its list of sales, so it cannot be told whether the return was recorded. Check the sale before returning anything again.'
-
-/**
- * The return was found by reading the sale: its reply, and with it the
- * return's id, was lost, and nothing else names the return to pay its refund.
- */
-export function payoutUnrecordable(amount: number, invoice: unknown): string {
-  const of = typeof invoice === 'string' && invoice ? ` of invoice ${invoice}` : ''
-  const refund = `Rs. ${rupees(amount)}`
-  return (
-    `The reply to the return was lost, and with it the number the server gave the return, so this app cannot record its refund of ${refund}: ` +
-    'none has been recorded, and none can be. Do not return these goods again. ' +
-    `The refund is in no drawer's or account's figures: paid out in cash, it leaves the day close ${refund} short, ` +
-    `and the close's Discrepancy Reason should say it was the refund${of}.`
-  )
-}
-
-/** The sale's lines moved by other than this return: a return made elsewhere meanwhile. */
-export function returnUndecided(lines: readonly moved_line[]): string {
-  const shown = lines.map((l) => (Number.isNaN(l.now) ? `${l.product_name}: no longer listed` : `${l.product_name}: ${l.before} returned before, ${l.sent} in this return, ${l.now} returned now`))
-  return (
-    `No reply from the server, and the sale's returned quantities changed by more than this return (${shown.join('; ')}), ` +
-    'so it cannot be told whether this return was recorded. Close the dialog and check the sale in the list before returning anything again.'
-  )
-}
-
-/** A payout whose reply was lost, and the balances of the account it is paid from. */
-export interface refund_found {
-  amount: number
-  /** the account's name */
-  account: string
-  /** the balance read just before the payout was sent */
-  before: number
-  /** the balance read after the reply was lost */
-  now: number
-}
-
-/** The balance fell by exactly the payout. */
-export function refundFoundText(found: refund_found): string {
-  return (
-    `No reply came to the refund of Rs. ${rupees(found.amount)}, but the balance of ${found.account} went from Rs. ${rupees(found.before)} ` +
-    `to Rs. ${rupees(found.now)}, lower by exactly the refund.`
-  )
-}
-
-/** The balance moved by other than the payout: another payment of the account came between. */
-export function refundUndecided(found: refund_found): string {
-  return (
-    `No reply came to the refund of Rs. ${rupees(found.amount)}, and the balance of ${found.account} moved by other than the refund: ` +
-    `Rs. ${rupees(found.before)} before it was sent, Rs. ${rupees(found.now)} now. Another payment moved the account meanwhile, ` +
-    "so it cannot be told whether the refund was recorded. Check the account's entries before paying the customer."
-  )
-}
-
-/** No figure to judge a lost reply by: the payout is not sent. */
-export function balanceUnread(amount: number, account: string): string {
-  return (
-    `The balance of ${account} could not be read, so the refund of Rs. ${rupees(amount)} was not sent: ` +
-    'were its reply lost, nothing would tell whether it was paid. Retry Refund reads the balance again first.'
-  )
-}
-
-export function noAccountMessage(net: number, accountsListed: boolean): string {
-  return accountsListed
-    ? `Choose the cash drawer or bank account that pays the refund of Rs. ${rupees(net)}.`
-    : `No cash drawer or bank account could be loaded to pay the refund of Rs. ${rupees(net)}. Reload the accounts and try again.`
-}
 
 /** A return the server accepted whose payout is not recorded yet. */
 export interface unsettled_refund {
@@ -136,6 +88,57 @@ export interface sale_return_options {
 /** message, else error, else the fallback */
 function failureText(error: unknown, fallback: string): string {
   return serverMessage(error, MessageFrom.message, '') || serverMessage(error, MessageFrom.errorOrMessage, fallback)
+}
+
+/** The server's words when a send was refused; undefined when it brought no reply at all (or none was sent). */
+function refusalOf(error: unknown, fallback: string): string | undefined {
+  return error === undefined || outcomeUnknown(error) ? undefined : failureText(error, fallback)
+}
+
+/** What the last send and the last read of an operation failed with. */
+interface last_failures {
+  send?: unknown
+  read?: unknown
+}
+
+/** The operation, noting in `seen` what its sends and reads fail with, for the words of its notice. */
+function noting<R>(operation: once_operation<R>, seen: ShallowRef<last_failures>): once_operation<R> {
+  const noted =
+    <T>(call: (attempt: once_attempt) => Promise<T>, field: keyof last_failures) =>
+    async (attempt: once_attempt): Promise<T> => {
+      try {
+        return await call(attempt)
+      } catch (error) {
+        seen.value = { ...seen.value, [field]: error }
+        throw error
+      }
+    }
+  return { ...operation, send: noted(operation.send, 'send'), reread: noted(operation.reread, 'read') }
+}
+
+/**
+ * An operation's notice in this dialog's words: a check that follows a
+ * refused retry says the server refused it, not that no reply came, and a
+ * failed read says why it failed.
+ */
+function worded(
+  once: OnceOnly,
+  seen: last_failures,
+  refusedFallback: string,
+  checking: (refusal: string) => string,
+  checkFailed: (refusal: string | undefined, failure: read_failure) => string,
+): once_notice | null {
+  const notice = once.notice.value
+  const refusal = refusalOf(seen.send, refusedFallback)
+  if (notice && once.state.value === 'checking' && refusal !== undefined) return { ...notice, text: checking(refusal) }
+  if (notice && once.state.value === 'check-failed') return { ...notice, text: checkFailed(refusal, readFailure(seen.read)) }
+  return notice
+}
+
+/** The account a payout was sent from. */
+interface payout_account {
+  id: string | number
+  name: string
 }
 
 /** No reply at all, or a server fault: worth trying again without the user. */
@@ -160,20 +163,39 @@ export function useSaleReturn(options: sale_return_options) {
   const refundError = ref('')
   /** a payout whose reply was lost, found recorded by its account's balance */
   const refundFound = ref<refund_found | null>(null)
+  /** the last read of the accounts failed: the picker shows the balances read before it */
+  const accountsStale = ref(false)
+  /** the account the payout was last sent from */
+  const payingFrom = ref<payout_account | null>(null)
+  /** a send of the payout brought no clear answer: every retry goes from the same account, under the same key */
+  const payoutHeld = ref(false)
   const returnOnce = useOnceOnly()
   const refundOnce = useOnceOnly()
+  const returnSeen = shallowRef<last_failures>({})
+  const refundSeen = shallowRef<last_failures>({})
   /** what is known of a return or payout whose reply was lost */
-  const notice = computed(() => returnOnce.notice.value ?? refundOnce.notice.value)
+  const notice = computed(
+    () =>
+      worded(returnOnce, returnSeen.value, RETURN_FAILED, returnChecking, returnCheckFailed) ??
+      worded(
+        refundOnce,
+        refundSeen.value,
+        REFUND_FAILED,
+        (refusal) => refundChecking(unsettled.value?.amount ?? 0, payingFrom.value?.name ?? '', refusal),
+        (refusal, failure) => refundCheckFailed(unsettled.value?.amount ?? 0, payingFrom.value?.name ?? '', refusal, failure),
+      ),
+  )
   /** a send of the payout got no reply, and it is not (yet) known whether it was recorded */
   const refundInDoubt = computed(() => ['checking', 'check-failed', 'undecided', 'unknown'].includes(refundOnce.state.value))
   /** the account moved by other than the payout: nothing the screen can read will tell, so nothing is offered to send */
   const refundUndecidable = computed(() => refundOnce.state.value === 'undecided')
   /**
-   * The account a payout is sent from stays as it is once the payout is found
-   * or in doubt: another account would make a new payout under a new key,
-   * and pay twice if the first was recorded.
+   * The account a payout is sent from stays as it is once the payout is found,
+   * or once a send of it brought no clear answer, even when a read then showed
+   * it unrecorded (a gateway that gave up may see it booked later): another
+   * account would make a new payout under a new key, and pay twice.
    */
-  const accountLocked = computed(() => refundFound.value !== null || refundInDoubt.value)
+  const accountLocked = computed(() => refundFound.value !== null || refundInDoubt.value || payoutHeld.value)
   /** by sale id, each item's returned quantity as of the returns this screen saw recorded */
   const returnedSeen = new Map<string, Map<string, number>>()
 
@@ -196,8 +218,10 @@ export function useSaleReturn(options: sale_return_options) {
     accountsLoading.value = true
     try {
       accounts.value = await getFinancialAccounts()
+      accountsStale.value = false
       if (accounts.value.length && accountId.value === null) accountId.value = defaultRefundAccount(accounts.value)?.id ?? null
     } catch (error) {
+      accountsStale.value = accounts.value.length > 0
       logFailure('Failed to load financial accounts for refund:', error)
     } finally {
       accountsLoading.value = false
@@ -212,6 +236,10 @@ export function useSaleReturn(options: sale_return_options) {
     unsettled.value = null
     refundError.value = ''
     refundFound.value = null
+    payingFrom.value = null
+    payoutHeld.value = false
+    returnSeen.value = {}
+    refundSeen.value = {}
     returnOnce.reset()
     refundOnce.reset()
   }
@@ -252,13 +280,22 @@ export function useSaleReturn(options: sale_return_options) {
 
   /**
    * The accounts as the server lists them now, shown in the picker, and the
-   * balance of one of them; null when it is not listed or has no balance.
+   * balance of one of them. Throws when they cannot be read or the account
+   * is not listed.
    */
-  async function readBalance(id: string | number): Promise<Decimal | null> {
-    const listed = await getFinancialAccounts()
+  async function readBalance(account: payout_account): Promise<account_balance> {
+    let listed: financial_account[]
+    try {
+      listed = await getFinancialAccounts()
+    } catch (error) {
+      accountsStale.value = accounts.value.length > 0
+      throw error
+    }
     accounts.value = listed
-    const account = listed.find((a) => String(a.id) === String(id))
-    return account ? exactAmountOrNull(account.balance) : null
+    accountsStale.value = false
+    const held = listed.find((a) => String(a.id) === String(account.id))
+    if (!held) throw new ReadGap(`the server no longer lists ${account.name}`)
+    return accountBalance(held)
   }
 
   /**
@@ -270,46 +307,75 @@ export function useSaleReturn(options: sale_return_options) {
     const open = unsettled.value
     if (!open || open.returnId === null || !target.value) return 'open'
     cancelRetry()
-    const account = chosenAccount.value
-    if (accountId.value === null || !account) {
+    const locked = payoutHeld.value ? payingFrom.value : null
+    if (locked) accountId.value = locked.id
+    const chosen = chosenAccount.value
+    const account: payout_account | null = locked ?? (chosen ? { id: chosen.id, name: chosen.name } : null)
+    if (!account) {
       alert(noAccountMessage(open.amount, accounts.value.length > 0))
       return 'open'
     }
+    payingFrom.value = account
     const returnId = open.returnId
-    const refund = { financial_account_id: accountId.value, amount: open.amount }
-    let fresh: Decimal | null = null
+    const refund = { financial_account_id: account.id, amount: open.amount }
+    let before: account_balance
     try {
-      fresh = await readBalance(refund.financial_account_id)
+      before = await readBalance(account)
     } catch (error) {
       logFailure('Failed to load financial accounts for refund:', error)
-    }
-    if (!fresh) {
-      refundError.value = balanceUnread(open.amount, account.name)
+      refundError.value = balanceUnread(open.amount, account.name, readFailure(error))
       return 'open'
     }
-    const before = fresh
     // The read above, until a send follows it: a send still in doubt is judged by it before this one goes.
-    let unjudged: Decimal | null = before
+    let unjudged: account_balance | null = before
     let found: refund_found | null = null
-    const result = await refundOnce.run<unknown>({
-      fingerprint: { returnId, refund },
-      send: (attempt) => {
-        // A send goes only when nothing is on record under its key, or the balance read just now shows the last send unrecorded: either way it is the figure to judge by.
-        attempt.memo.before = before
-        unjudged = null
-        return settleRefund(returnId, refund, attempt.key)
-      },
-      reread: async (attempt) => {
-        const now = unjudged ?? (await readBalance(refund.financial_account_id))
-        unjudged = null
-        if (!now) throw new Error(`The balance of ${account.name} could not be read.`)
-        const sentAt = attempt.memo.before as Decimal
-        const figures = { amount: open.amount, account: account.name, before: toNumber(sentAt), now: toNumber(now) }
-        const trace = refundTrace(sentAt, now, open.amount)
-        if (trace === 'recorded') return { found: (found = figures) }
-        return trace === 'absent' ? { absent: true } : { undecided: refundUndecided(figures) }
-      },
-    })
+    const result = await refundOnce.run<unknown>(
+      noting(
+        {
+          fingerprint: { returnId, refund },
+          keepsDoubt: true,
+          send: async (attempt) => {
+            // A send goes only when nothing is on record under its key, or the balance read just now shows the last send unrecorded: either way it is the figure to judge by.
+            attempt.memo.before = before
+            unjudged = null
+            try {
+              return await settleRefund(returnId, refund, attempt.key)
+            } catch (error) {
+              if (outcomeUnknown(error)) payoutHeld.value = true
+              throw error
+            }
+          },
+          reread: async (attempt) => {
+            const sentAt = attempt.memo.before as account_balance
+            let now = unjudged
+            unjudged = null
+            if (!now) {
+              try {
+                now = await readBalance(account)
+              } catch (error) {
+                // Without a figure from the send, no read can tell: a failed one changes nothing.
+                if (sentAt.kind === 'exact') throw error
+                logFailure('Failed to load financial accounts for refund:', error)
+              }
+            }
+            const refusal = refusalOf(refundSeen.value.send, REFUND_FAILED)
+            const trace = refundTrace(sentAt, now, open.amount)
+            if (trace === 'unread') throw new ReadGap(`the server listed ${account.name} without a balance`)
+            if (trace === 'blind') return { unknown: refundBlind({ amount: open.amount, account: account.name, before: sentAt, now, refusal }) }
+            if (trace === 'absent') return { absent: true }
+            const figures = {
+              amount: open.amount,
+              account: account.name,
+              before: (sentAt as { value: Decimal }).value,
+              now: (now as { value: Decimal }).value,
+              ...(refusal === undefined ? {} : { refusal }),
+            }
+            return trace === 'recorded' ? { found: (found = figures) } : { undecided: refundUndecided(figures) }
+          },
+        },
+        refundSeen,
+      ),
+    )
     if (result.kind === 'recorded') {
       unsettled.value = null
       refundError.value = ''
@@ -365,20 +431,25 @@ export function useSaleReturn(options: sale_return_options) {
       const before = returnedSeen.get(String(saleId)) ?? new Map<string, number>()
       /** the sale as read back, when that found the return */
       let readBack: sale | null = null
-      const posted = await returnOnce.run<unknown>({
-        fingerprint: { saleId, body },
-        send: (attempt) => postSaleReturn(saleId, body, attempt.key),
-        reread: async () => {
-          const held = (await readSales()).find((s) => String(s.id) === String(saleId))
-          if (!held) return { undecided: SALE_UNLISTED }
-          const trace = returnTrace(opened, before, held, body)
-          if (trace.kind === 'recorded') {
-            readBack = held
-            return { found: null }
-          }
-          return trace.kind === 'absent' ? { absent: true } : { undecided: returnUndecided(trace.lines) }
-        },
-      })
+      const posted = await returnOnce.run<unknown>(
+        noting(
+          {
+            fingerprint: { saleId, body },
+            send: (attempt) => postSaleReturn(saleId, body, attempt.key),
+            reread: async () => {
+              const held = (await readSales()).find((s) => String(s.id) === String(saleId))
+              if (!held) return { undecided: SALE_UNLISTED }
+              const trace = returnTrace(opened, before, held, body)
+              if (trace.kind === 'recorded') {
+                readBack = held
+                return { found: null }
+              }
+              return trace.kind === 'absent' ? { absent: true } : { undecided: returnUndecided(trace.lines) }
+            },
+          },
+          returnSeen,
+        ),
+      )
       if (posted.kind === 'failed') {
         logFailure('Failed to process return:', posted.error)
         alert(failureText(posted.error, RETURN_FAILED))
@@ -420,6 +491,7 @@ export function useSaleReturn(options: sale_return_options) {
     accounts,
     accountsLoading,
     accountId,
+    accountsStale,
     chosenAccount,
     processing,
     unsettled,

@@ -3,6 +3,7 @@ import { describe, expect, it } from 'vitest'
 import { decimal } from '@/common/decimal'
 import type { sale } from '@/retail/types'
 import {
+  accountBalance,
   canConfirmReturn,
   defaultRefundAccount,
   refundTrace,
@@ -15,6 +16,7 @@ import {
   returnedReadBack,
   stepDown,
   stepUp,
+  type account_balance,
   type return_line,
 } from './saleReturn'
 
@@ -214,16 +216,48 @@ describe('the lines as the sale was read back', () => {
   })
 })
 
-describe('a lost payout read back from the balance of its account', () => {
+describe('the balance of an account', () => {
+  const exact = (text: string) => ({ kind: 'exact', value: decimal(text) })
   it.each([
-    ['lower by exactly the payout', '50000', '49915', 85, 'recorded'],
-    ['lower by exactly the payout, in paisas a float would not subtract exactly', '1000.10', '999.80', 0.3, 'recorded'],
-    ['unchanged', '50000', '50000.00', 85, 'absent'],
-    ['lower by the payout and another payment', '50000', '48715', 85, 'moved'],
-    ['lower by another payment alone', '50000', '48800', 85, 'moved'],
-    ['higher: money came in meanwhile', '50000', '50500', 85, 'moved'],
-    ['lower by twice the payout', '50000', '49830', 85, 'moved'],
+    ['`balance` first', { balance: 120.5, current_balance: 99 }, exact('120.5')],
+    ['`current_balance` when the server lists only that', { current_balance: 49835.004 }, exact('49835.004')],
+    ['`current_balance` when `balance` is null', { balance: null, current_balance: '700.25' }, exact('700.25')],
+    ['`current_balance` when `balance` reads as no figure', { balance: 'n/a', current_balance: 5 }, exact('5')],
+    ['a figure of 0 is a balance, not a missing one', { balance: 0, current_balance: 900 }, exact('0')],
+    ['decimal text exact to the last digit', { balance: '123456789012345678.25' }, exact('123456789012345678.25')],
+    ['neither listed', {}, { kind: 'none' }],
+    ['both null or blank', { balance: null, current_balance: ' ' }, { kind: 'none' }],
+    ['a number just below ten trillion still carries its paisas', { balance: 9999999999999.99 }, exact('9999999999999.99')],
+    ['a number of ten trillion or more may have lost them', { balance: 1e13 }, { kind: 'coarse', value: decimal('10000000000000') }],
+    ['1e20, where a refund would not change the number', { current_balance: 1e20 }, { kind: 'coarse', value: decimal('100000000000000000000') }],
+    ['a large negative number too', { balance: -2e15 }, { kind: 'coarse', value: decimal('-2000000000000000') }],
+  ] as const)('%s', (_case, account, balance) => {
+    expect(accountBalance(account as never)).toEqual(balance)
+  })
+})
+
+describe('a lost payout read back from the balance of its account', () => {
+  const exact = (text: string): account_balance => ({ kind: 'exact', value: decimal(text) })
+  const coarse = (n: number): account_balance => ({ kind: 'coarse', value: decimal(n) })
+  const none: account_balance = { kind: 'none' }
+
+  it.each([
+    ['lower by exactly the payout', exact('50000'), exact('49915'), 85, 'recorded'],
+    ['lower by exactly the payout, in paisas a float would not subtract exactly', exact('1000.10'), exact('999.80'), 0.3, 'recorded'],
+    ['unchanged', exact('50000'), exact('50000.00'), 85, 'absent'],
+    ['lower by the payout and another payment', exact('50000'), exact('48715'), 85, 'moved'],
+    ['lower by another payment alone', exact('50000'), exact('48800'), 85, 'moved'],
+    ['higher: money came in meanwhile', exact('50000'), exact('50500'), 85, 'moved'],
+    ['lower by twice the payout', exact('50000'), exact('49830'), 85, 'moved'],
+    ['lower by the payout less a fraction of a paisa', exact('50335'), exact('49835.004'), 500, 'moved'],
+    ['no balance listed when it was sent, one now', none, exact('49915'), 85, 'blind'],
+    ['no balance listed when it was sent, nor read now', none, null, 85, 'blind'],
+    ['a balance too large to show the payout, unchanged', coarse(1e20), coarse(1e20), 500, 'blind'],
+    ['a balance too large to show the payout, as sent', coarse(1e20), exact('99999999999999999500'), 500, 'blind'],
+    ['read as too large after it was sent', exact('50000'), coarse(1e20), 85, 'blind'],
+    ['listed without a balance after it was sent', exact('50000'), none, 85, 'unread'],
+    ['not read after it was sent', exact('50000'), null, 85, 'unread'],
   ] as const)('%s', (_case, before, now, amount, trace) => {
-    expect(refundTrace(decimal(before), decimal(now), amount)).toBe(trace)
+    expect(refundTrace(before, now, amount)).toBe(trace)
   })
 })

@@ -1,5 +1,5 @@
 import { add, compare, decimal, multiply, roundHalfUp, subtract, toNumber, type Decimal } from '@/common/decimal'
-import { amountOf, roundMoney } from '@/common/money'
+import { amountOf, exactAmountOrNull, roundMoney } from '@/common/money'
 import type { financial_account } from '@/retail/registerRecords'
 import type { sale } from '@/retail/types'
 
@@ -276,14 +276,42 @@ export function returnedReadBack(lines: readonly return_line[], held: sale): ret
 }
 
 /**
- * What the paying account's balance says of a payout whose reply was lost,
- * against its balance read just before the payout was first sent: lower by
- * exactly the payout (recorded), unchanged (absent), or moved by anything
- * else, another payment of the account meanwhile (moved: it cannot be told).
+ * An account's balance as the server lists it: `balance`, else
+ * `current_balance`. A figure sent as a JSON number is exact only to 15
+ * significant digits, so from ten trillion rupees up two balances a paisa
+ * apart may arrive as the same number (coarse); decimal text is exact at any
+ * size. An account listed with neither figure has none.
  */
-export type refund_trace = 'recorded' | 'absent' | 'moved'
+export type account_balance = { kind: 'exact' | 'coarse'; value: Decimal } | { kind: 'none' }
 
-export function refundTrace(before: Decimal, now: Decimal, amount: number): refund_trace {
-  if (compare(now, subtract(before, amount)) === 0) return 'recorded'
-  return compare(now, before) === 0 ? 'absent' : 'moved'
+/** From here up a number no longer carries its paisas (15 significant digits). */
+const NUMBER_EXACT_BELOW = 1e13
+
+export function accountBalance(account: Pick<financial_account, 'balance' | 'current_balance'>): account_balance {
+  for (const given of [account.balance, account.current_balance] as unknown[]) {
+    const value = exactAmountOrNull(given)
+    if (value === null) continue
+    const coarse = typeof given !== 'string' && Math.abs(Number(given)) >= NUMBER_EXACT_BELOW
+    return { kind: coarse ? 'coarse' : 'exact', value }
+  }
+  return { kind: 'none' }
+}
+
+/**
+ * What the paying account's balance says of a payout whose reply was lost,
+ * against its balance read just before the payout was sent: lower by exactly
+ * the payout (recorded), unchanged (absent), or moved by anything else,
+ * another payment of the account meanwhile (moved: it cannot be told). With
+ * no exact figure on either side (none listed when it was sent, or a number
+ * too large to show the payout) nothing can tell (blind); with a figure when
+ * it was sent and none now, it is not known until a read gives one (unread).
+ */
+export type refund_trace = 'recorded' | 'absent' | 'moved' | 'blind' | 'unread'
+
+export function refundTrace(before: account_balance, now: account_balance | null, amount: number): refund_trace {
+  if (before.kind !== 'exact') return 'blind'
+  if (now === null || now.kind === 'none') return 'unread'
+  if (now.kind === 'coarse') return 'blind'
+  if (compare(now.value, subtract(before.value, amount)) === 0) return 'recorded'
+  return compare(now.value, before.value) === 0 ? 'absent' : 'moved'
 }
