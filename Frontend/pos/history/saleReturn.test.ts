@@ -22,7 +22,7 @@ const item = (fields: Record<string, unknown>) => ({ id: 1, product_name: 'Tapal
 
 function line(fields: Partial<return_line>): return_line {
   return {
-    sale_item_id: 1, product_name: 'Item', sku: '', sold_quantity: 10, already_returned: 0, max_returnable: 10,
+    sale_item_id: 1, product_name: 'Item', sku: '', size: null, sold_quantity: 10, already_returned: 0, max_returnable: 10,
     allow_fractional: false, quantity: 0, unit_price: 100, is_restockable: true, ...fields,
   }
 }
