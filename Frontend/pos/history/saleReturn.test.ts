@@ -42,6 +42,16 @@ describe('return lines of a sale', () => {
     expect(lines.every((l) => l.quantity === 0 && l.is_restockable)).toBe(true)
   })
 
+  it.each<[string, Record<string, unknown>, string, string | null]>([
+    ['its values, under the SKU of the size', { sku: 'SBR-5', variation_sku: 'SBR-5', variation_attributes: { Size: '5 kg' } }, 'SBR-5', '5 kg'],
+    ['nothing more when only the size\'s SKU is known', { sku: 'SBR-5', variation_sku: 'SBR-5' }, 'SBR-5', null],
+    ['the size\'s SKU when the line lists the product\'s', { sku: 'SBR', variation_sku: 'SBR-5' }, 'SBR', 'SBR-5'],
+    ['nothing for the product itself', { sku: 'SBR' }, 'SBR', null],
+  ])('names the size a line sold: %s', (_case, fields, sku, size) => {
+    const [line] = returnLinesOf({ items: [item({ product_name: 'Sella Basmati Rice', ...fields })] })
+    expect([line.sku, line.size]).toEqual([sku, size])
+  })
+
   it.each([
     ['sold 5, 2 already back', 5, 2, 3],
     ['sold 0.3, 0.1 back (no float residue)', 0.3, 0.1, 0.2],
