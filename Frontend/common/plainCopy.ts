@@ -1,4 +1,5 @@
 import { isProxy, toRaw } from 'vue'
+import { setOwnField } from './ownFields'
 
 /**
  * A deep copy made only of plain objects, arrays and primitives, with every
@@ -25,7 +26,7 @@ function copy(value: unknown, seen: Map<object, unknown>): unknown {
   const out: Record<string, unknown> = {}
   seen.set(raw, out)
   for (const [key, item] of Object.entries(raw)) {
-    if (item !== undefined && typeof item !== 'function') out[key] = copy(item, seen)
+    if (item !== undefined && typeof item !== 'function') setOwnField(out, key, copy(item, seen))
   }
   return out
 }

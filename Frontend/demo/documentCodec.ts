@@ -1,3 +1,5 @@
+import { setOwnField } from '@/common/ownFields'
+
 /**
  * The compact text form of a state document in local storage. Both demo
  * documents must fit the origin's storage quota together, and the plain JSON
@@ -147,7 +149,7 @@ function unpack(value: unknown, shapes: string[][], strings: string[]): unknown 
   const keys = shapes[head as number]
   if (!keys || keys.length !== value.length - 1) throw new Error(`Unknown record shape ${String(head)}`)
   const out: Record<string, unknown> = {}
-  for (let i = 0; i < keys.length; i++) out[keys[i]] = unpack(value[i + 1], shapes, strings)
+  for (let i = 0; i < keys.length; i++) setOwnField(out, keys[i], unpack(value[i + 1], shapes, strings))
   return out
 }
 

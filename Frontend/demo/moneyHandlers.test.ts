@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
-import { at, testSandbox, type TestSandbox } from './sandbox.testkit'
+import { at, MemoryStorage, testSandbox, type TestSandbox } from './sandbox.testkit'
 import type { sale } from './records'
+import type { variation } from '@/retail/types'
 
 const NOW = at(2026, 11, 15, 12, 30)
 
@@ -86,6 +87,63 @@ describe('recording a sale', () => {
     s.state().sales.push({ ...s.state().sales[0], ...older(ms) })
     const { data } = await s.request('post', '/sales', { items: [{ product_id: 1 }] })
     expect([data.data.id, data.data.invoice_number]).toEqual([`demo_sale_${ms + 1}`, `INV-DEMO-202611-${String(ms + 1).slice(-4)}`])
+  })
+})
+
+describe('a sale of a product in sizes', () => {
+  /** Added as the product form saves it (JSON, so any attribute name is the record's own); answers its id. */
+  async function addSizes(s: TestSandbox, variations: string, stock = 20): Promise<number> {
+    const body = `{"name":"Sella Rice","selling_price":300,"stock":${stock},"has_variations":1,"variations":${variations}}`
+    return (await s.request('post', '/products', body, { headers: { 'Content-Type': 'application/json' } })).data.data.id
+  }
+  const sizesOf = (s: TestSandbox, id: number) => (s.state().products.find((p) => p.id === id)!.variations as variation[]).map((v) => v.stock)
+  const RICE = '[{"sku":"R-1","attributes":{"Size":"1 kg"},"price":300,"stock":10},{"sku":"R-5","attributes":{"Size":"5 kg"},"price":1400,"stock":10}]'
+  const SHARED = '[{"sku":"DUP-1","attributes":{"Size":"1 kg"},"price":300,"stock":10},{"sku":"DUP-1","attributes":{"Size":"5 kg"},"price":1400,"stock":10}]'
+
+  it.each<[string, string, Record<string, unknown>, number[], string | null]>([
+    ['by its SKU', RICE, { variation_sku: 'R-5' }, [10, 8], 'R-5'],
+    ['by its values', RICE, { variation_sku: '', variation_attributes: { Size: '1 kg' } }, [8, 10], 'R-1'],
+    ['by its values when two sizes share its SKU', SHARED, { variation_sku: 'DUP-1', variation_attributes: { Size: '5 kg' } }, [10, 8], 'DUP-1'],
+    ['none when a shared SKU comes without values', SHARED, { variation_sku: 'DUP-1' }, [10, 10], null],
+    ['none for a size the product does not have', RICE, { variation_sku: 'R-9', variation_attributes: { Size: '9 kg' } }, [10, 10], null],
+  ])('lowers the size the line names %s, and the product, and the line names it', async (_case, variations, keys, left, sku) => {
+    const s = testSandbox('single', NOW)
+    const id = await addSizes(s, variations)
+    const { data } = await s.request('post', '/sales', { items: [{ product_id: id, quantity: 2, unit_price: 300, ...keys }] })
+    expect(sizesOf(s, id)).toEqual(left)
+    expect(stockOf(s, id)).toBe(18)
+    const [line] = data.data.items as Record<string, unknown>[]
+    expect(sku === null ? [line.sku, 'variation_sku' in line] : [line.sku, line.variation_sku]).toEqual(sku === null ? ['SKU-' + id, false] : [sku, sku])
+  })
+
+  it('after 1 kg x 2 and 5 kg x 1, lists 8 and 9 left on the sizes and 17 on the product, and each line names its size', async () => {
+    const s = testSandbox('single', NOW)
+    const id = await addSizes(s, RICE)
+    const { data } = await s.request('post', '/sales', {
+      items: [
+        { product_id: id, quantity: 2, unit_price: 300, variation_sku: 'R-1', variation_attributes: { Size: '1 kg' } },
+        { product_id: id, quantity: 1, unit_price: 1400, variation_sku: 'R-5', variation_attributes: { Size: '5 kg' } },
+      ],
+    })
+    const listed = ((await s.request('get', '/products')).data as { id: number; stock: number; variations: variation[] }[]).find((p) => p.id === id)!
+    expect([listed.stock, listed.variations.map((v) => v.stock)]).toEqual([17, [8, 9]])
+    expect((data.data.items as Record<string, unknown>[]).map((l) => [l.sku, l.variation_attributes])).toEqual([['R-1', { Size: '1 kg' }], ['R-5', { Size: '5 kg' }]])
+  })
+
+  it.each(['__proto__', 'hasOwnProperty', 'constructor'])('keeps an attribute named %s as data, through the sale and the stored document', async (name) => {
+    const storage = new MemoryStorage()
+    const s = testSandbox('single', NOW, storage)
+    const flavour = (value: string) => `{"Size":"1 kg",${JSON.stringify(name)}:${JSON.stringify(value)}}`
+    const id = await addSizes(s, `[{"sku":"F","attributes":${flavour('Lemon')},"stock":5},{"sku":"F","attributes":${flavour('Mint')},"stock":5}]`, 10)
+    const { data } = await s.request('post', '/sales', `{"items":[{"product_id":${id},"quantity":1,"unit_price":300,"variation_sku":"F","variation_attributes":${flavour('Mint')}}]}`)
+    expect(JSON.stringify(data.data.items[0].variation_attributes)).toBe(flavour('Mint'))
+    expect(sizesOf(s, id)).toEqual([5, 4])
+    // Written whole, as once the journal is folded in: the next page reads the packed document.
+    s.backend.saveState(s.state())
+    const reopened = testSandbox('single', NOW, storage)
+    const kept = reopened.state().products.find((p) => p.id === id)!.variations as variation[]
+    expect(kept.map((v) => JSON.stringify(v.attributes))).toEqual([flavour('Lemon'), flavour('Mint')])
+    expect(JSON.stringify(reopened.state().sales[0].items[0].variation_attributes)).toBe(flavour('Mint'))
   })
 })
 

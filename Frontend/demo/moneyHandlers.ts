@@ -1,4 +1,4 @@
-import type { branch, expense, expense_category, record_id, register_session, sale, sale_item, supplier, supplier_payment } from './records'
+import type { branch, expense, expense_category, product, record_id, register_session, sale, sale_item, supplier, supplier_payment } from './records'
 import type { SandboxContext } from './sandboxContext'
 import { addFirst, bodyFields, stampId } from './sandboxContext'
 import { DemoRequestError } from './requestError'
@@ -12,8 +12,10 @@ import { formatLocalDate, localDateText, pad2, utcDateText } from './localTime'
 import { inRange, resolvePeriodRange } from './periods'
 import { firstGiven, isGiven, nonZeroOr, numberOr, sameId, textOr } from './values'
 import { roundMoney } from '@/common/money'
+import { findVariationOf, valuesOf } from '@/common/variationMatch'
 import { isDayText } from '@/common/localDay'
 import type { financial_account as financial_account_wire } from '@/retail/registerRecords'
+import type { variation } from '@/retail/types'
 import type { holding } from '@/session/keptRecord'
 
 /**
@@ -59,6 +61,21 @@ interface tender_leg {
   amount?: unknown
 }
 
+/**
+ * Takes the units of a sale line off the variation it names (by its SKU when
+ * no other variation of the product has it, else by its values), as a server
+ * that reads the line's variation does; answers that variation, or undefined
+ * for a line of the product itself.
+ */
+function lowerVariationStock(p: product, line: Record<string, unknown>, quantity: number): variation | undefined {
+  const sold = findVariationOf<variation>(p.variations, { sku: line.variation_sku, attributes: line.variation_attributes })
+  if (!sold || !Array.isArray(p.variations)) return sold
+  const left = isGiven(sold.stock) ? roundMoney(Math.max(0, numberOr(sold.stock, 0) - quantity), 3) : sold.stock
+  // A new list: the seed's records are frozen, and the reply must not share the document's.
+  p.variations = p.variations.map((v) => (v === sold ? { ...v, stock: left } : v))
+  return sold
+}
+
 export function recordSale(ctx: SandboxContext, body: unknown): sale {
   const f = bodyFields(body)
   const state = ctx.state
@@ -79,6 +96,7 @@ export function recordSale(ctx: SandboxContext, body: unknown): sale {
     const lineSubtotal = roundMoney(unitPrice * quantity, 2)
     const lineCost = roundMoney(cost * quantity, 2)
     p.stock = roundMoney(Math.max(0, numberOr(p.stock, 0) - quantity), 3)
+    const size = lowerVariationStock(p, line, quantity)
     if (ctx.mode === 'multi') {
       const row = findStockRow(state.branch_inventories, p.id, branchId)
       if (row) setRowQuantity(row, row.quantity_on_hand - quantity, cost)
@@ -88,7 +106,7 @@ export function recordSale(ctx: SandboxContext, body: unknown): sale {
     items.push({
       product_id: p.id,
       product_name: p.name,
-      sku: p.sku,
+      sku: textOr(size?.sku, '') || p.sku,
       barcode: p.barcode,
       quantity,
       unit: p.unit,
@@ -97,6 +115,7 @@ export function recordSale(ctx: SandboxContext, body: unknown): sale {
       subtotal: lineSubtotal,
       cogs: lineCost,
       returned_quantity: 0,
+      ...(size ? { variation_sku: textOr(size.sku, ''), variation_attributes: valuesOf(size.attributes) } : {}),
     })
   }
   subtotal = roundMoney(subtotal, 2)

@@ -134,10 +134,35 @@ describe('variations of one product', () => {
       'SKU: MM-0015-1K-TN',
       'SKU: MM-0015-2K-TN',
     ])
+    expect(await dialog.getByTestId('return-line').locator('.line-size').allTextContents()).toEqual(['1 kg / Tin', '2.5 kg / Tin'])
     await dialog.getByTestId('return-line').first().getByRole('button', { name: `More ${GHEE}` }).click()
     await dialog.getByTestId('return-line').first().getByRole('button', { name: `More ${GHEE}` }).click()
     await dialog.getByRole('button', { name: 'Confirm Return' }).click()
     await eventually(async () => gheeOnServer(server)).toEqual([26, { 'MM-0015-1K-TN': 3, 'MM-0015-1K-PC': 0, 'MM-0015-500-PC': 4, 'MM-0015-2K-TN': 1 }])
+  })
+
+  it('two sizes given the same SKU: the server and the cards lower the size sold, found by its values', async () => {
+    const { categories, products } = counterCatalogue(MARLUNE_BUSINESS_ID)
+    const ghee = products.find((p) => p.id === 15)!
+    // The 1 kg and the 2.5 kg tins were both given the same SKU.
+    for (const v of ghee.variations as { sku: string }[]) if (v.sku === 'MM-0015-1K-TN' || v.sku === 'MM-0015-2K-TN') v.sku = 'DUP-1'
+    suite.server.db.categories = categories
+    const { server, page } = await openCounter(suite, products)
+    await showGhee(page)
+    await chooseVariation(page, '2.5 kg', 'Tin')
+    await eventually(() => card(page, GHEE).locator('.product-sku').textContent()).toBe('SKU: DUP-1')
+    await addGhee(page, '2.5 kg', 1)
+    await confirmOrder(page)
+    await page.getByTestId('success-overlay').waitFor()
+    const stock = () => (productRow(server, 15).variations as { stock: number }[]).map((v) => v.stock)
+    // 1 kg tin, 1 kg pouch, 500 g pouch, 2.5 kg tin.
+    expect(stock()).toEqual([6, 0, 4, 1])
+    await startNewSale(page)
+    await showGhee(page)
+    await chooseVariation(page, '2.5 kg', 'Tin')
+    await eventually(() => card(page, GHEE).locator('.stock-badge').textContent()).toBe('1 left')
+    await chooseVariation(page, '1 kg', 'Tin')
+    await eventually(() => card(page, GHEE).locator('.stock-badge').textContent()).toBe('6 left')
   })
 
   it('sold offline, a variation’s card shows what is left at once, and the replay lowers that variation on the server', async () => {
@@ -168,5 +193,79 @@ describe('variations of one product', () => {
       ['2.000', 'MM-0015-2K-TN', { Size: '2.5 kg', Pack: 'Tin' }],
     ])
     expect(gheeOnServer(server)).toEqual([28, { 'MM-0015-1K-TN': 6, 'MM-0015-1K-PC': 0, 'MM-0015-500-PC': 4, 'MM-0015-2K-TN': 0 }])
+  })
+})
+
+describe('sizes in the single-store demo', () => {
+  const RICE = 'Sella Basmati Rice'
+  const rice = (page: Page) => card(page, RICE)
+
+  async function chooseSize(page: Page, size: string): Promise<void> {
+    await rice(page).locator('.attribute-toggle').first().click()
+    await rice(page).getByRole('option', { name: size, exact: true }).click()
+  }
+
+  async function addSize(page: Page, size: string, quantity: number): Promise<void> {
+    await chooseSize(page, size)
+    for (let i = 1; i < quantity; i += 1) await rice(page).getByRole('button', { name: 'Increase quantity' }).click()
+    await rice(page).locator('.add-button').click()
+  }
+
+  async function showRice(page: Page): Promise<void> {
+    await page.getByTestId('pos-search').fill('Sella Basmati')
+    await rice(page).waitFor()
+  }
+
+  it('each size keeps its own stock: the counter shows what is left of it and the cart takes no more, and the reprint names the size', async () => {
+    const page = await openDemoCounter(suite, 'Single', 1366, 768)
+    // A product made in the inventory with 1 kg and 5 kg at 10 each.
+    await page.goto(new URL('/inventry', page.url()).href)
+    await page.getByRole('button', { name: 'Add New Product' }).first().click()
+    const form = page.locator('#product-form-dialog')
+    await form.getByLabel('Product Name').fill(RICE)
+    await form.getByLabel('SKU / Code').fill('SBR')
+    await form.getByLabel('Purchase Cost (PKR)').fill('250')
+    await form.getByLabel('Selling Price (PKR)').fill('300')
+    await form.getByLabel('Initial Stock').fill('20')
+    await form.getByLabel('Product has variations (e.g., Size, Color, Pack)').check()
+    await form.getByRole('button', { name: 'Add Attribute' }).click()
+    await form.getByLabel('Attribute 1 name').fill('Size')
+    await form.getByLabel('Attribute 1 values').fill('1 kg, 5 kg')
+    await expect(form.getByLabel('Stock of 5 kg').inputValue()).resolves.toBe('10')
+    await form.getByRole('button', { name: 'Save Product' }).click()
+    await form.waitFor({ state: 'detached' })
+
+    await page.getByRole('link', { name: 'Sales & POS' }).first().click()
+    await showRice(page)
+    await addSize(page, '1 kg', 2)
+    await addSize(page, '5 kg', 1)
+    await confirmOrder(page)
+    await page.getByTestId('success-overlay').waitFor()
+    await startNewSale(page)
+
+    // Each size shows what is left of it, with its own SKU.
+    await showRice(page)
+    await chooseSize(page, '1 kg')
+    await eventually(() => rice(page).locator('.stock-badge').textContent()).toBe('8 left')
+    await expect(rice(page).locator('.product-sku').textContent()).resolves.toBe('SKU: SBR-1KG')
+    await chooseSize(page, '5 kg')
+    await eventually(() => rice(page).locator('.stock-badge').textContent()).toBe('9 left')
+    await expect(rice(page).locator('.product-sku').textContent()).resolves.toBe('SKU: SBR-5KG')
+
+    // The cart takes what is left of each size, and no more.
+    await addSize(page, '1 kg', 9)
+    await toastWith(page, 'Only 8 units available.').waitFor()
+    await addSize(page, '1 kg', 8)
+    await addSize(page, '5 kg', 9)
+    await eventually(() => lineTexts(page)).toEqual(['1 kg | Qty: 8', '5 kg | Qty: 9'])
+    await addSize(page, '5 kg', 1)
+    await toastWith(page, 'Only 9 units available.').waitFor()
+    expect(await lineTexts(page)).toEqual(['1 kg | Qty: 8', '5 kg | Qty: 9'])
+
+    // The sales history's reprint names the size of each line.
+    await page.goto(new URL('/sales', page.url()).href)
+    await page.getByTestId('sale-row').first().getByRole('button', { name: 'Reprint' }).click()
+    const slip = page.getByTestId('reprint-slip')
+    await eventually(() => slip.locator('.slip-item-size').allTextContents()).toEqual(['1 kg', '5 kg'])
   })
 })

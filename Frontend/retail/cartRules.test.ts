@@ -82,6 +82,32 @@ const rice = (fields: Partial<product> = {}) =>
   })
 const oneKg = () => rice().variations[0]
 const fiveKg = () => rice().variations[1]
+/** Rice whose sizes were counted before the last sale: ten of each left on the sizes, seventeen on the product. */
+const staleRice = () => rice({ stock: 17 })
+/** Gum in two packs whose values read alike once joined with " / ". */
+const gum = () =>
+  product({
+    id: 30,
+    name: 'Gum',
+    price: 50,
+    stock: 40,
+    variations: [
+      { sku: 'GUM-A', attributes: { Pack: 'Box / Mint', Flavour: 'Lemon' }, price: 300, stock: 10 },
+      { sku: 'GUM-B', attributes: { Pack: 'Box', Flavour: 'Mint / Lemon' }, price: 50, stock: 30 },
+    ],
+  })
+/** Sugar whose 1 kg and 5 kg bags were both given the SKU DUP-1. */
+const sugar = () =>
+  product({
+    id: 40,
+    name: 'Sugar',
+    price: 160,
+    stock: 20,
+    variations: [
+      { sku: 'DUP-1', attributes: { Size: '1 kg' }, price: 160, stock: 10 },
+      { sku: 'DUP-1', attributes: { Size: '5 kg' }, price: 780, stock: 4 },
+    ],
+  })
 
 const shown = (cart: cart_item[]) => cart.map((l) => `${l.packType} x${l.quantity} @${l.price}${l.variation ? ` [${l.variation.sku}]` : ''}`)
 
@@ -123,6 +149,30 @@ describe('a product in several packs or variations', () => {
       [[rice(), '1 kg', 8, 300, oneKg()], [rice(), '1 kg', 3, 300, oneKg()], [rice(), '5 kg', 10, 1400, fiveKg()]],
       ['1 kg x8 @300 [RICE-1]', '5 kg x10 @1400 [RICE-5]'],
       [undefined, 'Only 10 units available.', undefined],
+    ],
+    [
+      'two packs whose values read alike once joined are two lines, each at its own price',
+      [[gum(), 'Box / Mint / Lemon', 1, 300, gum().variations[0]], [gum(), 'Box / Mint / Lemon', 2, 50, gum().variations[1]], [gum(), 'Box / Mint / Lemon', 1, 300, gum().variations[0]]],
+      ['Box / Mint / Lemon x2 @300 [GUM-A]', 'Box / Mint / Lemon x2 @50 [GUM-B]'],
+      [undefined, undefined, undefined],
+    ],
+    [
+      'two sizes sharing a SKU are two lines, each held to its own stock',
+      [[sugar(), '1 kg', 2, 160, sugar().variations[0]], [sugar(), '5 kg', 4, 780, sugar().variations[1]], [sugar(), '5 kg', 1, 780, sugar().variations[1]]],
+      ['1 kg x2 @160 [DUP-1]', '5 kg x4 @780 [DUP-1]'],
+      [undefined, undefined, 'Only 4 units available.'],
+    ],
+    [
+      'a size’s first line is held to that size’s stock',
+      [[rice(), '1 kg', 11, 300, oneKg()]],
+      [],
+      ['Only 10 units available.'],
+    ],
+    [
+      'all the sizes together are held to the product’s stock',
+      [[staleRice(), '1 kg', 10, 300, oneKg()], [staleRice(), '5 kg', 8, 1400, fiveKg()], [staleRice(), '5 kg', 7, 1400, fiveKg()], [staleRice(), '5 kg', 1, 1400, fiveKg()]],
+      ['1 kg x10 @300 [RICE-1]', '5 kg x7 @1400 [RICE-5]'],
+      [undefined, 'Only 17 units available.', undefined, 'Only 17 units available.'],
     ],
     [
       'the card’s Default and a scanned single pack are one line',
@@ -167,6 +217,13 @@ describe('a product in several packs or variations', () => {
     expect(overrideItemPrice(cart, single, 700)).toEqual({ success: true })
     removeFromCart(cart, carton)
     expect(shown(cart)).toEqual(['Single Pack x2 @700', '1 kg x10 @300 [RICE-1]', '5 kg x1 @1400 [RICE-5]'])
+
+    // The sizes together are held to the product's stock as well: 17 once the sizes were counted before a sale.
+    catalogue.set('20', staleRice())
+    expect(updateCartQuantity(cart, find, '20_5_kg', 8)).toEqual({ success: false, message: 'Only 17 units available.' })
+    expect(updateCartQuantity(cart, find, '20_5_kg', 7)).toEqual({ success: true })
+    catalogue.set('20', rice())
+    expect(updateCartQuantity(cart, find, '20_5_kg', 1)).toEqual({ success: true })
 
     // A size the catalogue no longer lists is held to the stock it was added with.
     catalogue.set('20', rice({ variations: [] }))

@@ -1,4 +1,4 @@
-import { add, decimal, roundHalfUp, toNumber } from '@/common/decimal'
+import { add, decimal, roundHalfUp, toNumber, type Decimal } from '@/common/decimal'
 import { amountOf } from '@/common/money'
 import { decimalPlaces } from './quantity'
 import type { action_result, cart_item, product, variation } from './types'
@@ -40,30 +40,62 @@ export function isPlainPack(packType: unknown): boolean {
 }
 
 /**
- * The line an add of this product, pack and variation grows: the line of the
- * same id, or a line of the product's own unit when the add is one too (a
- * scan after the card added the item counts on the same line).
+ * Whether the line is of this product's pack `packType` and no variation:
+ * its pack makes the same line id (a line without a pack is known by its id).
+ */
+function isPackLine(line: cart_item, productId: string, packType: string): boolean {
+  if (line.variation || lineProductId(line) !== productId) return false
+  const wanted = lineIdFor(productId, packType)
+  return line.packType ? lineIdFor(productId, line.packType) === wanted : lineKey(line) === wanted
+}
+
+/**
+ * The line an add of this product, pack and variation grows. A variation's
+ * line is found by the variation itself (among the product's `variations`
+ * when given), never by its label. Any other add grows the line of the same
+ * pack, or a line of the product's own unit when the add is one too (a scan
+ * after the card added the item counts on the same line).
  */
 export function matchingLine(
   cart: readonly cart_item[],
   productId: number | string,
   packType: string,
   variation: Pick<variation, 'sku' | 'attributes'> | null = null,
+  variations: readonly variation[] | null = null,
 ): cart_item | undefined {
-  const lineId = lineIdFor(productId, packType || DEFAULT_PACK)
-  const same = cart.find((line) => lineKey(line) === lineId)
-  if (same || variation) return same
-  if (!isPlainPack(packType)) return undefined
-  return cart.find((line) => !line.variation && lineProductId(line) === String(productId) && isPlainPack(line.packType))
+  const id = String(productId)
+  if (variation) {
+    const ref = variationRefOf(variation)
+    return cart.find((line) => line.variation && lineProductId(line) === id && sameVariation(line.variation, ref, variations))
+  }
+  const pack = packType || DEFAULT_PACK
+  const same = cart.find((line) => isPackLine(line, id, pack))
+  if (same || !isPlainPack(pack)) return same
+  return cart.find((line) => !line.variation && lineProductId(line) === id && isPlainPack(line.packType))
+}
+
+/** The lines of a product, or of one of its variations, whose units come off the same stock. */
+function linesSharingStock(
+  cart: readonly cart_item[],
+  productId: string,
+  variation: Pick<variation, 'sku' | 'attributes'> | null,
+  variations: readonly variation[] | null = null,
+): cart_item[] {
+  const ref = variation ? variationRefOf(variation) : null
+  return cart.filter((line) => lineProductId(line) === productId && (!ref || sameVariation(line.variation, ref, variations)))
 }
 
 /**
- * The lines whose units come off the same stock as a line of this product and
- * variation: a variation's own lines, or every line of the product.
+ * A line id no other line holds: the product's id and the pack label, with
+ * "#2", "#3"… after it when another line (a size whose values read the same
+ * once joined) already has it.
  */
-function linesSharingStock(cart: readonly cart_item[], productId: string, variation: Pick<variation, 'sku' | 'attributes'> | null): cart_item[] {
-  const ref = variation ? variationRefOf(variation) : null
-  return cart.filter((line) => lineProductId(line) === productId && (!ref || sameVariation(line.variation, ref)))
+function freeLineId(cart: readonly cart_item[], productId: number | string, packType: string): string {
+  const base = lineIdFor(productId, packType)
+  const taken = new Set(cart.map(lineKey))
+  let id = base
+  for (let n = 2; taken.has(id); n += 1) id = `${base}#${n}`
+  return id
 }
 
 /** The units of those lines, leaving out one line (the one being changed). */
@@ -143,6 +175,11 @@ function unitsAvailable(limit: number): action_result {
   return { success: false, message: `Only ${limit} units available.` }
 }
 
+/** Whether `units` on `line` (none for a new line) and the other lines together come to more than `limit`. */
+function beyond(lines: readonly cart_item[], line: cart_item | null, units: Decimal, limit: number): boolean {
+  return toNumber(add(unitsOn(lines, line), units)) > limit
+}
+
 export function addToCart(
   cart: cart_item[],
   p: product_like,
@@ -157,28 +194,41 @@ export function addToCart(
     return { success: false, message: unsellablePriceMessage({ name: p.name, price }) ?? undefined }
   }
   const pack = packType || DEFAULT_PACK
-  const lineId = lineIdFor(p.id, pack)
-  // A variation's units come off its own stock; any other line's off the product's.
+  const id = String(p.id)
+  const variations = Array.isArray(p.variations) ? p.variations : null
+  // A variation's units come off its own stock and the product's; any other line's off the product's.
   const limit = stockLimit(variation ?? p)
+  const productLimit = variation ? stockLimit(p) : 0
   const unitPrice = price !== null && price !== undefined ? amountOf(price) : amountOf(p.price)
   const fractional = isFractional(p)
   const n = addQuantity(quantity, fractional)
-  const sharing = linesSharingStock(cart, String(p.id), variation)
+  const productLines = linesSharingStock(cart, id, null)
+  const sharing = variation ? linesSharingStock(cart, id, variation, variations) : productLines
 
-  const same = matchingLine(cart, p.id, pack, variation)
+  /** The refusal of `units` on `line` (null: a new line), or null when the stock allows them. */
+  function overStock(line: cart_item | null, units: Decimal): action_result | null {
+    // A first line of a pack is held by the card's stepper; a variation's line is held here always.
+    if (limit > 0 && (line || variation || sharing.length > 0) && beyond(sharing, line, units, limit)) return unitsAvailable(limit)
+    if (productLimit > 0 && beyond(productLines, line, units, productLimit)) return unitsAvailable(productLimit)
+    return null
+  }
+
+  const same = matchingLine(cart, p.id, pack, variation, variations)
   if (same) {
     // The current price applies even when the added quantity is refused.
     same.price = unitPrice
-    if (lineKey(same) === lineId) same.packType = pack
+    if (isPackLine(same, id, pack)) same.packType = pack
     const next = add(decimal(amountOf(same.quantity)), decimal(n))
-    if (limit > 0 && toNumber(add(unitsOn(sharing, same), next)) > limit) return unitsAvailable(limit)
+    const refusal = overStock(same, next)
+    if (refusal) return refusal
     same.quantity = fractional ? toNumber(roundHalfUp(next, 3)) : toNumber(next)
     return { success: true }
   }
   // Another pack or variation of a product in the cart gets a line of its own, within what is left of the stock.
-  if (limit > 0 && sharing.length > 0 && toNumber(add(unitsOn(sharing), decimal(n))) > limit) return unitsAvailable(limit)
+  const refusal = overStock(null, decimal(n))
+  if (refusal) return refusal
   if (limit > 0 || !hasStockFigure(variation ?? p)) {
-    const line = newLine(p, lineId, pack, n, unitPrice)
+    const line = newLine(p, freeLineId(cart, p.id, pack), pack, n, unitPrice)
     if (variation) {
       line.variation = variationRefOf(variation)
       line.stock = limit
@@ -199,12 +249,14 @@ export function updateCartQuantity(
   const index = cart.findIndex((line) => lineKey(line) === String(lineId))
   if (index < 0) return { success: true }
   const line = cart[index]
-  const p = findProduct(lineProductId(line))
+  const id = lineProductId(line)
+  const p = findProduct(id)
+  const variations = Array.isArray(p?.variations) ? p.variations : null
   const fractional = isFractional(p) || line.allowFractional === true
   if (decimalPlaces(value) > 3) return { success: false, message: 'Quantity cannot exceed 3 decimal places.' }
   const raw = typeof value === 'string' && value.trim() === '' ? 0 : Number(value)
   // A variation line is held to its variation's stock; one the catalogue no longer lists, to the stock it was added with.
-  const held = line.variation ? findVariation(p?.variations, line.variation) : p
+  const held = line.variation ? findVariation(variations, line.variation) : p
   const limit = held ? stockLimit(held) : amountOf(line.stock) || UNTRACKED_STOCK
   if (!Number.isFinite(raw)) return unitsAvailable(limit)
   const n = roundQuantity(raw, fractional)
@@ -212,8 +264,10 @@ export function updateCartQuantity(
     cart.splice(index, 1)
     return { success: true }
   }
-  const others = unitsOn(linesSharingStock(cart, lineProductId(line), line.variation ?? null), line)
-  if (toNumber(add(others, decimal(n))) > limit) return unitsAvailable(limit)
+  if (beyond(linesSharingStock(cart, id, line.variation ?? null, variations), line, decimal(n), limit)) return unitsAvailable(limit)
+  // All of the product's lines together are held to the product's stock as well.
+  const productLimit = line.variation && p ? stockLimit(p) : 0
+  if (productLimit > 0 && beyond(linesSharingStock(cart, id, null), line, decimal(n), productLimit)) return unitsAvailable(productLimit)
   line.quantity = n
   return { success: true }
 }

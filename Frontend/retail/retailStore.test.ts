@@ -598,10 +598,75 @@ describe('a sale of a product in two sizes', () => {
     const [entry] = await getStoreItems('outbox', 4)
     const lines = (entry.payload.items as Record<string, unknown>[]).map((l) => [l.quantity, l.variation_sku, l.variation_attributes])
     expect(lines).toEqual([['5.000', 'RICE-1', { Size: '1 kg' }], ['1.000', 'RICE-5', { Size: '5 kg' }]])
+    // The variation's keys come after the line's own, in the outbox and in the sale kept on this device.
+    const [kept] = await getStoreItems('sales', 4)
+    const lineKeys = ['product_id', 'quantity', 'pricing_mode', 'unit_price', 'discount', 'total', 'variation_sku', 'variation_attributes']
+    for (const stored of [entry.payload.items, kept.items] as Record<string, unknown>[][]) {
+      expect(stored.map((line) => Object.keys(line))).toEqual([lineKeys, lineKeys])
+    }
     const [cached] = await getStoreItems('products', 4)
     expect([cached.stock, cached.variations.map((v) => v.stock)]).toEqual(['14.000', [5, 9]])
     // The counter's cards read the catalogue in memory: "5 left" and "9 left".
     expect([store.products[0].stock, store.products[0].variations.map((v) => v.stock)]).toEqual([14, [5, 9]])
+  })
+})
+
+describe('a sale of sizes that share a SKU, or whose attributes have names objects inherit', () => {
+  /** A product as the server sends it: JSON, so every attribute name is the record's own. */
+  const fromServer = (json: string): product => ({ ...item(40, 160, 20, { name: 'Sugar' }), ...JSON.parse(json) })
+  const sugar = () =>
+    fromServer(
+      '{"variations":[{"sku":"DUP-1","attributes":{"Size":"1 kg"},"price":160,"stock":10},{"sku":"DUP-1","attributes":{"Size":"5 kg"},"price":780,"stock":10}]}',
+    )
+
+  it('offline, lowers the size sold, not the first with its SKU, on this device and in the counter\'s catalogue', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false)
+    await bulkPutStoreItems('products', [sugar()], 4)
+    store.products = [sugar()]
+    const fiveKg = store.products[0].variations[1]
+    expect(store.addToCart(store.products[0], '5 kg', 2, 780, fiveKg).success).toBe(true)
+    expect((await store.completeSale('Cash')).isOffline).toBe(true)
+    const [cached] = await getStoreItems('products', 4)
+    expect(cached.variations.map((v) => v.stock)).toEqual([10, 8])
+    expect(store.products[0].variations.map((v) => v.stock)).toEqual([10, 8])
+  })
+
+  const NAMES = ['__proto__', 'hasOwnProperty', 'constructor', 'toString', 'valueOf']
+  const mint = (name: string) => `{"Size":"1 kg",${JSON.stringify(name)}:"Mint"}`
+  const flavoured = (name: string) =>
+    fromServer(
+      `{"variations":[{"sku":"F","attributes":{"Size":"1 kg",${JSON.stringify(name)}:"Lemon"},"price":160,"stock":5},{"sku":"F","attributes":${mint(name)},"price":170,"stock":5}]}`,
+    )
+  /** The line's attributes as the wire carries them. */
+  const sent = (line: Record<string, unknown>) => JSON.stringify(line.variation_attributes)
+
+  it.each(NAMES)('with an attribute named %s, sends it as text online, keeps it through a held cart, and each flavour is its own line', async (name) => {
+    store.products = [flavoured(name)]
+    const [lemon, mintTin] = store.products[0].variations
+    expect(store.addToCart(store.products[0], '1 kg / Mint', 1, 170, mintTin).success).toBe(true)
+    expect(store.addToCart(store.products[0], '1 kg / Lemon', 1, 160, lemon).success).toBe(true)
+    expect(store.cart).toHaveLength(2)
+    // Parked and brought back, the line still names its flavour.
+    const { held_id } = store.holdCart()
+    expect(store.resumeCart(held_id as string).success).toBe(true)
+    postSale.mockResolvedValue({})
+    await store.completeSale('Cash')
+    const body: sale_body = postSale.mock.calls[0][0]
+    expect(sent(body.items[0] as unknown as Record<string, unknown>)).toBe(mint(name))
+  })
+
+  it.each(NAMES)('with an attribute named %s, queues it as text offline and lowers that flavour on this device', async (name) => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false)
+    await bulkPutStoreItems('products', [flavoured(name)], 4)
+    store.products = [flavoured(name)]
+    expect(store.addToCart(store.products[0], '1 kg / Mint', 2, 170, store.products[0].variations[1]).success).toBe(true)
+    expect((await store.completeSale('Cash')).isOffline).toBe(true)
+    const [entry] = await getStoreItems('outbox', 4)
+    expect(sent((entry.payload.items as Record<string, unknown>[])[0])).toBe(mint(name))
+    const [cached] = await getStoreItems('products', 4)
+    expect(cached.variations.map((v) => v.stock)).toEqual([5, 3])
   })
 })
 

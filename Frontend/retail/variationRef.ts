@@ -1,3 +1,4 @@
+import { findVariationOf, sameValues, valuesOf } from '@/common/variationMatch'
 import { formatMilli, parseMilli } from './quantity'
 import type { sale_item, variation, variation_ref } from './types'
 
@@ -13,48 +14,44 @@ const text = (value: unknown) => (value === undefined || value === null ? '' : S
 
 /** The reference of a catalogue variation: its SKU ("" when it has none) and a copy of its values as text. */
 export function variationRefOf(v: Pick<variation, 'sku' | 'attributes'>): variation_ref {
-  const attributes: Record<string, string> = {}
-  for (const [name, value] of Object.entries(v.attributes ?? {})) attributes[name] = text(value)
-  return { sku: text(v.sku), attributes }
-}
-
-function sameValues(a: Record<string, unknown> | undefined, b: Record<string, unknown> | undefined): boolean {
-  const left = Object.entries(a ?? {})
-  return left.length === Object.keys(b ?? {}).length && left.every(([name, value]) => text(value) === text(b?.[name]))
+  return { sku: text(v.sku), attributes: valuesOf(v.attributes) }
 }
 
 /**
- * The variation a reference names among a product's variations: the one with
- * its SKU, else (no SKU, or one the catalogue no longer has) the one with
- * exactly its values. A variation's SKU may be changed in the catalogue
- * after the sale; its values still name it.
+ * The variation a reference names among a product's variations: by its SKU
+ * when no other variation of the product has it, else by exactly its values
+ * (a variation's SKU may also be changed in the catalogue after the sale;
+ * its values still name it).
  */
 export function findVariation(
   variations: readonly variation[] | undefined | null,
   ref: Partial<variation_ref> | null | undefined,
 ): variation | undefined {
-  if (!ref || !Array.isArray(variations)) return undefined
-  const sku = text(ref.sku).trim()
-  const bySku = sku === '' ? undefined : variations.find((v) => text(v?.sku).trim() === sku)
-  if (bySku) return bySku
-  if (!ref.attributes || Object.keys(ref.attributes).length === 0) return undefined
-  return variations.find((v) => sameValues(v?.attributes, ref.attributes))
+  return findVariationOf<variation>(variations, ref)
 }
 
-/** Whether two references name the same variation (both none counts as the same). */
-export function sameVariation(a: Partial<variation_ref> | null | undefined, b: Partial<variation_ref> | null | undefined): boolean {
+/**
+ * Whether two references name the same variation (both none counts as the
+ * same): the one variation both name among the product's `variations` when
+ * the list names one for each, else the same SKU and the same values. A
+ * label is never compared: "Box / Mint" + "Lemon" and "Box" + "Mint / Lemon"
+ * read alike and are two sizes.
+ */
+export function sameVariation(
+  a: Partial<variation_ref> | null | undefined,
+  b: Partial<variation_ref> | null | undefined,
+  variations?: readonly variation[] | null,
+): boolean {
   if (!a || !b) return !a && !b
-  const skuA = text(a.sku).trim()
-  const skuB = text(b.sku).trim()
-  if (skuA !== '' && skuB !== '') return skuA === skuB
-  return sameValues(a.attributes, b.attributes)
+  const [named, other] = [findVariation(variations, a), findVariation(variations, b)]
+  if (named && other) return named === other
+  return text(a.sku).trim() === text(b.sku).trim() && sameValues(a.attributes, b.attributes)
 }
 
 /** The reference a sale line carries, or null when it names no variation. */
 export function variationRefOfLine(line: { variation_sku?: unknown; variation_attributes?: unknown }): variation_ref | null {
   const sku = text(line.variation_sku)
-  const raw = line.variation_attributes
-  const attributes = raw && typeof raw === 'object' && !Array.isArray(raw) ? variationRefOf({ attributes: raw as Record<string, string> }).attributes : {}
+  const attributes = valuesOf(line.variation_attributes)
   if (sku === '' && Object.keys(attributes).length === 0) return null
   return { sku, attributes }
 }
@@ -83,5 +80,5 @@ export function variationsAfterSale(
 
 /** The keys a sale line names its variation by, after the line's own keys. */
 export function variationKeysOf(ref: variation_ref): Pick<sale_item, 'variation_sku' | 'variation_attributes'> {
-  return { variation_sku: ref.sku, variation_attributes: { ...ref.attributes } }
+  return { variation_sku: text(ref.sku), variation_attributes: valuesOf(ref.attributes) }
 }

@@ -3,7 +3,7 @@ import { matchingLine } from '@/retail/cartRules'
 import type { action_result, cart_item, product, variation } from '@/retail/types'
 import { findSelectedVariation, type attribute_choice } from './attributeChoice'
 import { getVariationLabel, getVariationPrice, getVariationSku } from './cardValues'
-import { hasVariations, isInactive } from './productFlags'
+import { hasVariations, isInactive, variationsOf } from './productFlags'
 
 /** Adding a product from its card: the card's refusals, then the cart's own rules. */
 
@@ -41,7 +41,7 @@ export function addProductToCart(
     return false
   }
   // The line added or grown, not merely the last one: another pack of the product may stand after it.
-  const line = matchingLine(target.cart, p.id, label, chosenVariation)
+  const line = matchingLine(target.cart, p.id, label, chosenVariation, variationsOf(p))
   if (line) line.sku = getVariationSku(p, chosen)
   return true
 }

@@ -1,3 +1,5 @@
+import { ownEntries, ownField } from '@/common/ownFields'
+import { valuesOf } from '@/common/variationMatch'
 import type { attribute, product, variation } from '@/retail/types'
 import { hasVariations, variationsOf } from './productFlags'
 
@@ -13,6 +15,14 @@ type choosable = Pick<product, 'variations' | 'attributes'>
 
 const text = (value: unknown) => String(value ?? '')
 
+/** The value chosen for an attribute, or "" when none is: names are data, never the fields every object inherits. */
+export function chosenValue(chosen: attribute_choice, name: string): string {
+  return text(ownField(chosen, name))
+}
+
+/** A variation's value for an attribute as text ("" when it has none). */
+const valueOf = (v: variation, name: string) => text(ownField(v.attributes, name))
+
 function attributesOf(p: choosable): attribute[] | null {
   return Array.isArray(p.attributes) ? p.attributes : null
 }
@@ -20,14 +30,14 @@ function attributesOf(p: choosable): attribute[] | null {
 /** The choice a card starts with: its first variation's values, else each attribute's first value; null when neither. */
 export function initialChoice(p: choosable): attribute_choice | null {
   const variations = variationsOf(p)
-  if (variations.length > 0) return { ...(variations[0].attributes ?? {}) }
+  if (variations.length > 0) return valuesOf(variations[0].attributes)
   const attributes = attributesOf(p)
   if (!attributes || attributes.length === 0) return null
   return Object.fromEntries(attributes.map((a) => [a.name, Array.isArray(a.values) ? text(a.values[0]) : '']))
 }
 
 function matchesChoice(v: variation, chosen: attribute_choice): boolean {
-  return Object.keys(chosen).every((key) => text(v.attributes?.[key]) === text(chosen[key]))
+  return ownEntries(chosen).every(([key, value]) => valueOf(v, key) === text(value))
 }
 
 /** The drop-downs of a card: each attribute's values among the variations that fit the other choices. */
@@ -37,15 +47,15 @@ export function getAttributeOptions(p: choosable, chosen: attribute_choice = {})
   const variations = variationsOf(p)
   return attributes.map((a) => {
     const compatible = variations.filter((v) =>
-      attributes.every((b) => b.name === a.name || !chosen[b.name] || text(v.attributes?.[b.name]) === text(chosen[b.name])),
+      attributes.every((b) => b.name === a.name || !chosenValue(chosen, b.name) || valueOf(v, b.name) === chosenValue(chosen, b.name)),
     )
     const own = Array.isArray(a.values) ? a.values : []
     let values: string[] = own
     if (compatible.length > 0) {
       const seen = new Set<string>()
       for (const v of compatible) {
-        const value = v.attributes?.[a.name]
-        if (value !== undefined && value !== null && text(value) !== '' && !seen.has(text(value))) seen.add(text(value))
+        const value = valueOf(v, a.name)
+        if (value !== '' && !seen.has(value)) seen.add(value)
       }
       values = seen.size > 0 ? [...seen] : own
     }
@@ -62,11 +72,11 @@ export function selectAttributeValue(p: choosable, chosen: attribute_choice, nam
   const next = { ...chosen, [name]: value }
   const variations = variationsOf(p)
   if (variations.length === 0 || variations.some((v) => matchesChoice(v, next))) return next
-  const snap = variations.find((v) => text(v.attributes?.[name]) === text(value))
-  return snap ? { ...(snap.attributes ?? {}) } : next
+  const snap = variations.find((v) => valueOf(v, name) === text(value))
+  return snap ? valuesOf(snap.attributes) : next
 }
 
 /** The variation whose own attributes all equal the chosen values. */
 export function findSelectedVariation(p: Pick<product, 'variations'>, chosen: attribute_choice = {}): variation | undefined {
-  return variationsOf(p).find((v) => Object.entries(v.attributes ?? {}).every(([key, value]) => text(value) === text(chosen[key])))
+  return variationsOf(p).find((v) => ownEntries(v.attributes).every(([key, value]) => text(value) === chosenValue(chosen, key)))
 }

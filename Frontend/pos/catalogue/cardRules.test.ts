@@ -3,8 +3,8 @@ import { describe, expect, it, vi } from 'vitest'
 import { addToCart as cartAdd } from '@/retail/cartRules'
 import type { cart_item, product, variation } from '@/retail/types'
 import { addProductToCart } from './addProductToCart'
-import { findSelectedVariation, getAttributeOptions, initialChoice, selectAttributeValue } from './attributeChoice'
-import { getVariationLabel, getVariationPrice, getVariationSku, getVariationStock, marginPercent, priceProblemLabel } from './cardValues'
+import { chosenValue, findSelectedVariation, getAttributeOptions, initialChoice, selectAttributeValue } from './attributeChoice'
+import { cardSku, getVariationLabel, getVariationPrice, getVariationSku, getVariationStock, marginPercent, priceProblemLabel } from './cardValues'
 import { isInCart } from './cartMembership'
 import { createCatalogueBrowsing } from './catalogueBrowsing'
 import { productOf, shirt } from './catalogueRules.testkit'
@@ -49,6 +49,44 @@ describe('attribute choice', () => {
   })
 })
 
+/** Gum whose second attribute has a name every object inherits; built from JSON, as the server sends it. */
+const gumNamed = (name: string): product =>
+  productOf({
+    id: 9,
+    sku: 'GUM',
+    ...JSON.parse(`{
+      "attributes": [{"name": "Size", "values": ["1 kg", "5 kg", "10 kg"]}, {"name": ${JSON.stringify(name)}, "values": ["Mint", "Lemon"]}],
+      "variations": [
+        {"sku": "GUM-1M", "attributes": {"Size": "1 kg", ${JSON.stringify(name)}: "Mint"}, "price": 100, "stock": 3},
+        {"sku": "GUM-1L", "attributes": {"Size": "1 kg", ${JSON.stringify(name)}: "Lemon"}, "price": 110, "stock": 4},
+        {"sku": "GUM-5L", "attributes": {"Size": "5 kg", ${JSON.stringify(name)}: "Lemon"}, "price": 450, "stock": 2}
+      ]}`),
+  })
+
+describe.each(['__proto__', 'hasOwnProperty', 'constructor', 'toString'])('a card whose attribute is named %s', (name) => {
+  const gum = gumNamed(name)
+  const choice = (size: string, flavour: string): Record<string, string> => Object.fromEntries([['Size', size], [name, flavour]])
+
+  it('starts with, picks and shows that attribute’s values like any other', () => {
+    expect(Object.entries(initialChoice(gum)!)).toEqual([['Size', '1 kg'], [name, 'Mint']])
+    const lemon = selectAttributeValue(gum, initialChoice(gum)!, name, 'Lemon')
+    expect(Object.entries(lemon)).toEqual([['Size', '1 kg'], [name, 'Lemon']])
+    expect(Object.entries(selectAttributeValue(gum, lemon, 'Size', '5 kg'))).toEqual([['Size', '5 kg'], [name, 'Lemon']])
+    expect([findSelectedVariation(gum, lemon)?.sku, cardSku(gum, lemon), chosenValue(lemon, name)]).toEqual(['GUM-1L', 'GUM-1L', 'Lemon'])
+  })
+
+  it('reads a choice that has no value for it as open, never as what the choice inherits', () => {
+    const sizeOnly = { Size: '5 kg' }
+    expect(chosenValue(sizeOnly, name)).toBe('')
+    expect(getAttributeOptions(gum, sizeOnly)).toEqual([
+      { name: 'Size', values: ['1 kg', '5 kg'] },
+      { name, values: ['Lemon'] },
+    ])
+    expect(findSelectedVariation(gum, sizeOnly)).toBeUndefined()
+    expect(findSelectedVariation(gum, choice('5 kg', 'Lemon'))?.sku).toBe('GUM-5L')
+  })
+})
+
 describe('card values', () => {
   const plain = productOf({ id: 1, price: 250, stock: 7, sku: '' })
   it.each([
@@ -63,6 +101,16 @@ describe('card values', () => {
       sku,
       label,
     ])
+  })
+
+  it.each<[string, product, Record<string, string>, string]>([
+    ['a plain product, its own', productOf({ id: 1, sku: 'MM-0001' }), {}, 'MM-0001'],
+    ['a plain product without one, none', plain, {}, ''],
+    ['a chosen size, the size’s', shirt, { Size: 'XL', Colour: 'White' }, 'POLO-XL-WH'],
+    ['another size, that size’s', shirt, { Size: 'M', Colour: 'Navy' }, 'POLO-M-NV'],
+    ['a choice no size has, the product’s', shirt, { Size: 'XXL', Colour: 'Navy' }, 'POLO'],
+  ])('the SKU a card shows for %s', (_case, p, chosen, sku) => {
+    expect(cardSku(p, chosen)).toBe(sku)
   })
 
   it.each([
@@ -88,6 +136,20 @@ describe('isInCart', () => {
     [3, 'Master Carton (6 units)', false],
   ])('product %s with label %s: %s', (id, label, expected) => {
     expect(isInCart(cart, id, label)).toBe(expected)
+  })
+
+  it('holds a size by the size itself: another whose values read the same once joined is not in the cart', () => {
+    const gum = productOf({
+      id: 30,
+      variations: [
+        { sku: 'GUM-A', attributes: { Pack: 'Box / Mint', Flavour: 'Lemon' }, price: 300, stock: 10 },
+        { sku: 'GUM-B', attributes: { Pack: 'Box', Flavour: 'Mint / Lemon' }, price: 50, stock: 30 },
+      ],
+    })
+    const [a, b] = gum.variations
+    const lines: cart_item[] = []
+    cartAdd(lines, gum, 'Box / Mint / Lemon', 1, 300, a)
+    expect([a, b].map((v) => isInCart(lines, 30, 'Box / Mint / Lemon', v, gum.variations))).toEqual([true, false])
   })
 })
 

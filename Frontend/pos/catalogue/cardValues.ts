@@ -26,6 +26,11 @@ export function getVariationSku(p: card_product, chosen: attribute_choice = {}):
   return findSelectedVariation(p, chosen)?.sku ?? p.sku
 }
 
+/** The SKU a card shows: the chosen size's, the product's own when it has no sizes or none is chosen. */
+export function cardSku(p: card_product, chosen: attribute_choice = {}): string {
+  return hasVariations(p) ? getVariationSku(p, chosen) : p.sku
+}
+
 /** The pack label of the cart line: the chosen values joined by " / ", or "Default". */
 export function getVariationLabel(p: card_product, chosen: attribute_choice = {}): string {
   if (!hasVariations(p)) return DEFAULT_LABEL

@@ -60,6 +60,18 @@ describe('reprint slip', () => {
     ])
   })
 
+  it.each<[string, Record<string, unknown>, string | null]>([
+    ['its values', { variation_sku: 'SBR-5', variation_attributes: { Size: '5 kg', Bag: 'Jute' } }, '5 kg / Jute'],
+    ['its SKU when the server lists no values', { variation_sku: 'SBR-5' }, 'SBR-5'],
+    ['values of one size, ignoring blank ones', { variation_attributes: { Size: ' 1 kg ', Bag: '' } }, '1 kg'],
+    ['nothing for a line of the product itself', {}, null],
+  ])('names under the item the size its line sold: %s', (_case, fields, size) => {
+    const wrapper = slip({ ...SALE, items: [{ id: 1, product_name: 'Sella Basmati Rice', quantity: 1, total: 1800, ...fields }] })
+    const cell = wrapper.find('tbody .slip-item-name')
+    const shown = cell.find('.slip-item-size')
+    expect([cell.text(), shown.exists() ? shown.text() : null]).toEqual([size ? `Sella Basmati Rice ${size}` : 'Sella Basmati Rice', size])
+  })
+
   it.each([
     ['a sale listed without its tax shows what makes the figures agree', { subtotal: 1000, discount: 0, tax: undefined, total: 1100 }, [['subtotal', 'Rs. 1,000'], ['tax', 'Rs. 100'], ['total', 'Rs. 1,100']]],
     ['no tax and no discount: neither line', { subtotal: 1000, discount: 0, tax: undefined, total: 1000 }, [['subtotal', 'Rs. 1,000'], ['total', 'Rs. 1,000']]],

@@ -2,7 +2,7 @@ import { rupees } from '@/common/amountText'
 import { compare, subtract, sum, toNumber } from '@/common/decimal'
 import { amountOf, lineTotal } from '@/common/money'
 import type { sale } from '@/retail/types'
-import { customerNameOf, saleDateText, saleTotalOf } from './saleView'
+import { customerNameOf, saleDateText, saleLineSize, saleTotalOf } from './saleView'
 
 /**
  * The reprint slip of a listed sale: the sale as the server lists it, with
@@ -12,6 +12,8 @@ import { customerNameOf, saleDateText, saleTotalOf } from './saleView'
 export interface slip_line {
   key: string
   name: string
+  /** the size or pack sold, under the name; null for the product itself */
+  size: string | null
   quantity: string
   amount: string
 }
@@ -61,6 +63,7 @@ export function slipView(sale: sale): slip_view {
       return {
         key: `${text(item.id) || 'line'}-${i}`,
         name: text(item.product_name) || text(product.name),
+        size: saleLineSize(item),
         quantity: text(item.quantity),
         amount: `Rs. ${rupees(amounts[i])}`,
       }

@@ -24,7 +24,7 @@ const item = (fields: Record<string, unknown>) => ({ id: 1, product_name: 'Tapal
 
 function line(fields: Partial<return_line>): return_line {
   return {
-    sale_item_id: 1, product_name: 'Item', sku: '', sold_quantity: 10, already_returned: 0, max_returnable: 10,
+    sale_item_id: 1, product_name: 'Item', sku: '', size: null, sold_quantity: 10, already_returned: 0, max_returnable: 10,
     allow_fractional: false, quantity: 0, unit_price: 100, is_restockable: true, ...fields,
   }
 }
@@ -42,6 +42,16 @@ describe('return lines of a sale', () => {
       expect.objectContaining({ sale_item_id: 8, product_name: 'Product', sku: 'RICE', allow_fractional: true, sold_quantity: 2.5, max_returnable: 1.75 }),
     ])
     expect(lines.every((l) => l.quantity === 0 && l.is_restockable)).toBe(true)
+  })
+
+  it.each<[string, Record<string, unknown>, string, string | null]>([
+    ['its values, under the SKU of the size', { sku: 'SBR-5', variation_sku: 'SBR-5', variation_attributes: { Size: '5 kg' } }, 'SBR-5', '5 kg'],
+    ['nothing more when only the size\'s SKU is known', { sku: 'SBR-5', variation_sku: 'SBR-5' }, 'SBR-5', null],
+    ['the size\'s SKU when the line lists the product\'s', { sku: 'SBR', variation_sku: 'SBR-5' }, 'SBR', 'SBR-5'],
+    ['nothing for the product itself', { sku: 'SBR' }, 'SBR', null],
+  ])('names the size a line sold: %s', (_case, fields, sku, size) => {
+    const [line] = returnLinesOf({ items: [item({ product_name: 'Sella Basmati Rice', ...fields })] })
+    expect([line.sku, line.size]).toEqual([sku, size])
   })
 
   it.each([

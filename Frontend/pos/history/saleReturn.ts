@@ -2,6 +2,7 @@ import { add, compare, decimal, multiply, roundHalfUp, subtract, toNumber, type 
 import { amountOf, exactAmountOrNull, roundMoney } from '@/common/money'
 import type { financial_account } from '@/retail/registerRecords'
 import type { sale } from '@/retail/types'
+import { saleLineSize } from './saleView'
 
 /**
  * The rules of a sale return: what each line may still take back, what the
@@ -13,6 +14,8 @@ export interface return_line {
   sale_item_id: unknown
   product_name: string
   sku: string
+  /** the size or pack sold, when the line names one its SKU does not already say */
+  size: string | null
   sold_quantity: number
   already_returned: number
   max_returnable: number
@@ -41,10 +44,13 @@ export function returnLinesOf(sale: sale): return_line[] {
     const sold = amountOf(item.quantity)
     const returned = amountOf(item.returned_quantity)
     const price = item.unit_price ?? item.price
+    const sku = text(item.sku) || text(product.sku)
+    const size = saleLineSize(item)
     return {
       sale_item_id: item.id,
       product_name: text(item.product_name) || text(product.name) || 'Product',
-      sku: text(item.sku) || text(product.sku),
+      sku,
+      size: size === sku ? null : size,
       sold_quantity: sold,
       already_returned: returned,
       max_returnable: Math.max(0, quantity3(toNumber(subtract(sold, returned)))),

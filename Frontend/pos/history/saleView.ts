@@ -1,5 +1,6 @@
 import { pkDayMonthYear } from '@/common/amountText'
 import { dayStart, recordLocalDay } from '@/common/localDay'
+import { valuesOf } from '@/common/variationMatch'
 import type { sale } from '@/retail/types'
 
 /**
@@ -10,6 +11,19 @@ import type { sale } from '@/retail/types'
 export const WALK_IN_CUSTOMER = 'Walk-in Customer'
 
 const text = (value: unknown): string => (typeof value === 'string' ? value.trim() : typeof value === 'number' ? String(value) : '')
+
+/**
+ * Which size or pack of its product a listed sale line sold: the values of
+ * its variation joined by " / " ("5 kg / Tin"), else the variation's SKU;
+ * null for a line of the product itself.
+ */
+export function saleLineSize(item: Record<string, unknown>): string | null {
+  const values = Object.values(valuesOf(item.variation_attributes))
+    .map((value) => value.trim())
+    .filter((value) => value !== '')
+  if (values.length > 0) return values.join(' / ')
+  return text(item.variation_sku) || null
+}
 
 /** The customer's name: the embedded customer's, else `customer_name`, else empty. */
 export function customerNameOf(sale: sale): string {

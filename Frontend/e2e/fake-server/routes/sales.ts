@@ -1,5 +1,6 @@
 import type { FakeDb, FakeReply, FakeRequest, FakeRoute } from '../types'
 import { setBalance, type FakeCustomer } from './customers'
+import { findVariationOf } from '../../../common/variationMatch'
 
 /**
  * Sales posted from the counter. Like the real server the post is
@@ -66,23 +67,12 @@ function unapprovedPrice(req: FakeRequest, items: Record<string, unknown>[], pro
 type Variation = { sku?: unknown; attributes?: Record<string, unknown>; stock?: unknown }
 
 /**
- * The variation a sale line names by `variation_sku`, else by exactly its
+ * The variation a sale line names by `variation_sku`, when no other
+ * variation of the product has that SKU, else by exactly its
  * `variation_attributes`; none for a line of the product itself.
  */
 export function soldVariation(product: Row, line: Record<string, unknown>): Variation | undefined {
-  const variations = Array.isArray(product.variations) ? (product.variations as Variation[]) : []
-  const sku = String(line.variation_sku ?? '')
-  if (sku !== '') {
-    const bySku = variations.find((v) => String(v.sku ?? '') === sku)
-    if (bySku) return bySku
-  }
-  const wanted = line.variation_attributes
-  if (!wanted || typeof wanted !== 'object') return undefined
-  const pairs = Object.entries(wanted as Record<string, unknown>)
-  if (pairs.length === 0) return undefined
-  return variations.find(
-    (v) => Object.keys(v.attributes ?? {}).length === pairs.length && pairs.every(([name, value]) => String(v.attributes?.[name]) === String(value)),
-  )
+  return findVariationOf<Variation>(product.variations, { sku: line.variation_sku, attributes: line.variation_attributes })
 }
 
 /** Moves a line's units out of stock (`sign` -1, a sale) or back (+1, a restocked return): the product's and its variation's. */
