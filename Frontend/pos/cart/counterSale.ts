@@ -1,7 +1,8 @@
 import { computed } from 'vue'
 import { useRouter } from 'vue-router'
 import { COUNTER_PATH } from '../catalogue/catalogueQuery'
-import { useToast } from '@/common/toast'
+import { useToast, type ToastSettings } from '@/common/toast'
+import { awaitsApproval } from '@/retail/priceApproval'
 import { useCustomersStore } from '@/retail/customersStore'
 import { useRetailStore } from '@/retail/retailStore'
 import type { action_result } from '@/retail/types'
@@ -75,6 +76,14 @@ export function useCounterSale(state: CounterState = useCounterState()) {
     }
   }
 
+  /**
+   * A refusal of a sale that carried an approval, or whose lines still need
+   * one, says what the cashier can do next: it stays until closed or replaced.
+   */
+  function failureToast(who: ReturnType<typeof party>): ToastSettings | undefined {
+    return who.approval !== null || retail.cart.some(awaitsApproval) ? { timeout: false } : undefined
+  }
+
   function showReceipt(result: action_result): void {
     state.completedInvoice.value = (result.invoice as typeof state.completedInvoice.value) ?? null
     state.successShown.value = true
@@ -98,7 +107,7 @@ export function useCounterSale(state: CounterState = useCounterState()) {
       showReceipt(result)
       toast.success('Sale completed successfully!')
     } else {
-      toast.error(result.message || 'Error completing sale')
+      toast.error(result.message || 'Error completing sale', failureToast(who))
     }
   }
 
@@ -113,7 +122,7 @@ export function useCounterSale(state: CounterState = useCounterState()) {
       showReceipt(result)
       toast.success('Split tender sale completed successfully!')
     } else {
-      toast.error(result.message || 'Split tender sale failed.')
+      toast.error(result.message || 'Split tender sale failed.', failureToast(who))
     }
   }
 
