@@ -630,7 +630,7 @@ describe('a price set with an approver\'s credentials', () => {
 
   it.each<[string, () => unknown, number]>([
     ['its catalogue price is given back', () => store.restoreCataloguePrice(store.cart[0].cartItemId), 550],
-    ['an owner or manager sets the price themselves', () => store.overrideItemPrice(store.cart[0].cartItemId, 480), 480],
+    ['an owner or manager sets that same price themselves', () => store.overrideItemPrice(store.cart[0].cartItemId, 500), 500],
     ['it is added again from its card', () => store.addToCart(oil(), undefined, 1), 550],
     ['it is switched to wholesale', () => togglePricingMode(store.cart[0]), 520],
   ])('needs no approval once %s: it may then be queued offline', async (_case, act, price) => {
