@@ -1,5 +1,6 @@
 import { rupees } from '@/common/amountText'
 import { amountOf } from '@/common/money'
+import { countOf } from '@/common/plural'
 import { isSellablePrice, lineProductId } from './cartRules'
 import type { action_result, cart_item, product } from './types'
 import { findVariation } from './variationRef'
@@ -67,17 +68,10 @@ export function restoreCataloguePrice(
  */
 export function approvalGoneMessage(lines: readonly cart_item[], earlierNoReply: boolean): string {
   const [first] = lines
-  const others = lines.length - 1
   const what =
-    others === 0
-      ? `"${nameOf(first)}" is at Rs ${rupees(first.price)}, a price that needs a manager's approval, and its approval has been used.`
-      : `"${nameOf(first)}" and ${others} other line${others === 1 ? '' : 's'} are at prices that need a manager's approval, and their approval has been used.`
-  const ways =
-    others === 0
-      ? 'Once the server can be reached, approve the price again (press the price on the line), or give the line its catalogue price.'
-      : 'Once the server can be reached, approve again (press a price on one of them), or give those lines their catalogue prices.'
-  const earlier = earlierNoReply
-    ? ' An earlier attempt of this sale got no reply, so the server may have recorded it: once the server answers, look for it in the sales history before selling it again.'
-    : ''
-  return `${what} Nothing was sold and the cart is kept. ${ways}${earlier}`
+    lines.length === 1
+      ? `Not sold: the manager's approval of Rs ${rupees(first.price)} for "${nameOf(first)}" has been used. Approve it again once the server can be reached, or use the catalogue price.`
+      : `Not sold: the manager's approval for "${nameOf(first)}" and ${countOf(lines.length - 1, 'other line')} has been used. Approve again once the server can be reached, or use the catalogue prices.`
+  const earlier = earlierNoReply ? ' An earlier attempt got no reply: once the server answers, look for it in the sales history first.' : ''
+  return what + earlier
 }

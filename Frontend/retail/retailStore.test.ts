@@ -564,9 +564,9 @@ describe('a price set with an approver\'s credentials', () => {
       vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(online)
       const result = await store.completeSale('Cash')
       expect(result.success).toBe(false)
-      expect(result.message).toContain('"Cooking Oil 1L" is at Rs 500, a price that needs a manager\'s approval')
-      expect(result.message).toMatch(/approve the price again .* or give the line its catalogue price/)
-      expect(result.message).not.toMatch(/no reply/)
+      expect(result.message).toBe(
+        'Not sold: the manager\'s approval of Rs 500 for "Cooking Oil 1L" has been used. Approve it again once the server can be reached, or use the catalogue price.',
+      )
     }
     expect(postSale).not.toHaveBeenCalled()
     expect(store.cart).toEqual(before)
@@ -576,7 +576,7 @@ describe('a price set with an approver\'s credentials', () => {
   it('names how many other lines wait for the approval', async () => {
     ringUpOverridden()
     expect(store.overrideItemPrice(store.cart[1].cartItemId, 45, true).success).toBe(true)
-    expect((await store.completeSale('Cash')).message).toMatch(/^"Cooking Oil 1L" and 1 other line are at prices that need/)
+    expect((await store.completeSale('Cash')).message).toMatch(/^Not sold: the manager's approval for "Cooking Oil 1L" and 1 other line has been used\./)
   })
 
   it('goes online with the approval, once', async () => {
@@ -589,7 +589,7 @@ describe('a price set with an approver\'s credentials', () => {
   })
 
   it.each([
-    ['no reply', () => postSale.mockRejectedValue(noReply()), /got no reply from the server: it may or may not have been recorded .*hold the cart/, true],
+    ['no reply', () => postSale.mockRejectedValue(noReply()), /got no reply from the server: it may have been recorded there.*Hold the cart for now\. Once the server answers, look/, true],
     ['a refusal', () => postSale.mockRejectedValue(errorReply(422, { message: 'needs manager approval' })), /^needs manager approval$/, false],
   ])('after %s with the approval, the next attempt without it is refused, and nothing is queued', async (_case, arrange, first, earlier) => {
     ringUpOverridden()
@@ -600,9 +600,9 @@ describe('a price set with an approver\'s credentials', () => {
     expect(attempt.message).not.toMatch(/check the sales history/i)
     const again = await store.completeSale('Cash')
     expect(again.success).toBe(false)
-    expect(again.message).toMatch(/its approval has been used/)
+    expect(again.message).toMatch(/^Not sold: the manager's approval of Rs 500 .* has been used/)
     // After a lost reply the server may hold the sale: the cashier is told before selling it again.
-    expect(/An earlier attempt of this sale got no reply/.test(again.message!)).toBe(earlier)
+    expect(/An earlier attempt got no reply: once the server answers, look for it in the sales history/.test(again.message!)).toBe(earlier)
     expect(postSale).toHaveBeenCalledTimes(1)
     expect(store.cart).toHaveLength(2)
     await nothingKept()
@@ -623,7 +623,7 @@ describe('a price set with an approver\'s credentials', () => {
     ringUpOverridden()
     vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false)
     const result = await store.completeSale('Cash', null, 'Walk-in Customer', withApproval)
-    expect(result.message).toMatch(/cannot be reached. Nothing was sold and the cart is kept. Once the connection is back, approve the price again/)
+    expect(result.message).toMatch(/^Not sold: .* cannot be reached\. Once the connection is back, approve the price again; or use the catalogue price/)
     expect(postSale).not.toHaveBeenCalled()
     await nothingKept()
   })
@@ -640,7 +640,7 @@ describe('a price set with an approver\'s credentials', () => {
     const result = await store.completeSale('Cash')
     expect(result).toMatchObject({ success: true, isOffline: true })
     const [queued] = await getStoreItems('sales', 4)
-    expect(queued.items[0]).toMatchObject({ product_id: 1, unit_price: price })
+    expect(queued).toMatchObject({ items: [{ product_id: 1, unit_price: price }, { product_id: 2, unit_price: 50 }] })
   })
 
   it('needs no approval once the line has left the cart', async () => {
@@ -655,7 +655,7 @@ describe('a price set with an approver\'s credentials', () => {
     const { held_id } = store.holdCart()
     expect(store.resumeCart(held_id as string).success).toBe(true)
     expect(store.cart[0]).toMatchObject({ price: 500, priceOverridden: true, approverPrice: 500 })
-    expect((await store.completeSale('Cash')).message).toMatch(/its approval has been used/)
+    expect((await store.completeSale('Cash')).message).toMatch(/approval of Rs 500 for "Cooking Oil 1L" has been used/)
     expect(store.restoreCataloguePrice(store.cart[0].cartItemId)).toEqual({ success: true, price: 550 })
     expect(store.cart[0].price).toBe(550)
     expect(store.cart[0]).not.toHaveProperty('priceOverridden')

@@ -40,14 +40,14 @@ export const NO_TENANT_MESSAGE =
   'This sale cannot be saved offline: no business or user is signed in on this device. Reconnect and sign in again.'
 /** Approver credentials are checked by the server only: such a sale is never queued on the device. */
 export const APPROVAL_NEEDS_SERVER_MESSAGE =
-  "This sale carries a manager's approval of a price, which only the server can check, and the server cannot be reached. Nothing was sold and the cart is kept. Once the connection is back, approve the price again and confirm; or give the line its catalogue price to sell it now."
+  "Not sold: a manager's approval of a price can only be checked by the server, and it cannot be reached. Once the connection is back, approve the price again; or use the catalogue price to sell now."
 /**
  * Whether the server recorded the sale is not known, and a server that
  * ignores the key would record a retry as a second sale: the cashier parks
  * the cart now and looks for the sale once the server answers.
  */
 export const APPROVAL_NO_REPLY_MESSAGE =
-  "This sale, which carries a manager's approval of a price, got no reply from the server: it may or may not have been recorded there, and it was not saved on this device. The cart is kept. For now, hold the cart and serve the next customer. Once the server answers, look for this sale in the sales history; if it is not there, approve the price again or give the line its catalogue price, and confirm."
+  'This sale got no reply from the server: it may have been recorded there, and nothing was saved on this device. Hold the cart for now. Once the server answers, look for the sale in the sales history before selling it again.'
 export const KHATA_NEEDS_CUSTOMER_MESSAGE =
   'A Khata (pay later) sale must be charged to a customer account. Select or add the customer, then confirm again.'
 export const UPDATE_REQUIRED_MESSAGE =

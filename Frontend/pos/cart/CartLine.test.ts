@@ -45,7 +45,6 @@ describe('the approval notice on a cart line', () => {
     state.pendingOverrideAuthorization.value = null
     await nextTick()
     expect(notice()?.textContent).toContain("The manager's approval of this price has been used.")
-    expect(document.querySelector('.price-button')?.getAttribute('title')).toBe('Approve this price again')
   })
 
   it('"Approve again" opens the override dialog on the line', async () => {

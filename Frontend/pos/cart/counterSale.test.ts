@@ -7,7 +7,7 @@ import { useCustomersStore } from '@/retail/customersStore'
 import { useToast } from '@/common/toast'
 import { useRetailStore } from '@/retail/retailStore'
 import { mountInCounter, recordToasts } from '../counterHarness.testkit'
-import { useCounterSale } from './counterSale'
+import { APPROVAL_TOAST_MS, useCounterSale } from './counterSale'
 
 /**
  * Taking payment against the fake REST server: what POST /sales receives for
@@ -138,13 +138,13 @@ describe('a price set with an approver’s credentials', () => {
 
   /** The toasts' texts with whether each stays until closed. */
   const shown = () =>
-    vi.mocked(useToast().error).mock.calls.map(([message, settings]) => [message, settings?.timeout === false] as [string, boolean])
+    vi.mocked(useToast().error).mock.calls.map(([message, settings]) => [message, settings?.timeout === APPROVAL_TOAST_MS] as [string, boolean])
 
   it.each<[string, boolean, () => void, RegExp, boolean]>([
     ['a lost reply of the approved sale', true, () => api.server.override('POST', '/sales', () => ({ drop: true })), /got no reply from the server/, true],
     ['a refusal of the approved sale', true, () => api.server.override('POST', '/sales', () => ({ status: 422, body: { message: 'needs manager approval' } })), /^needs manager approval$/, true],
-    ['the approval already used', false, () => undefined, /its approval has been used/, true],
-  ])('%s is said in a toast that stays until read; the approval is gone and the cart kept', async (_case, approved, arrange, message, lasting) => {
+    ['the approval already used', false, () => undefined, /approval of Rs 150 for "Refined White Sugar 1 kg" has been used/, true],
+  ])('%s is said in a toast that stays long enough to read; the approval is gone and the cart kept', async (_case, approved, arrange, message, lasting) => {
     const { state, retail } = await overridden(approved)
     arrange()
     await sale.confirmOrder()
@@ -166,7 +166,7 @@ describe('a price set with an approver’s credentials', () => {
     api.server.override('POST', '/sales', () => ({ drop: true }))
     await sale.confirmOrder()
     await sale.confirmOrder()
-    expect(shown()[1][0]).toMatch(/its approval has been used.*An earlier attempt of this sale got no reply/)
+    expect(shown()[1][0]).toMatch(/has been used\..* An earlier attempt got no reply/)
     expect(api.server.requestsTo('POST', '/sales').length).toBe(1)
     expect(retail.cart).toHaveLength(1)
   })

@@ -13,6 +13,8 @@ export const KHATA_WALK_IN_WARNING =
   'Khata (Pay Later) is only available for Regular Customers. Please select or add a Regular Customer first.'
 export const KHATA_CONFIRM_WARNING =
   'Khata (Pay Later) is only available for Regular Customers. Please select or add a Regular Customer.'
+/** How long a refusal that concerns an approved price stays: time to read its two or three sentences. */
+export const APPROVAL_TOAST_MS = 12000
 
 /**
  * Taking payment at the counter: the bill's totals, the payment choice, the
@@ -78,10 +80,11 @@ export function useCounterSale(state: CounterState = useCounterState()) {
 
   /**
    * A refusal of a sale that carried an approval, or whose lines still need
-   * one, says what the cashier can do next: it stays until closed or replaced.
+   * one, says what the cashier can do next: it stays long enough to be read
+   * (a click closes it sooner).
    */
   function failureToast(who: ReturnType<typeof party>): ToastSettings | undefined {
-    return who.approval !== null || retail.cart.some(awaitsApproval) ? { timeout: false } : undefined
+    return who.approval !== null || retail.cart.some(awaitsApproval) ? { timeout: APPROVAL_TOAST_MS } : undefined
   }
 
   function showReceipt(result: action_result): void {
