@@ -137,7 +137,7 @@ describe("a salesperson's price approved by a manager", () => {
       expect(await outboxEntries(page)).toEqual([])
     } else {
       // Still no server: at its catalogue price the line needs no approval and the sale is queued on the device.
-      await line.getByRole('button', { name: 'Use catalogue price (Rs 550)' }).click()
+      await line.getByRole('button', { name: 'Catalogue price (Rs 550)' }).click()
       await expect.poll(() => line.textContent()).not.toContain('Overridden')
       await confirmOrder(page)
       await page.getByTestId('receipt-offline').waitFor()

@@ -44,7 +44,10 @@ describe('the approval notice on a cart line', () => {
     const { state } = await counterWithOil(true, true)
     state.pendingOverrideAuthorization.value = null
     await nextTick()
-    expect(notice()?.textContent).toContain("The manager's approval of this price has been used.")
+    expect(notice()?.textContent).toContain('Approval used:')
+    expect(notice()?.getAttribute('title')).toBe(
+      "The manager's approval of this price went with the last attempt to sell. Approve it again, or give the line its catalogue price.",
+    )
   })
 
   it('"Approve again" opens the override dialog on the line', async () => {
@@ -53,10 +56,10 @@ describe('the approval notice on a cart line', () => {
     expect(state.overrideTarget.value).toBe(retail.cart[0])
   })
 
-  it('"Use catalogue price" names the price and gives it to the line: no override, no notice', async () => {
+  it('"Catalogue price" names the price and gives it to the line: no override, no notice', async () => {
     const { retail, toasts } = await counterWithOil(true, false)
-    const use = button('Use catalogue price')
-    expect(use.textContent?.replace(/\s+/g, ' ').trim()).toBe('Use catalogue price (Rs 550)')
+    const use = button('Catalogue price')
+    expect(use.textContent?.replace(/\s+/g, ' ').trim()).toBe('Catalogue price (Rs 550)')
     use.click()
     await nextTick()
     expect(retail.cart[0]).toMatchObject({ price: 550, quantity: 2 })
