@@ -256,7 +256,7 @@ describe('an approval the server refuses', () => {
     await toast(page, 'The approver credentials are not valid for a price override.')
     // The approval went with that attempt: the retry is refused on the device, not sent without it.
     await page.getByTestId('confirm-order').press('Enter')
-    await toast(page, 'Not sold: the manager\'s approval of Rs 1,200 for "Tapal Danedar 950g" has been used.')
+    await toast(page, 'Not sold: "Tapal Danedar 950g" at Rs 1,200 needs a manager\'s approval again.')
     const [first, ...retries] = posts(server, '/sales')
     expect(first.override_authorization).toEqual({ approver_email: APPROVER, approver_password: 'a-wrong-guess', reason: 'Cashier counter override' })
     expect(retries).toEqual([])

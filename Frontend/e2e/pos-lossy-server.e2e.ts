@@ -112,7 +112,7 @@ describe("a salesperson's price approved by a manager", () => {
 
     // Confirm again: refused on the device, nothing sent, nothing queued, the cart as it was.
     await confirmOrder(page)
-    const refused = toastWith(page, 'Not sold: the manager\'s approval of Rs 500 for "Cooking Oil 1L" has been used.')
+    const refused = toastWith(page, 'Not sold: "Cooking Oil 1L" at Rs 500 needs a manager\'s approval again.')
     await refused.waitFor()
     await expect.poll(() => refused.textContent()).toContain('An earlier attempt got no reply')
     // The toast is closed as a cashier would, with a click, to reach the line below it.

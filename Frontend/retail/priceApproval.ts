@@ -63,15 +63,15 @@ export function restoreCataloguePrice(
 
 /**
  * Why a sale whose lines still need an approval that is no longer at hand
- * (the last attempt used it) is refused, and the two ways on. After an
+ * (an attempt used it, or a hold set it aside) is refused, and the two ways on. After an
  * attempt that got no reply the server may hold that sale: it says so.
  */
 export function approvalGoneMessage(lines: readonly cart_item[], earlierNoReply: boolean): string {
   const [first] = lines
   const what =
     lines.length === 1
-      ? `Not sold: the manager's approval of Rs ${rupees(first.price)} for "${nameOf(first)}" has been used. Approve it again once the server can be reached, or use the catalogue price.`
-      : `Not sold: the manager's approval for "${nameOf(first)}" and ${countOf(lines.length - 1, 'other line')} has been used. Approve again once the server can be reached, or use the catalogue prices.`
+      ? `Not sold: "${nameOf(first)}" at Rs ${rupees(first.price)} needs a manager's approval again. Approve it again once the server can be reached, or use the catalogue price.`
+      : `Not sold: "${nameOf(first)}" and ${countOf(lines.length - 1, 'other line')} need a manager's approval again. Approve again once the server can be reached, or use the catalogue prices.`
   const earlier = earlierNoReply ? ' An earlier attempt got no reply: once the server answers, look for it in the sales history first.' : ''
   return what + earlier
 }

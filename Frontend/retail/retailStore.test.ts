@@ -565,7 +565,7 @@ describe('a price set with an approver\'s credentials', () => {
       const result = await store.completeSale('Cash')
       expect(result.success).toBe(false)
       expect(result.message).toBe(
-        'Not sold: the manager\'s approval of Rs 500 for "Cooking Oil 1L" has been used. Approve it again once the server can be reached, or use the catalogue price.',
+        'Not sold: "Cooking Oil 1L" at Rs 500 needs a manager\'s approval again. Approve it again once the server can be reached, or use the catalogue price.',
       )
     }
     expect(postSale).not.toHaveBeenCalled()
@@ -576,7 +576,7 @@ describe('a price set with an approver\'s credentials', () => {
   it('names how many other lines wait for the approval', async () => {
     ringUpOverridden()
     expect(store.overrideItemPrice(store.cart[1].cartItemId, 45, true).success).toBe(true)
-    expect((await store.completeSale('Cash')).message).toMatch(/^Not sold: the manager's approval for "Cooking Oil 1L" and 1 other line has been used\./)
+    expect((await store.completeSale('Cash')).message).toMatch(/^Not sold: "Cooking Oil 1L" and 1 other line need a manager's approval again\./)
   })
 
   it('goes online with the approval, once', async () => {
@@ -600,7 +600,7 @@ describe('a price set with an approver\'s credentials', () => {
     expect(attempt.message).not.toMatch(/check the sales history/i)
     const again = await store.completeSale('Cash')
     expect(again.success).toBe(false)
-    expect(again.message).toMatch(/^Not sold: the manager's approval of Rs 500 .* has been used/)
+    expect(again.message).toMatch(/^Not sold: "Cooking Oil 1L" at Rs 500 needs a manager's approval again/)
     // After a lost reply the server may hold the sale: the cashier is told before selling it again.
     expect(/An earlier attempt got no reply: once the server answers, look for it in the sales history/.test(again.message!)).toBe(earlier)
     expect(postSale).toHaveBeenCalledTimes(1)
@@ -655,7 +655,7 @@ describe('a price set with an approver\'s credentials', () => {
     const { held_id } = store.holdCart()
     expect(store.resumeCart(held_id as string).success).toBe(true)
     expect(store.cart[0]).toMatchObject({ price: 500, priceOverridden: true, approverPrice: 500 })
-    expect((await store.completeSale('Cash')).message).toMatch(/approval of Rs 500 for "Cooking Oil 1L" has been used/)
+    expect((await store.completeSale('Cash')).message).toMatch(/"Cooking Oil 1L" at Rs 500 needs a manager's approval again/)
     expect(store.restoreCataloguePrice(store.cart[0].cartItemId)).toEqual({ success: true, price: 550 })
     expect(store.cart[0].price).toBe(550)
     expect(store.cart[0]).not.toHaveProperty('priceOverridden')

@@ -44,9 +44,9 @@ describe('the approval notice on a cart line', () => {
     const { state } = await counterWithOil(true, true)
     state.pendingOverrideAuthorization.value = null
     await nextTick()
-    expect(notice()?.textContent).toContain('Approval used:')
+    expect(notice()?.textContent).toContain('Needs approval:')
     expect(notice()?.getAttribute('title')).toBe(
-      "The manager's approval of this price went with the last attempt to sell. Approve it again, or give the line its catalogue price.",
+      "This price was set with a manager's approval, which is no longer at hand: a sale attempt used it, or the cart was held. Approve it again, or give the line its catalogue price.",
     )
   })
 

@@ -143,7 +143,7 @@ describe('a price set with an approver’s credentials', () => {
   it.each<[string, boolean, () => void, RegExp, boolean]>([
     ['a lost reply of the approved sale', true, () => api.server.override('POST', '/sales', () => ({ drop: true })), /got no reply from the server/, true],
     ['a refusal of the approved sale', true, () => api.server.override('POST', '/sales', () => ({ status: 422, body: { message: 'needs manager approval' } })), /^needs manager approval$/, true],
-    ['the approval already used', false, () => undefined, /approval of Rs 150 for "Refined White Sugar 1 kg" has been used/, true],
+    ['the approval already used', false, () => undefined, /"Refined White Sugar 1 kg" at Rs 150 needs a manager's approval again/, true],
   ])('%s is said in a toast that stays long enough to read; the approval is gone and the cart kept', async (_case, approved, arrange, message, lasting) => {
     const { state, retail } = await overridden(approved)
     arrange()
@@ -166,7 +166,7 @@ describe('a price set with an approver’s credentials', () => {
     api.server.override('POST', '/sales', () => ({ drop: true }))
     await sale.confirmOrder()
     await sale.confirmOrder()
-    expect(shown()[1][0]).toMatch(/has been used\..* An earlier attempt got no reply/)
+    expect(shown()[1][0]).toMatch(/approval again\..* An earlier attempt got no reply/)
     expect(api.server.requestsTo('POST', '/sales').length).toBe(1)
     expect(retail.cart).toHaveLength(1)
   })
