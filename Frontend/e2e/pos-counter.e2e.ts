@@ -6,6 +6,7 @@ import { storeSession } from './support/pageSession'
 import { counterCatalogue } from './fake-server/routes/catalogue'
 import { MARLUNE_BUSINESS_ID, seedUsers } from './fake-server/routes/auth'
 import type { FakeServer } from './fake-server/server'
+import { outboxEntries } from './support/counterPage'
 
 /**
  * The counter screen in Chromium against the fake server: browsing by search
@@ -176,20 +177,7 @@ describe('a sale at the counter', () => {
     await page.getByTestId('success-overlay').waitFor()
 
     expect(suite.server.requestsTo('POST', '/sales')).toEqual([])
-    const outbox = await page.evaluate(async (name) => {
-      const db = await new Promise<IDBDatabase>((resolve, reject) => {
-        const open = indexedDB.open(name)
-        open.onsuccess = () => resolve(open.result)
-        open.onerror = () => reject(open.error)
-      })
-      const rows = await new Promise<any[]>((resolve, reject) => {
-        const read = db.transaction('outbox').objectStore('outbox').getAll()
-        read.onsuccess = () => resolve(read.result)
-        read.onerror = () => reject(read.error)
-      })
-      db.close()
-      return rows
-    }, `QIVO_Store_Biz_${MARLUNE_BUSINESS_ID}`)
+    const outbox = await outboxEntries(page)
     expect(outbox).toHaveLength(1)
     expect(outbox[0]).toMatchObject({ type: 'sale', status: 'PENDING', payload: { total: 1529, payment_method: 'Cash' } })
     await expect(page.locator('[data-testid="cart-lines"] > li').count()).resolves.toBe(0)

@@ -237,7 +237,7 @@ describe('a day at the counter', () => {
 })
 
 describe('an approval the server refuses', () => {
-  it('keeps the cart and the new price, and the retry carries no approval until the override is applied again', async () => {
+  it('keeps the cart and the new price, and sends no retry without an approval until the override is applied again', async () => {
     const { server, page } = await openCounter(SALESPERSON)
 
     await scan(page, '8964000222')
@@ -254,17 +254,18 @@ describe('an approval the server refuses', () => {
 
     await page.getByTestId('confirm-order').press('Enter')
     await toast(page, 'The approver credentials are not valid for a price override.')
+    // The approval went with that attempt: the retry is refused on the device, not sent without it.
     await page.getByTestId('confirm-order').press('Enter')
-    await toast(page, "A price below the catalogue price needs a manager's approval.")
-    const [first, retry] = posts(server, '/sales')
+    await toast(page, 'Not sold: "Tapal Danedar 950g" at Rs 1,200 needs a manager\'s approval again.')
+    const [first, ...retries] = posts(server, '/sales')
     expect(first.override_authorization).toEqual({ approver_email: APPROVER, approver_password: 'a-wrong-guess', reason: 'Cashier counter override' })
-    expect(retry).not.toHaveProperty('override_authorization')
+    expect(retries).toEqual([])
     await eventually(() => lineOf(page, 'Tapal Danedar').textContent()).toMatch(/Rs 1,200[\s\S]*Overridden/)
 
     await overrideTea(page, '1200', 'Dented tin')
     await page.getByTestId('confirm-order').press('Enter')
     await confirmAndStartNew(page, 'Sale completed successfully!')
-    expect(posts(server, '/sales')[2].override_authorization).toEqual({ approver_email: APPROVER, approver_password: SEED_PASSWORD, reason: 'Dented tin' })
+    expect(posts(server, '/sales')[1].override_authorization).toEqual({ approver_email: APPROVER, approver_password: SEED_PASSWORD, reason: 'Dented tin' })
     expect(server.db.sales).toEqual([expect.objectContaining({ override_authorization: { approver_email: APPROVER, reason: 'Dented tin' }, override_approved_by: 702 })])
   })
 })

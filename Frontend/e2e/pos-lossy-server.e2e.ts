@@ -2,7 +2,9 @@ import { describe, expect, it } from 'vitest'
 import { browserSuite } from './support/browserSuite'
 import { seedDb } from './fake-server/seed'
 import { syncReceipts } from './fake-server/routes/sync'
-import { card, confirmOrder, eventually, openCounter, posted, shopProduct, toastWith } from './support/counterPage'
+import { SEED_EMAILS, SEED_PASSWORD } from './fake-server/routes/auth'
+import { card, cartLine, confirmOrder, eventually, openCounter, outboxEntries, posted, shopProduct, toastWith } from './support/counterPage'
+import { cutOffServer } from './support/demoStart'
 
 /**
  * The counter against a server that loses replies, fails and dawdles: a sale
@@ -10,7 +12,9 @@ import { card, confirmOrder, eventually, openCounter, posted, shopProduct, toast
  * once, with the server's invoice number on the receipt; a sale that falls back
  * to the offline queue keeps the number it was posted with, and its replay is
  * acknowledged, not booked again; a refusal that demands an update says what
- * to do; a slow answer is waited for with the button held down.
+ * to do; a slow answer is waited for with the button held down; a price a
+ * manager approved for a salesperson is never sold without that approval,
+ * neither after a lost reply nor by going offline.
  */
 
 const suite = browserSuite((server) => Object.assign(server.db, seedDb()))
@@ -70,6 +74,78 @@ describe('a sale whose post got no reply at all', () => {
     expect(syncReceipts(server.db).get(held.idempotency_key)).toBe(1)
     expect(serverSales(server.db)).toHaveLength(1)
     await eventually(() => page.getByTestId('sync-badge').textContent()).toContain('Online')
+  })
+})
+
+describe("a salesperson's price approved by a manager", () => {
+  const OIL = shopProduct(1, 'Cooking Oil 1L', 550)
+
+  async function approve(page: import('playwright-core').Page, price: string): Promise<void> {
+    await cartLine(page, 'Cooking Oil 1L').locator('.price-button').click()
+    const dialog = page.locator('#price-override-dialog')
+    await dialog.locator('#override-new-price').fill(price)
+    await dialog.locator('#override-approver-email').fill(SEED_EMAILS['Branch Manager'])
+    await dialog.locator('#override-approver-password').fill(SEED_PASSWORD)
+    await dialog.getByRole('button', { name: 'Apply Price Override' }).click()
+    await dialog.waitFor({ state: 'detached' })
+  }
+
+  it.each([
+    ['its reply is lost after the server recorded it', 'lost'],
+    ['the server stops answering', 'stopped'],
+  ] as const)('is never sold without the approval when %s; approved again, or at the catalogue price, it sells once', async (_case, fault) => {
+    const { server, page } = await openCounter(suite, [OIL])
+    await card(page, 'Cooking Oil 1L').getByRole('button', { name: 'Add to Cart' }).click()
+    await approve(page, '500')
+    const line = cartLine(page, 'Cooking Oil 1L')
+    await eventually(() => line.textContent()).toMatch(/Rs 500[\s\S]*Overridden/)
+    // The browser's own resends of the lost post (it may make some) meet the same fault.
+    if (fault === 'lost') server.fault('POST', '/sales', { kind: 'commit-then-drop' }, Infinity)
+    else await cutOffServer(page)
+
+    await confirmOrder(page)
+    // What the cashier can do now, with the server down: not "check the sales history", which needs it.
+    await toastWith(page, 'This sale got no reply from the server: it may have been recorded there, and nothing was saved on this device. Hold the cart for now.').waitFor()
+    await line.getByTestId('line-approval').waitFor()
+    const sent = posted(server, '/sales').length
+    expect(sent > 0).toBe(fault === 'lost')
+
+    // Confirm again: refused on the device, nothing sent, nothing queued, the cart as it was.
+    await confirmOrder(page)
+    const refused = toastWith(page, 'Not sold: "Cooking Oil 1L" at Rs 500 needs a manager\'s approval again.')
+    await refused.waitFor()
+    await expect.poll(() => refused.textContent()).toContain('An earlier attempt got no reply')
+    // The toast is closed as a cashier would, with a click, to reach the line below it.
+    await refused.click()
+    await refused.waitFor({ state: 'detached' })
+    expect(posted(server, '/sales')).toHaveLength(sent)
+    expect(await outboxEntries(page)).toEqual([])
+    await expect.poll(() => page.getByTestId('success-overlay').count()).toBe(0)
+    await expect.poll(() => line.textContent()).toMatch(/Rs 500[\s\S]*Overridden/)
+
+    if (fault === 'lost') {
+      // The server answers again: approved once more, the sale goes under the key it was first posted with.
+      server.clearOverrides()
+      await approve(page, '500')
+      await expect.poll(() => line.getByTestId('line-approval').count()).toBe(0)
+      await confirmOrder(page)
+      await page.getByTestId('success-overlay').waitFor()
+      const posts = posted(server, '/sales')
+      expect(new Set(posts.map((body) => body.idempotency_key)).size).toBe(1)
+      expect(posts.at(-1)).toMatchObject({ items: [{ unit_price: 500 }], override_authorization: { approver_email: SEED_EMAILS['Branch Manager'] } })
+      expect(serverSales(server.db)).toHaveLength(1)
+      expect(await outboxEntries(page)).toEqual([])
+    } else {
+      // Still no server: at its catalogue price the line needs no approval and the sale is queued on the device.
+      await line.getByRole('button', { name: 'Catalogue price (Rs 550)' }).click()
+      await expect.poll(() => line.textContent()).not.toContain('Overridden')
+      await confirmOrder(page)
+      await page.getByTestId('receipt-offline').waitFor()
+      const [queued] = await outboxEntries(page)
+      expect(queued.payload.items).toMatchObject([{ product_id: 1, unit_price: 550 }])
+      expect(queued.payload).not.toHaveProperty('override_authorization')
+      expect(posted(server, '/sales')).toEqual([])
+    }
   })
 })
 

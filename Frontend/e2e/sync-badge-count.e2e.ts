@@ -2,8 +2,8 @@ import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
 import { seedDb } from './fake-server/seed'
-import { MARLUNE_BUSINESS_ID, seedUsers } from './fake-server/routes/auth'
-import { card, confirmOrder, eventually, shopProduct, startNewSale } from './support/counterPage'
+import { seedUsers } from './fake-server/routes/auth'
+import { card, confirmOrder, eventually, outboxEntries, shopProduct, startNewSale } from './support/counterPage'
 import { cutOffServer } from './support/demoStart'
 import { storeSession } from './support/pageSession'
 
@@ -17,21 +17,7 @@ const suite = browserSuite((server) => Object.assign(server.db, seedDb()))
 const OWNER = seedUsers().find((u) => u.role === 'Business Owner')!
 
 /** Entries of the business's outbox still waiting to reach the server. */
-const unsentInOutbox = (page: Page) =>
-  page.evaluate(async (name) => {
-    const db = await new Promise<IDBDatabase>((resolve, reject) => {
-      const open = indexedDB.open(name)
-      open.onsuccess = () => resolve(open.result)
-      open.onerror = () => reject(open.error)
-    })
-    const rows = await new Promise<{ status: string }[]>((resolve, reject) => {
-      const read = db.transaction('outbox').objectStore('outbox').getAll()
-      read.onsuccess = () => resolve(read.result)
-      read.onerror = () => reject(read.error)
-    })
-    db.close()
-    return rows.filter((row) => row.status !== 'SYNCED').length
-  }, `QIVO_Store_Biz_${MARLUNE_BUSINESS_ID}`)
+const unsentInOutbox = async (page: Page) => (await outboxEntries(page)).filter((row) => row.status !== 'SYNCED').length
 
 describe('the sync badge while sales queue', () => {
   it.each([

@@ -4,6 +4,7 @@ import { amountOf, linesSubtotal } from '@/common/money'
 import { plainCopy } from '@/common/plainCopy'
 import * as rules from './cartRules'
 import { buildHeldCart, overScaledLine, readHeldCarts, writeHeldCarts } from './heldCarts'
+import { restoreCataloguePrice } from './priceApproval'
 import type { action_result, cart_item, held_cart, product, variation } from './types'
 
 /** The cart part of the retail store: lines, bill discount, totals and held carts. */
@@ -96,7 +97,9 @@ export function createCart(findProduct: (id: string) => product | undefined) {
     updateCartQuantity: (lineId: string | number, value: unknown) =>
       rules.updateCartQuantity(cart.value, findProduct, lineId, value),
     removeFromCart: (lineId: string | number) => rules.removeFromCart(cart.value, lineId),
-    overrideItemPrice: (lineId: string | number, price: unknown) => rules.overrideItemPrice(cart.value, lineId, price),
+    overrideItemPrice: (lineId: string | number, price: unknown, byApprover = false) =>
+      rules.overrideItemPrice(cart.value, lineId, price, byApprover),
+    restoreCataloguePrice: (lineId: string | number) => restoreCataloguePrice(cart.value, lineId, findProduct),
     loadHeldCarts,
     holdCart,
     resumeCart,

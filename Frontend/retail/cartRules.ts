@@ -278,12 +278,20 @@ export function removeFromCart(cart: cart_item[], lineId: string | number): void
   }
 }
 
-export function overrideItemPrice(cart: cart_item[], lineId: string | number, price: unknown): action_result {
+/**
+ * Sets a line's price by hand. `byApprover`: set with an approver's
+ * credentials, so the line keeps needing them while it stays at this price;
+ * the own override of someone who may set prices needs none, also for a line
+ * a cashier had overridden.
+ */
+export function overrideItemPrice(cart: cart_item[], lineId: string | number, price: unknown, byApprover = false): action_result {
   const line = cart.find((item) => lineKey(item) === String(lineId))
   if (!line) return { success: false, message: 'Item not found in cart.' }
   const value = typeof price === 'string' && price.trim() === '' ? NaN : Number(price)
   if (!Number.isFinite(value) || value < 0) return { success: false, message: 'Price must be a number of 0 or more.' }
   line.price = value
   line.priceOverridden = true
+  if (byApprover) line.approverPrice = value
+  else delete line.approverPrice
   return { success: true }
 }

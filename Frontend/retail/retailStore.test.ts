@@ -6,6 +6,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { bumpSessionGeneration } from '@/session/sessionGeneration'
 import { notifyBranchChange, resetDataStores } from '@/session/storeRegistry'
 import { bulkPutStoreItems, closeTenantDatabase, getStoreItems, putStoreItem } from './localDb'
+import { togglePricingMode } from '@/pos/cart/cartLineRules'
 import { useRetailStore } from './retailStore'
 import type { product, sale_body } from './types'
 
@@ -533,6 +534,132 @@ describe('sales the store refuses before anything is sent or queued', () => {
     const message = (await store.completeSale('Cash')).message
     expect(message).toMatch(/must be updated/)
     expect(message).not.toContain('UPDATE_REQUIRED')
+  })
+})
+
+describe('a price set with an approver\'s credentials', () => {
+  beforeEach(() => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+  })
+
+  const APPROVAL = { approver_email: 'manager@shop.pk', approver_password: 'pin-4821', reason: 'Damaged box' }
+  const withApproval = { override_authorization: APPROVAL }
+  const oil = () => item(1, 550, 50, { name: 'Cooking Oil 1L', wholesalePrice: 520 })
+
+  /** Cooking oil at Rs 500 by a cashier's override, beside a line at its catalogue price. */
+  function ringUpOverridden() {
+    fill([oil(), 2], [item(2, 50), 1])
+    expect(store.overrideItemPrice(store.cart[0].cartItemId, 500, true)).toEqual({ success: true })
+  }
+
+  async function nothingKept() {
+    expect(await getStoreItems('outbox', 4)).toEqual([])
+    expect(await getStoreItems('sales', 4)).toEqual([])
+  }
+
+  it('is sold without its approval neither online nor offline: refused before anything is sent, naming the line and what to do', async () => {
+    ringUpOverridden()
+    const before = JSON.parse(JSON.stringify(store.cart))
+    for (const online of [true, false]) {
+      vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(online)
+      const result = await store.completeSale('Cash')
+      expect(result.success).toBe(false)
+      expect(result.message).toBe(
+        'Not sold: "Cooking Oil 1L" at Rs 500 needs a manager\'s approval again. Approve it again once the server can be reached, or use the catalogue price.',
+      )
+    }
+    expect(postSale).not.toHaveBeenCalled()
+    expect(store.cart).toEqual(before)
+    await nothingKept()
+  })
+
+  it('names how many other lines wait for the approval', async () => {
+    ringUpOverridden()
+    expect(store.overrideItemPrice(store.cart[1].cartItemId, 45, true).success).toBe(true)
+    expect((await store.completeSale('Cash')).message).toMatch(/^Not sold: "Cooking Oil 1L" and 1 other line need a manager's approval again\./)
+  })
+
+  it('goes online with the approval, once', async () => {
+    ringUpOverridden()
+    postSale.mockResolvedValue({ invoice_number: 'INV-9' })
+    expect(await store.completeSale('Cash', null, 'Walk-in Customer', withApproval)).toMatchObject({ success: true })
+    const [body] = postSale.mock.calls.map(([sent]) => sent as sale_body)
+    expect(body.override_authorization).toEqual(APPROVAL)
+    expect(body.items.map((line) => line.unit_price)).toEqual([500, 50])
+  })
+
+  it.each([
+    ['no reply', () => postSale.mockRejectedValue(noReply()), /got no reply from the server: it may have been recorded there.*Hold the cart for now\. Once the server answers, look/, true],
+    ['a refusal', () => postSale.mockRejectedValue(errorReply(422, { message: 'needs manager approval' })), /^needs manager approval$/, false],
+  ])('after %s with the approval, the next attempt without it is refused, and nothing is queued', async (_case, arrange, first, earlier) => {
+    ringUpOverridden()
+    arrange()
+    const attempt = await store.completeSale('Cash', null, 'Walk-in Customer', withApproval)
+    expect(attempt.success).toBe(false)
+    expect(attempt.message).toMatch(first)
+    expect(attempt.message).not.toMatch(/check the sales history/i)
+    const again = await store.completeSale('Cash')
+    expect(again.success).toBe(false)
+    expect(again.message).toMatch(/^Not sold: "Cooking Oil 1L" at Rs 500 needs a manager's approval again/)
+    // After a lost reply the server may hold the sale: the cashier is told before selling it again.
+    expect(/An earlier attempt got no reply: once the server answers, look for it in the sales history/.test(again.message!)).toBe(earlier)
+    expect(postSale).toHaveBeenCalledTimes(1)
+    expect(store.cart).toHaveLength(2)
+    await nothingKept()
+  })
+
+  it('approved again on an unchanged cart after a lost reply, is posted under the key of the first attempt', async () => {
+    ringUpOverridden()
+    postSale.mockRejectedValueOnce(noReply())
+    await store.completeSale('Cash', null, 'Walk-in Customer', withApproval)
+    expect(store.overrideItemPrice(store.cart[0].cartItemId, 500, true).success).toBe(true)
+    postSale.mockResolvedValueOnce({})
+    expect((await store.completeSale('Cash', null, 'Walk-in Customer', withApproval)).success).toBe(true)
+    const [first, second] = postSale.mock.calls.map(([sent]) => sent as sale_body)
+    expect(second.idempotency_key).toBe(first.idempotency_key)
+  })
+
+  it('is never queued offline, also with its approval', async () => {
+    ringUpOverridden()
+    vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false)
+    const result = await store.completeSale('Cash', null, 'Walk-in Customer', withApproval)
+    expect(result.message).toMatch(/^Not sold: .* cannot be reached\. Once the connection is back, approve the price again; or use the catalogue price/)
+    expect(postSale).not.toHaveBeenCalled()
+    await nothingKept()
+  })
+
+  it.each<[string, () => unknown, number]>([
+    ['its catalogue price is given back', () => store.restoreCataloguePrice(store.cart[0].cartItemId), 550],
+    ['an owner or manager sets that same price themselves', () => store.overrideItemPrice(store.cart[0].cartItemId, 500), 500],
+    ['it is added again from its card', () => store.addToCart(oil(), undefined, 1), 550],
+    ['it is switched to wholesale', () => togglePricingMode(store.cart[0]), 520],
+  ])('needs no approval once %s: it may then be queued offline', async (_case, act, price) => {
+    ringUpOverridden()
+    act()
+    vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false)
+    const result = await store.completeSale('Cash')
+    expect(result).toMatchObject({ success: true, isOffline: true })
+    const [queued] = await getStoreItems('sales', 4)
+    expect(queued).toMatchObject({ items: [{ product_id: 1, unit_price: price }, { product_id: 2, unit_price: 50 }] })
+  })
+
+  it('needs no approval once the line has left the cart', async () => {
+    ringUpOverridden()
+    store.removeFromCart(store.cart[0].cartItemId)
+    postSale.mockResolvedValue({})
+    expect((await store.completeSale('Cash')).success).toBe(true)
+  })
+
+  it('keeps needing it in a held cart, and the catalogue price then clears the override', async () => {
+    ringUpOverridden()
+    const { held_id } = store.holdCart()
+    expect(store.resumeCart(held_id as string).success).toBe(true)
+    expect(store.cart[0]).toMatchObject({ price: 500, priceOverridden: true, approverPrice: 500 })
+    expect((await store.completeSale('Cash')).message).toMatch(/"Cooking Oil 1L" at Rs 500 needs a manager's approval again/)
+    expect(store.restoreCataloguePrice(store.cart[0].cartItemId)).toEqual({ success: true, price: 550 })
+    expect(store.cart[0].price).toBe(550)
+    expect(store.cart[0]).not.toHaveProperty('priceOverridden')
+    expect(store.cart[0]).not.toHaveProperty('approverPrice')
   })
 })
 

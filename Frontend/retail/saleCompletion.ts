@@ -13,6 +13,7 @@ import { executeAtomicOfflineSaleCommit, type stock_decrement } from './localDb'
 import { buildOfflineSale, customerChargeOf, offlineInvoiceNumber, outboxEntryFor, stockDecrementsOf } from './offlineSale'
 import { buildSaleBody, onlineInvoiceNumber, type sale_options } from './saleBody'
 import { isSellablePrice } from './cartRules'
+import { approvalGoneMessage, linesAwaitingApproval } from './priceApproval'
 import { salesService } from './salesService'
 import { getTenantContext } from './tenant'
 import type { action_result, cart_item, invoice, sale, sale_body } from './types'
@@ -39,9 +40,14 @@ export const NO_TENANT_MESSAGE =
   'This sale cannot be saved offline: no business or user is signed in on this device. Reconnect and sign in again.'
 /** Approver credentials are checked by the server only: such a sale is never queued on the device. */
 export const APPROVAL_NEEDS_SERVER_MESSAGE =
-  'This sale carries a price override that the server must approve, and the server cannot be reached. Reconnect and try again, or remove the override.'
+  "Not sold: a manager's approval of a price can only be checked by the server, and it cannot be reached. Once the connection is back, approve the price again; or use the catalogue price to sell now."
+/**
+ * Whether the server recorded the sale is not known, and a server that
+ * ignores the key would record a retry as a second sale: the cashier parks
+ * the cart now and looks for the sale once the server answers.
+ */
 export const APPROVAL_NO_REPLY_MESSAGE =
-  'This sale carries a price override that the server must approve, and it got no reply from the server. It was not saved on this device: check the sales history before selling it again.'
+  'This sale got no reply from the server: it may have been recorded there, and nothing was saved on this device. Hold the cart for now. Once the server answers, look for the sale in the sales history before selling it again.'
 export const KHATA_NEEDS_CUSTOMER_MESSAGE =
   'A Khata (pay later) sale must be charged to a customer account. Select or add the customer, then confirm again.'
 export const UPDATE_REQUIRED_MESSAGE =
@@ -72,6 +78,8 @@ interface sale_attempt {
   startedAt: Date
   /** a post of this attempt has left: the server may hold its sale */
   posted: boolean
+  /** a post of this attempt carrying an approval got no reply and was not queued: the server may hold it */
+  unanswered?: boolean
 }
 
 /**
@@ -94,6 +102,10 @@ function browserIsOffline(): boolean {
 
 function present(value: unknown): boolean {
   return value !== undefined
+}
+
+function isApproval(value: unknown): boolean {
+  return value !== null && typeof value === 'object'
 }
 
 function isKhata(method: unknown): boolean {
@@ -241,6 +253,12 @@ export function createSaleCompletion(context: sale_context) {
     if (leavesKhata(method, chosen.payments) && (customerId === null || customerId === undefined || customerId === '')) {
       return { success: false, message: KHATA_NEEDS_CUSTOMER_MESSAGE }
     }
+    // A price set with an approver's credentials is sold with them or not at all: never without, never offline.
+    const awaiting = linesAwaitingApproval(context.cart.value)
+    if (awaiting.length > 0 && !isApproval(chosen.override_authorization)) {
+      const earlier = attempt !== null && attempt.cartStamp === cartStamp.value && attempt.unanswered === true
+      return { success: false, message: approvalGoneMessage(awaiting, earlier) }
+    }
 
     // A reply that comes after a logout or another sign-in belongs to the earlier session.
     const sameSession = captureSession()
@@ -278,6 +296,7 @@ export function createSaleCompletion(context: sale_context) {
         if (!gotNoReply(error) || !mayQueueOffline()) throw error
         if (needsApproval) {
           logFailure('[RetailStore] Sale with a price override got no reply; not queued offline:', error)
+          if (current) current.unanswered = true
           return { success: false, message: APPROVAL_NO_REPLY_MESSAGE }
         }
         // Queued now, the sale would go under whoever signed in since, and it may have reached the server.

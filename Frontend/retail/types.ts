@@ -167,6 +167,11 @@ export interface cart_item {
   image: string
   quantity: number
   priceOverridden?: boolean
+  /**
+   * the price a cashier set with an approver's credentials: while the line is
+   * at it, the line is sold only online and only with the approval
+   */
+  approverPrice?: number
   discount?: number
   /** the variation sold on this line (its SKU and chosen values); absent on a line of the product itself */
   variation?: variation_ref

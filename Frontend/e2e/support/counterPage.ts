@@ -57,6 +57,24 @@ export async function confirmOrder(page: Page): Promise<void> {
   await page.getByTestId('confirm-order').click()
 }
 
+/** The entries of the business's outbox on this device, as stored. */
+export function outboxEntries(page: Page): Promise<Record<string, any>[]> {
+  return page.evaluate(async (name) => {
+    const db = await new Promise<IDBDatabase>((resolve, reject) => {
+      const open = indexedDB.open(name)
+      open.onsuccess = () => resolve(open.result)
+      open.onerror = () => reject(open.error)
+    })
+    const rows = await new Promise<Record<string, any>[]>((resolve, reject) => {
+      const read = db.transaction('outbox').objectStore('outbox').getAll()
+      read.onsuccess = () => resolve(read.result)
+      read.onerror = () => reject(read.error)
+    })
+    db.close()
+    return rows
+  }, `QIVO_Store_Biz_${MARLUNE_BUSINESS_ID}`)
+}
+
 export async function startNewSale(page: Page): Promise<void> {
   await page.getByRole('button', { name: 'Start New Sale' }).click()
   await page.getByTestId('success-overlay').waitFor({ state: 'detached' })

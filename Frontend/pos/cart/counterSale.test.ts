@@ -4,9 +4,10 @@ import { flushPromises } from '@vue/test-utils'
 import { setUpApiServer } from '@/e2e/support/apiServer'
 import { counterCatalogue } from '@/e2e/fake-server/routes/catalogue'
 import { useCustomersStore } from '@/retail/customersStore'
+import { useToast } from '@/common/toast'
 import { useRetailStore } from '@/retail/retailStore'
 import { mountInCounter, recordToasts } from '../counterHarness.testkit'
-import { useCounterSale } from './counterSale'
+import { APPROVAL_TOAST_MS, useCounterSale } from './counterSale'
 
 /**
  * Taking payment against the fake REST server: what POST /sales receives for
@@ -121,6 +122,53 @@ describe('single tender', () => {
     api.server.clearOverrides()
     await sale.confirmOrder()
     expect(posted()[1]).not.toHaveProperty('override_authorization')
+  })
+})
+
+describe('a price set with an approver’s credentials', () => {
+  const APPROVAL = { approver_email: 'bilal@x.test', approver_password: 'secret', reason: 'Damaged box' }
+
+  /** Sugar (Rs 165) at Rs 150 by a cashier's override; `approved` puts the approval at hand. */
+  async function overridden(approved: boolean) {
+    const setUp = await counter([[4, 2]])
+    expect(setUp.retail.overrideItemPrice(setUp.retail.cart[0].cartItemId, 150, true).success).toBe(true)
+    if (approved) setUp.state.pendingOverrideAuthorization.value = { ...APPROVAL }
+    return setUp
+  }
+
+  /** The toasts' texts with whether each stays until closed. */
+  const shown = () =>
+    vi.mocked(useToast().error).mock.calls.map(([message, settings]) => [message, settings?.timeout === APPROVAL_TOAST_MS] as [string, boolean])
+
+  it.each<[string, boolean, () => void, RegExp, boolean]>([
+    ['a lost reply of the approved sale', true, () => api.server.override('POST', '/sales', () => ({ drop: true })), /got no reply from the server/, true],
+    ['a refusal of the approved sale', true, () => api.server.override('POST', '/sales', () => ({ status: 422, body: { message: 'needs manager approval' } })), /^needs manager approval$/, true],
+    ['the approval already used', false, () => undefined, /"Refined White Sugar 1 kg" at Rs 150 needs a manager's approval again/, true],
+  ])('%s is said in a toast that stays long enough to read; the approval is gone and the cart kept', async (_case, approved, arrange, message, lasting) => {
+    const { state, retail } = await overridden(approved)
+    arrange()
+    await sale.confirmOrder()
+    expect(shown()).toEqual([[expect.stringMatching(message), lasting]])
+    expect(state.pendingOverrideAuthorization.value).toBeNull()
+    expect(retail.cart.map((line) => [line.productId, line.quantity, line.price])).toEqual([['4', 2, 150]])
+    expect(state.successShown.value).toBe(false)
+  })
+
+  it('a refusal of a sale with no approval at stake goes as any toast does', async () => {
+    await counter([[4, 2]])
+    api.server.override('POST', '/sales', () => ({ status: 422, body: { message: 'Out of stock.' } }))
+    await sale.confirmOrder()
+    expect(shown()).toEqual([['Out of stock.', false]])
+  })
+
+  it('after a lost reply, Confirm again sends nothing and says the server may hold the sale', async () => {
+    const { retail } = await overridden(true)
+    api.server.override('POST', '/sales', () => ({ drop: true }))
+    await sale.confirmOrder()
+    await sale.confirmOrder()
+    expect(shown()[1][0]).toMatch(/approval again\..* An earlier attempt got no reply/)
+    expect(api.server.requestsTo('POST', '/sales').length).toBe(1)
+    expect(retail.cart).toHaveLength(1)
   })
 })
 

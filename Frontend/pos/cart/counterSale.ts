@@ -1,7 +1,8 @@
 import { computed } from 'vue'
 import { useRouter } from 'vue-router'
 import { COUNTER_PATH } from '../catalogue/catalogueQuery'
-import { useToast } from '@/common/toast'
+import { useToast, type ToastSettings } from '@/common/toast'
+import { awaitsApproval } from '@/retail/priceApproval'
 import { useCustomersStore } from '@/retail/customersStore'
 import { useRetailStore } from '@/retail/retailStore'
 import type { action_result } from '@/retail/types'
@@ -12,6 +13,8 @@ export const KHATA_WALK_IN_WARNING =
   'Khata (Pay Later) is only available for Regular Customers. Please select or add a Regular Customer first.'
 export const KHATA_CONFIRM_WARNING =
   'Khata (Pay Later) is only available for Regular Customers. Please select or add a Regular Customer.'
+/** How long a refusal that concerns an approved price stays: time to read its two or three sentences. */
+export const APPROVAL_TOAST_MS = 12000
 
 /**
  * Taking payment at the counter: the bill's totals, the payment choice, the
@@ -75,6 +78,15 @@ export function useCounterSale(state: CounterState = useCounterState()) {
     }
   }
 
+  /**
+   * A refusal of a sale that carried an approval, or whose lines still need
+   * one, says what the cashier can do next: it stays long enough to be read
+   * (a click closes it sooner).
+   */
+  function failureToast(who: ReturnType<typeof party>): ToastSettings | undefined {
+    return who.approval !== null || retail.cart.some(awaitsApproval) ? { timeout: APPROVAL_TOAST_MS } : undefined
+  }
+
   function showReceipt(result: action_result): void {
     state.completedInvoice.value = (result.invoice as typeof state.completedInvoice.value) ?? null
     state.successShown.value = true
@@ -98,7 +110,7 @@ export function useCounterSale(state: CounterState = useCounterState()) {
       showReceipt(result)
       toast.success('Sale completed successfully!')
     } else {
-      toast.error(result.message || 'Error completing sale')
+      toast.error(result.message || 'Error completing sale', failureToast(who))
     }
   }
 
@@ -113,7 +125,7 @@ export function useCounterSale(state: CounterState = useCounterState()) {
       showReceipt(result)
       toast.success('Split tender sale completed successfully!')
     } else {
-      toast.error(result.message || 'Split tender sale failed.')
+      toast.error(result.message || 'Split tender sale failed.', failureToast(who))
     }
   }
 

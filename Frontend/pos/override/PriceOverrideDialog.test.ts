@@ -143,6 +143,16 @@ describe('applying', () => {
     expect(c.retail.cart.map((l) => l.price)).toEqual([1100, 420])
   })
 
+  it("a salesperson's price stays on the line as needing the approval; a manager's own price for that line needs none", async () => {
+    const c = await counter(SALESPERSON)
+    await override(c, 0, { 'override-new-price': '1000', 'override-approver-email': 'manager@marlune.test', 'override-approver-password': SECRET })
+    expect(c.retail.cart.map((l) => l.approverPrice)).toEqual([1000, undefined])
+    useAuthStore().user = MANAGER
+    await override(c, 0, { 'override-new-price': '1050' })
+    expect(c.retail.cart[0]).toMatchObject({ price: 1050, priceOverridden: true })
+    expect(c.retail.cart[0]).not.toHaveProperty('approverPrice')
+  })
+
   it.each([
     ['the browser is offline', () => online.mockReturnValue(false), () => undefined],
     ['the sync state is offline', () => undefined, (c: Counter) => (c.retail.syncState = { ...c.retail.syncState, status: 'offline' })],
