@@ -6,6 +6,19 @@
  */
 export const CHARACTERS_PER_LINE = 300
 
+/**
+ * The characters that open or close a direction embedding, override or
+ * isolate. One stored in a name would turn the letters after it around
+ * ("\u202EEXE.1-UKS" would read "SKU-1.EXE"), so a text shown as data goes
+ * without them; the marks that only nudge punctuation (U+200E, U+200F) stay.
+ */
+const DIRECTION_CONTROLS = /[\u202A-\u202E\u2066-\u2069]/g
+
+/** `text` as it is shown: its own letters in their own order, with no direction control. */
+export function plainDirectionText(text: string): string {
+  return text.replace(DIRECTION_CONTROLS, '')
+}
+
 /** The part of `text` that `lines` lines can show: the text itself when it is short enough, else its start and an ellipsis. */
 export function clampedCharacters(text: string, lines: number): string {
   const room = Math.max(1, lines) * CHARACTERS_PER_LINE
