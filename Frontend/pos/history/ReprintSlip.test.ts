@@ -69,7 +69,7 @@ describe('reprint slip', () => {
     const wrapper = slip({ ...SALE, items: [{ id: 1, product_name: 'Sella Basmati Rice', quantity: 1, total: 1800, ...fields }] })
     const cell = wrapper.find('tbody .slip-item-name')
     const shown = cell.find('.slip-item-size')
-    expect([cell.text(), shown.exists() ? shown.text() : null]).toEqual([size ? `Sella Basmati Rice ${size}` : 'Sella Basmati Rice', size])
+    expect([cell.find('.clamped-text').text(), shown.exists() ? shown.text() : null]).toEqual(['Sella Basmati Rice', size])
   })
 
   it.each([
