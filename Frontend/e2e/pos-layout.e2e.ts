@@ -81,7 +81,7 @@ async function summaryActionsInView(page: Page): Promise<void> {
 }
 
 describe.each(SIZES)('the counter at %ix%i', (width, height) => {
-  it('keeps the summary actions in view with a long cart of which three lines show whole, reaches every category, and keeps toasts off its actions', async () => {
+  it('keeps the summary actions in view with a long cart of which three lines show whole, also offline, reaches every category, and keeps toasts off its actions', async () => {
     const shop = crowdedShop()
     suite.server.db.categories = shop.categories
     const { page } = await openCounter(suite, shop.products, { width, height })
@@ -119,6 +119,15 @@ describe.each(SIZES)('the counter at %ix%i', (width, height) => {
     expect(await actionsUnderToast(page, 'Sale completed successfully!')).toEqual([])
     // It goes by itself, also for users who ask for reduced motion, as these pages do: its timer is an animation.
     await toastWith(page, 'Sale completed successfully!').waitFor({ state: 'detached' })
+
+    // Offline, the badge shows whole without cutting the order number or the item count, and three lines still show whole.
+    for (const product of shop.products.slice(2, 4)) await wedgeScan(page, String(product.barcode))
+    await eventually(() => page.locator('[data-testid="cart-lines"] > li').count()).toBe(3)
+    await page.context().setOffline(true)
+    await page.getByTestId('badge-offline').waitFor()
+    expect(await cutElements(page, '.order-no, [data-testid="badge-offline"], .items-head')).toEqual([])
+    expect(await wholeCartLines(page)).toBe(3)
+    await summaryActionsInView(page)
   })
 })
 
