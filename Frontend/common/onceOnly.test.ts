@@ -1,7 +1,16 @@
 // @vitest-environment node
 import { AxiosError, AxiosHeaders, type InternalAxiosRequestConfig } from 'axios'
 import { describe, expect, it, vi } from 'vitest'
-import { CHECK_FAILED_TEXT, CHECKING_TEXT, NOT_RECORDED_TEXT, useOnceOnly, type once_attempt, type reread_result } from './onceOnly'
+import {
+  CHECK_FAILED_TEXT,
+  CHECK_FAILED_UNTYPED_TEXT,
+  CHECKING_TEXT,
+  NOT_RECORDED_TEXT,
+  UNTYPED_WORDS,
+  useOnceOnly,
+  type once_attempt,
+  type reread_result,
+} from './onceOnly'
 
 const config = { headers: new AxiosHeaders() } as InternalAxiosRequestConfig
 const noReply = () => new AxiosError('Network Error', 'ERR_NETWORK', config, {})
@@ -169,5 +178,37 @@ describe('one operation sent once whatever the network does', () => {
     expect(once.notice.value).toEqual({ tone: 'danger', text: 'The stock changed meanwhile.', busy: false })
     once.reset()
     expect(once.notice.value).toBeNull()
+  })
+})
+
+describe('what the notices say of an operation', () => {
+  const own = { checking: 'Checking the dispatch of ST-1…', notRecorded: 'The dispatch of ST-1 was not recorded.', checkFailed: 'The dispatch of ST-1 is not known.' }
+
+  it.each([
+    ['not found on the server', 'look', own.notRecorded, NOT_RECORDED_TEXT],
+    ['not readable', noReply(), own.checkFailed, CHECK_FAILED_TEXT],
+  ] as const)('%s: its own words, and the shared ones again for the next operation that has none', async (_case, read, ownText, sharedText) => {
+    const once = useOnceOnly()
+    await once.run({ fingerprint: 'dispatch', words: own, ...fakeServer([noReply()], [read]) })
+    expect(once.notice.value?.text).toBe(ownText)
+    await once.run({ fingerprint: 'restock', ...fakeServer([noReply()], [read]) })
+    expect(once.notice.value?.text).toBe(sharedText)
+  })
+
+  it('its own words while it is checked', async () => {
+    const once = useOnceOnly()
+    let release!: (value: reread_result<string>) => void
+    const running = once.run<string>({ fingerprint: 1, words: own, send: async () => Promise.reject(noReply()), reread: () => new Promise((resolve) => (release = resolve)) })
+    await vi.waitFor(() => expect(once.notice.value).toEqual({ tone: 'info', text: own.checking, busy: true }))
+    release({ absent: true })
+    await running
+  })
+
+  it('of an action the user typed nothing for, claims nothing typed was kept', async () => {
+    const once = useOnceOnly()
+    await once.run({ fingerprint: 'reverse 42', words: UNTYPED_WORDS, ...fakeServer([noReply()], [noReply()]) })
+    expect(once.notice.value).toEqual({ tone: 'danger', text: CHECK_FAILED_UNTYPED_TEXT, busy: false })
+    expect(once.notice.value?.text).toContain('it is not known whether this was recorded')
+    expect(once.notice.value?.text).not.toContain('entered')
   })
 })

@@ -37,6 +37,8 @@ export type reread_result<R> = { found: R } | { absent: true } | { undecided: st
 export interface once_operation<R> {
   /** what the user chose and typed; any change makes a new operation with a new key */
   fingerprint: unknown
+  /** what the notices say of this operation, where the shared words do not fit it */
+  words?: Partial<once_words>
   send(attempt: once_attempt): Promise<R>
   /** reads what the server holds now and looks for this operation; throws when the server cannot be read */
   reread(attempt: once_attempt): Promise<reread_result<R>>
@@ -71,6 +73,21 @@ export const CHECKING_TEXT = 'No reply from the server. Checking whether it was 
 export const NOT_RECORDED_TEXT = 'It was not recorded. You can send it again.'
 export const CHECK_FAILED_TEXT =
   'No reply from the server, and what it holds could not be read, so it is not known whether this was recorded. What you entered is kept: try again once the connection is back; it is checked before anything is sent again.'
+/** The same for an action the user typed nothing for (a reversal, a row's button): there is nothing to keep. */
+export const CHECK_FAILED_UNTYPED_TEXT =
+  'No reply from the server, and what it holds could not be read, so it is not known whether this was recorded. Try again once the connection is back; it is checked before anything is sent again.'
+
+/** What the notices say while an operation's outcome is being checked, after it was not found, and when it cannot be checked. */
+export interface once_words {
+  checking: string
+  notRecorded: string
+  checkFailed: string
+}
+
+const SHARED_WORDS: once_words = { checking: CHECKING_TEXT, notRecorded: NOT_RECORDED_TEXT, checkFailed: CHECK_FAILED_TEXT }
+
+/** The words of an operation the user typed nothing for. */
+export const UNTYPED_WORDS: Partial<once_words> = { checkFailed: CHECK_FAILED_UNTYPED_TEXT }
 
 interface live_attempt extends once_attempt {
   fingerprint: string
@@ -86,16 +103,18 @@ export function useOnceOnly(now: () => Date = () => new Date()) {
   /** what the re-read said when it could not decide, or had nothing to read */
   const undecidedText = ref('')
   const attempt = shallowRef<live_attempt | null>(null)
+  /** the words of the operation run last */
+  const words = shallowRef<once_words>(SHARED_WORDS)
 
   const busy = computed(() => state.value === 'sending' || state.value === 'checking')
   const notice = computed<once_notice | null>(() => {
     switch (state.value) {
       case 'checking':
-        return { tone: 'info', text: CHECKING_TEXT, busy: true }
+        return { tone: 'info', text: words.value.checking, busy: true }
       case 'not-recorded':
-        return { tone: 'warning', text: NOT_RECORDED_TEXT, busy: false }
+        return { tone: 'warning', text: words.value.notRecorded, busy: false }
       case 'check-failed':
-        return { tone: 'danger', text: CHECK_FAILED_TEXT, busy: false }
+        return { tone: 'danger', text: words.value.checkFailed, busy: false }
       case 'undecided':
         return { tone: 'danger', text: undecidedText.value, busy: false }
       case 'unknown':
@@ -146,6 +165,7 @@ export function useOnceOnly(now: () => Date = () => new Date()) {
 
   async function run<R>(operation: once_operation<R>): Promise<once_result<R>> {
     if (busy.value) return { kind: 'busy' }
+    words.value = { ...SHARED_WORDS, ...operation.words }
     const current = attemptFor(operation.fingerprint)
     if (current.uncertain) {
       const seen = await look(operation, current)
@@ -184,6 +204,7 @@ export function useOnceOnly(now: () => Date = () => new Date()) {
     attempt.value = null
     state.value = 'idle'
     undecidedText.value = ''
+    words.value = SHARED_WORDS
   }
 
   return { state, busy, notice, attempt, run, reset }

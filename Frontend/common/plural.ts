@@ -6,3 +6,13 @@
 export function countOf(count: number, singular: string, plural = `${singular}s`): string {
   return `${count} ${count === 1 ? singular : plural}`
 }
+
+/** "There is 1 transfer", "There are 2 transfers": the verb agrees with the count. */
+export function thereAre(count: number, singular: string, plural = `${singular}s`): string {
+  return `There ${count === 1 ? 'is' : 'are'} ${countOf(count, singular, plural)}`
+}
+
+/** The word that stands for what was counted: "it" for one, "them" otherwise. */
+export function themOrIt(count: number): 'it' | 'them' {
+  return count === 1 ? 'it' : 'them'
+}

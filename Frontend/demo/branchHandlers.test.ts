@@ -158,7 +158,8 @@ describe('what consolidating a branch moves, as its preview says', () => {
   }
 
   it.each<[string, number, (s: TestSandbox) => void, number, string]>([
-    ['with a transfer to it under way', 2, () => undefined, 422, 'There are 1 in-transit transfers for this branch. Receive them first.'],
+    ['with a transfer to it under way', 2, () => undefined, 422, 'There is 1 in-transit transfer for this branch. Receive it first.'],
+    ['with two transfers to it under way', 2, (s) => s.state().transfers.push({ ...s.state().transfers[0], transfer_id: 'TRF-2026-999' }), 422, 'There are 2 in-transit transfers for this branch. Receive them first.'],
     ['of the main store', 1, () => undefined, 422, 'Primary branch cannot be decommissioned.'],
     ['of a branch the business has not', 9, () => undefined, 404, 'Branch not found'],
     ['when the browser cannot store the document', 3, (s) => (s.storage.refuseWrites = true), 500, STORAGE_FULL_MESSAGE],
@@ -243,7 +244,7 @@ describe('the branch life cycle', () => {
     ['a branch without a name', 'post', '/branches', { name: ' ' }, {}, 422, 'The name field is required.'],
     ['a code in use', 'post', '/branches', { name: 'X', code: 'br-02' }, {}, 422, 'The code has already been taken.'],
     ['the main store', 'put', '/branches/1', { status: 'inactive' }, {}, 422, 'The main store cannot be deactivated.'],
-    ['a branch with a transfer under way', 'put', '/branches/2', { status: 'inactive' }, {}, 422, 'There are 1 in-transit transfers for this branch. Receive them first.'],
+    ['a branch with a transfer under way', 'put', '/branches/2', { status: 'inactive' }, {}, 422, 'There is 1 in-transit transfer for this branch. Receive it first.'],
     ['a branch with unsent sales on the device', 'put', '/branches/3', { status: 'inactive' }, { 'X-Unsynced-Branch-Count': '2' }, 422, 'This device still holds 2 unsent sale(s) of the branch.'],
     ['an unknown status', 'put', '/branches/3', { status: 'closed' }, {}, 422, 'The status must be active or inactive.'],
   ])('refuses %s', async (_case, method, path, body, headers, status, message) => {

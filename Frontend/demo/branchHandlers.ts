@@ -7,6 +7,7 @@ import { drawerBranchId, drawerCash, moveDrawerCash, registerSessionAt, setDrawe
 import { DemoRequestError } from './requestError'
 import { isGiven, numberOr, textOr } from './values'
 import { roundMoney } from '@/common/money'
+import { themOrIt, thereAre } from '@/common/plural'
 import type { branch_readiness as branch_readiness_wire, decommission_preview as decommission_preview_wire, readiness_check } from '@/session/branchRecord'
 
 /**
@@ -53,7 +54,7 @@ export function pendingTransfersOf(ctx: SandboxContext, branchId: number): numbe
 /** A branch with transfers under way keeps them: it is neither deactivated nor consolidated until they are received. */
 function refuseWhileInTransit(ctx: SandboxContext, branchId: number): void {
   const pending = pendingTransfersOf(ctx, branchId)
-  if (pending > 0) throw new DemoRequestError(422, `There are ${pending} in-transit transfers for this branch. Receive them first.`)
+  if (pending > 0) throw new DemoRequestError(422, `${thereAre(pending, 'in-transit transfer')} for this branch. Receive ${themOrIt(pending)} first.`)
 }
 
 /**

@@ -48,7 +48,7 @@ describe('branch life cycle in the multi-branch demo', () => {
     // A transfer is under way to Tarsel Express: its deactivation is refused, and consolidation is offered.
     await card('Tarsel Express').getByRole('button', { name: 'Deactivate branch' }).click()
     await page.getByRole('button', { name: 'Confirm Deactivation' }).click()
-    await page.getByTestId('deactivation-refusal').getByText('There are 1 in-transit transfers for this branch. Receive them first.').waitFor()
+    await page.getByTestId('deactivation-refusal').getByText('There is 1 in-transit transfer for this branch. Receive it first.').waitFor()
     await page.getByRole('button', { name: 'Cancel' }).click()
 
     await card('Quennet Outlet').getByRole('button', { name: 'Deactivate branch' }).click()

@@ -95,6 +95,8 @@ describe.each(KEY_MODES)('a consolidation against a server %s the key', (_mode, 
     suite.server.fault('GET', '/branches', { kind: 'fail-before', status: 500 })
     await confirmConsolidation(page).click()
     await outcomeNotice(consolidateDialog(page)).filter({ hasText: CHECK_FAILED }).waitFor()
+    // Nothing was typed for it: nothing is said to be kept.
+    expect(await outcomeNotice(consolidateDialog(page)).innerText()).not.toContain('What you entered is kept')
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/consolidation-check-failed-1366.png` })
     await confirmConsolidation(page).click()
     await outcome(page).getByText(DONE_TEXT).waitFor()

@@ -13,7 +13,9 @@ import type { FakeBranchStock, FakeTransfer } from './fake-server/routes/transfe
  * transfer's creation, dispatch, receipt or cancellation saved whose reply
  * was cut is read back from the server and shown as done, once, whether the
  * server honours the key or not; one the server never got is said so and
- * sent again under its key; a refusal keeps what was typed.
+ * sent again under its key; a refusal keeps what was typed. A transfer's
+ * action that cannot be checked names the transfer and what its row may not
+ * show yet.
  */
 
 const suite = browserSuite((server) => Object.assign(server.db, seedDb()))
@@ -95,6 +97,27 @@ describe('stock writes sent again', () => {
     const [first, second] = keysSent(suite.server, 'POST', `/products/${TEA}`)
     expect(second).toBe(first)
     expect(teaStock()).toBe(72)
+  })
+
+  it('a dispatch whose reply and re-reads were lost names the transfer and what its row may not show yet; pressed again, it is dispatched once', async () => {
+    const page = await openTransfers(false)
+    const draft = transferRow(page, 'ST-2026-0004')
+    suite.server.fault('POST', '/transfers/:id/dispatch', { kind: 'commit-then-cut' })
+    // The look for it and the list read after it both get no answer.
+    suite.server.fault('GET', '/transfers', { kind: 'fail-before', status: 503 }, 2)
+    await draft.getByRole('button', { name: 'Dispatch' }).click()
+    const notice = outcomeNotice(page).filter({ hasText: 'No reply from the server to the dispatch of transfer' })
+    await notice.waitFor()
+    expect(words(await notice.innerText())).toBe(
+      'No reply from the server to the dispatch of transfer \u2068ST-2026-0004\u2069, and the transfers could not be read, so it is not known whether it was dispatched. ' +
+        'Its row below may not show it yet: it may still read Draft, with its Dispatch button. Press Dispatch again once the connection is back; it is checked before anything is sent again.',
+    )
+    await draft.getByText('Draft', { exact: true }).waitFor()
+    await draft.getByRole('button', { name: 'Dispatch' }).click()
+    await expect.poll(async () => words(await pageMessage(page).textContent())).toBe('Transfer dispatched! Stock is now in-transit.')
+    expect(await outcomeNotice(page).count()).toBe(0)
+    expect(suite.server.requestsTo('POST', '/transfers/4/dispatch')).toHaveLength(1)
+    expect(transfers().find((t) => t.id === 4)!.status).toBe('dispatched')
   })
 
   it('a cancellation refused keeps the transfer as it was; a fault and its retry cancel it once', async () => {

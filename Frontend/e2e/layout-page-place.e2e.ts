@@ -5,15 +5,19 @@ import { holdReply } from './support/heldReply'
 import { settled } from './support/settled'
 import { pageScroll } from './support/wholeInView'
 import { defaultExpenseCategories, type FakeExpense } from './fake-server/routes/expenses'
+import type { FakeTransfer } from './fake-server/routes/transfers'
+import { seedDb } from './fake-server/seed'
+import { seedTransferShop } from './support/transferShop'
 
 // Where the window stands after a navigation, at 1024x600 where every one of
 // these pages is taller than the window: a page reached by a link or the menu
 // opens at its top; back and forward return to where the user was on that
-// entry, also when the page shown again is short until its data comes.
+// entry, also when the page shown again is short until its data comes; a
+// place the page no longer reaches leaves the window at the page's end.
 
 const OWNER = 701
 
-const suite = layoutSuite((server) => Object.assign(server.db, { expenses: [], expense_categories: defaultExpenseCategories() }))
+const suite = layoutSuite((server) => Object.assign(server.db, seedDb(), { expenses: [], expense_categories: defaultExpenseCategories() }))
 
 function seedExpenses(count: number): void {
   const expenses = suite.server.db.expenses as FakeExpense[]
@@ -67,6 +71,36 @@ describe('the window\'s place after a navigation at 1024x600', () => {
     await page.goForward()
     await page.waitForURL((url) => url.pathname === '/expenses')
     await expect.poll(() => scrolled(page)).toBe(onExpenses)
+  })
+
+  it('back to a place the page no longer reaches: the window stands at the page\'s end once its data is in, and stays there when the page grows later by itself', async () => {
+    seedTransferShop(suite.server.db)
+    const history = suite.server.db.transfers as FakeTransfer[]
+    suite.server.db.transfers = Array.from({ length: 24 }, (_, i) => ({ ...history[i % history.length], id: i + 1, transfer_number: `ST-2026-${String(i + 1).padStart(4, '0')}` }))
+    const page = await suite.freshPage(1024, { height: 600 })
+    await openSignedIn(page, suite.server, OWNER, '/transfers')
+    await expect.poll(() => page.locator('tr[data-transfer]').count()).toBe(24)
+    await settled(page, suite.server)
+    const onTransfers = await scrollDown(page)
+
+    await page.getByTestId('main-menu').getByRole('link', { name: 'Expenses' }).click()
+    await page.locator('.expenses-page').waitFor()
+    await settled(page, suite.server)
+    // Meanwhile most transfers went: the page shown again is shorter than the place kept for it.
+    ;(suite.server.db.transfers as FakeTransfer[]).splice(3)
+    await page.goBack()
+    await page.waitForURL((url) => url.pathname === '/transfers')
+    await expect.poll(() => page.locator('tr[data-transfer]').count()).toBe(3)
+    await settled(page, suite.server)
+    const end = await pageScroll(page)
+    expect(end.scrolled).toBe(end.overflow)
+    expect(end.scrolled).toBeLessThan(onTransfers)
+
+    // The page grows with no input from the user (something shown late below the list): the window stays.
+    await page.evaluate(() => document.body.append(Object.assign(document.createElement('div'), { style: 'height: 1500px' })))
+    await settled(page, suite.server)
+    expect((await pageScroll(page)).overflow).toBeGreaterThan(onTransfers)
+    expect(await scrolled(page)).toBe(end.scrolled)
   })
 
   it('leaves the window where it is when a screen rewrites its own address, and opens at the top when a link adds an entry', async () => {

@@ -1,13 +1,14 @@
 import { describe, expect, it } from 'vitest'
 import { browserSuite } from './support/browserSuite'
 import { openDemoCounter } from './support/demoStart'
-import { eventually } from './support/counterPage'
+import { eventually, wholeCartLines } from './support/counterPage'
 import { cutElements } from './support/wholeInView'
 
 /**
  * The counter in both demos, started from the welcome screen with no server:
  * at 1024x600 the banner's texts do not overlap, the header clock keeps one
- * line and the order summary's actions are in view.
+ * line, the order summary's actions are in view and its cart shows three
+ * lines whole.
  */
 
 const suite = browserSuite()
@@ -20,7 +21,7 @@ interface box {
 }
 
 describe.each(['Single', 'Multi'] as const)('the %s-Store demo counter at 1024x600', (type) => {
-  it('shows a banner whose texts do not overlap, a one-line clock and every summary action without scrolling', async () => {
+  it('shows a banner whose texts do not overlap, a one-line clock, every summary action without scrolling and three cart lines whole', async () => {
     const page = await openDemoCounter(suite, type, 1024, 600)
     await eventually(() => page.getByTestId('clock-time').textContent()).not.toBe('')
     const measured = await page.evaluate(() => {
@@ -52,5 +53,10 @@ describe.each(['Single', 'Multi'] as const)('the %s-Store demo counter at 1024x6
     await page.locator('.product-card').first().getByRole('button', { name: 'Add to Cart' }).click()
     await expect.poll(() => page.getByTestId('confirm-order').isEnabled()).toBe(true)
     expect(await cutElements(page, '.pay-button, #btn-hold-cart, #btn-held-carts, .cancel-button, [data-testid="confirm-order"]')).toEqual([])
+
+    // Three more lines: the first three show whole above the totals, the fourth is scrolled to.
+    for (const slot of [1, 2, 3]) await page.locator('.product-card').nth(slot).getByRole('button', { name: 'Add to Cart' }).click()
+    await eventually(() => page.locator('[data-testid="cart-lines"] > li').count()).toBe(4)
+    expect(await wholeCartLines(page)).toBeGreaterThanOrEqual(3)
   })
 })

@@ -3,14 +3,14 @@ import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
 import { seedDb } from './fake-server/seed'
 import { MARLUNE_BUSINESS_ID } from './fake-server/routes/auth'
-import { card, confirmOrder, eventually, openCounter, shopProduct, startNewSale, toastWith, wedgeScan } from './support/counterPage'
+import { card, confirmOrder, eventually, openCounter, shopProduct, startNewSale, toastWith, wedgeScan, wholeCartLines } from './support/counterPage'
 import { cutElements } from './support/wholeInView'
 
 /**
  * The counter at the window sizes of a shop's screens, 1366x768 and 1024x600,
  * measured by element geometry: the page never scrolls, the order summary's
  * payment buttons and actions stay in view while the cart lines scroll inside
- * it, categories that do not fit are reached with the arrows, the toasts cover
+ * it (at least three of them whole), categories that do not fit are reached with the arrows, the toasts cover
  * none of the counter's actions, and in both demos the banner's texts do not
  * overlap and the header clock keeps one line.
  */
@@ -81,7 +81,7 @@ async function summaryActionsInView(page: Page): Promise<void> {
 }
 
 describe.each(SIZES)('the counter at %ix%i', (width, height) => {
-  it('keeps the summary actions in view with a long cart, reaches every category, and keeps toasts off its actions', async () => {
+  it('keeps the summary actions in view with a long cart of which three lines show whole, also offline, reaches every category, and keeps toasts off its actions', async () => {
     const shop = crowdedShop()
     suite.server.db.categories = shop.categories
     const { page } = await openCounter(suite, shop.products, { width, height })
@@ -91,6 +91,7 @@ describe.each(SIZES)('the counter at %ix%i', (width, height) => {
     await eventually(() => page.getByTestId('cart-item-count').textContent()).toBe('(10)')
     await summaryActionsInView(page)
     await expect.poll(() => page.locator('.cart-scroll').evaluate((el) => el.scrollHeight > el.clientHeight)).toBe(true)
+    expect(await wholeCartLines(page)).toBeGreaterThanOrEqual(3)
 
     // The categories beyond the row's end are reached by its arrow.
     const last = page.locator('.category-chip', { hasText: 'Stationery' })
@@ -118,6 +119,15 @@ describe.each(SIZES)('the counter at %ix%i', (width, height) => {
     expect(await actionsUnderToast(page, 'Sale completed successfully!')).toEqual([])
     // It goes by itself, also for users who ask for reduced motion, as these pages do: its timer is an animation.
     await toastWith(page, 'Sale completed successfully!').waitFor({ state: 'detached' })
+
+    // Offline, the badge shows whole without cutting the order number or the item count, and three lines still show whole.
+    for (const product of shop.products.slice(2, 4)) await wedgeScan(page, String(product.barcode))
+    await eventually(() => page.locator('[data-testid="cart-lines"] > li').count()).toBe(3)
+    await page.context().setOffline(true)
+    await page.getByTestId('badge-offline').waitFor()
+    expect(await cutElements(page, '.order-no, [data-testid="badge-offline"], .items-head')).toEqual([])
+    expect(await wholeCartLines(page)).toBe(3)
+    await summaryActionsInView(page)
   })
 })
 

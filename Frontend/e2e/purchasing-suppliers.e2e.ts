@@ -12,7 +12,7 @@ import { seedDb } from './fake-server/seed'
  * The supplier directory and the hub's purchase invoice, in Chromium against
  * the fake REST server: suppliers are added with the next code, edited and
  * deleted; an invoice entered for a supplier is received into stock and
- * becomes wholly payable.
+ * becomes wholly payable, and the purchase list names it by its number.
  */
 
 const suite = browserSuite((server) => Object.assign(server.db, seedDb()))
@@ -97,7 +97,7 @@ describe('supplier directory', () => {
 })
 
 describe('purchase invoice from the hub', () => {
-  it('receives an invoice into stock as wholly payable, and the profile shows it', async () => {
+  it('receives an invoice into stock as wholly payable, and the profile and the purchase list show it', async () => {
     const { page, said, server } = await openHub()
     await page.getByTestId('supplier-row').filter({ hasText: 'Pelaro Tea Importers' }).getByRole('button', { name: 'View Profile' }).click()
     await page.getByText('No Purchases Recorded Yet').waitFor()
@@ -149,6 +149,12 @@ describe('purchase invoice from the hub', () => {
     const row = page.getByTestId('supplier-purchases').locator('tbody tr')
     await eventually(() => row.innerText()).toMatch(new RegExp(`#${number}\\s+\\d{4}-\\d{2}-\\d{2}\\s+2 items\\s+PKR 5,290\\s+PKR 0\\s+PKR 5,290\\s+Outstanding\\s+Pay Due`))
     await eventually(() => page.getByText('Outstanding Balance (Payable)').locator('..').innerText()).toContain('PKR 5,290')
+
+    // The purchase list names it by the same number, and finds it by it.
+    await page.goto(`${server.url}/purchase`)
+    const listed = page.getByTestId('purchase-table').locator('tbody tr')
+    await page.getByPlaceholder('Search invoices, suppliers...').fill(number)
+    await eventually(() => listed.allInnerTexts()).toEqual([expect.stringMatching(new RegExp(`^${number}\\s+Pelaro Tea Importers\\s+2\\s+5,290.00\\s+0.00\\s+5,290.00\\s+Unpaid`))])
   })
 })
 

@@ -205,6 +205,19 @@ describe('paying a recurring expense', () => {
     expect(store.recurringExpenses[0].nextDueDate).toBe('2027-01-01')
   })
 
+  it('says a payment whose reply and re-read were lost is not known, without claiming anything typed was kept, and posts it once', async () => {
+    schedule({ nextDueDate: '2026-12-01' })
+    const store = useExpensesStore()
+    await store.fetchRecurringExpenses()
+    api.server.fault('POST', '/expenses', { kind: 'commit-then-cut' })
+    api.server.fault('GET', '/expenses', { kind: 'fail-before', status: 503 })
+    expect(await store.markRecurringPaid(3)).toEqual({ success: false, unsettled: true })
+    expect(store.recurringNotice?.text).toContain('it is not known whether this was recorded')
+    expect(store.recurringNotice?.text).not.toContain('What you entered is kept')
+    expect((await store.markRecurringPaid(3)).success).toBe(true)
+    expect(stored()).toHaveLength(1)
+  })
+
   it('posts nothing when the expense is refused or the schedule is unknown', async () => {
     schedule({ amount: 0 })
     const store = useExpensesStore()

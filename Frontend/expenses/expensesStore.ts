@@ -3,7 +3,7 @@ import { computed, ref } from 'vue'
 import { failureMessage, MessageFrom, serverMessage } from '@/common/errorMessage'
 import { amountOrNull } from '@/common/money'
 import { localDayText } from '@/common/localDay'
-import { useOnceOnly } from '@/common/onceOnly'
+import { UNTYPED_WORDS, useOnceOnly } from '@/common/onceOnly'
 import { claimRecord } from '@/common/recordMatch'
 import { outcomeUnknown } from '@/common/requestOutcome'
 import { createRecordList, type record_list_options } from '@/retail/recordList'
@@ -251,6 +251,7 @@ export const useExpensesStore = defineStore('expenses', () => {
     const body = recurringExpenseBody(item, today.value)
     const result = await recurringPayment.run({
       fingerprint: { id, body },
+      words: UNTYPED_WORDS,
       send: async (attempt) => replyRecordWithId<expense>(await service.createExpense(body, attempt.key)),
       async reread(attempt) {
         const found = expenseOnRecord(await readExpenses(), { category: body.category, amount: body.amount, method: body.method, reference: body.reference }, attempt)

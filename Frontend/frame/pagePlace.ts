@@ -1,4 +1,5 @@
 import type { RouteLocationNormalized, RouterScrollBehavior } from 'vue-router'
+import { onTraffic, requestsUnderWay } from '@/session/requestTraffic'
 
 /**
  * Where the window stands after a navigation. Every screen, in either
@@ -47,7 +48,10 @@ export function stopRestoring(): void {
  * Scrolls back to `place`. A screen shown again fetches its data anew, so
  * at first the page is too short to reach it: the window follows the page
  * as it grows, as far as it can each time, until it stands there, the user
- * moves the page, or the next navigation starts.
+ * moves the page, the next navigation starts, or the page's data has come
+ * (no request is under way any more once the page has drawn what came).
+ * A place the page no longer reaches then leaves the window where the page
+ * ends: a page that grows later, by itself, does not move it.
  */
 function restore(place: { left: number; top: number }): void {
   const root = document.documentElement
@@ -57,8 +61,22 @@ function restore(place: { left: number; top: number }): void {
   }
   const observer = new ResizeObserver(reach)
   const quit = () => stopRestoring()
+  let frame = 0
+  // A reply's data is drawn before the next frame, and a request it starts is under way by then.
+  const stopOnceIdle = (underWay: number) => {
+    cancelAnimationFrame(frame)
+    if (underWay > 0) return
+    frame = requestAnimationFrame(() => {
+      if (requestsUnderWay() > 0) return
+      reach()
+      stopRestoring()
+    })
+  }
+  const stopListening = onTraffic(stopOnceIdle)
   stopFollowing = () => {
     observer.disconnect()
+    stopListening()
+    cancelAnimationFrame(frame)
     for (const type of USER_MOVES) window.removeEventListener(type, quit, true)
   }
   for (const type of USER_MOVES) window.addEventListener(type, quit, { capture: true, passive: true })

@@ -1,4 +1,5 @@
 import { matchRecorded, type match_window } from '@/common/recordMatch'
+import { purchaseReference } from './purchase/purchaseRules'
 import type { purchase, record_id, supplier_payment, supplier_payment_body } from './records'
 
 /**
@@ -24,7 +25,7 @@ export function purchaseOnRecord(purchases: readonly purchase[], wanted: wanted_
     party: p.supplier_id ?? p.supplier?.id,
     amount: p.total_amount ?? p.total ?? p.grand_total,
     method: p.payment_method,
-    reference: p.po_number || p.invoice_number,
+    reference: purchaseReference(p),
     createdAt: p.created_at,
     purchase: p,
   }))

@@ -5,6 +5,7 @@ import { keyedTransport } from './keyedTransport'
 import { BUSINESS_ID_KEY, SESSION_KEYS, TOKEN_KEY, readKey, removeKeys } from './localKeys'
 import { currentPath, loadPage } from './pageNavigation'
 import { previewRefusal, previewRefuses } from './previewGuard'
+import { countedTransport } from './requestTraffic'
 
 /**
  * The one HTTP client of the interface. It fixes the base address, adds the
@@ -76,7 +77,8 @@ export const demoAdapter: AxiosAdapter = (config) => {
 
 export const apiClient: AxiosInstance = axios.create({
   baseURL: resolveApiBaseUrl(),
-  adapter: demoAdapter,
+  // Counted: the frame follows a page shown again only until its data has come.
+  adapter: countedTransport(demoAdapter),
   headers: {
     Accept: 'application/json',
     'X-QIVO-App-Version': APP_VERSION,

@@ -243,12 +243,15 @@ describe('deactivation', () => {
 })
 
 describe('consolidation', () => {
-  it('cannot be confirmed while transfers of the branch are in transit', async () => {
-    api.server.db.transfers = [{ id: 1, business_id: 1, status: 'dispatched', from_branch_id: 1, to_branch_id: 2 }]
+  it.each([
+    [1, 'There is 1 in-transit transfer. Please receive it before closing this branch.'],
+    [2, 'There are 2 in-transit transfers. Please receive them before closing this branch.'],
+  ])('cannot be confirmed with %i of the branch\'s transfers in transit, and says so', async (count, notice) => {
+    api.server.db.transfers = Array.from({ length: count }, (_, i) => ({ id: i + 1, business_id: 1, status: 'dispatched', from_branch_id: 1, to_branch_id: 2 }))
     const view = await open()
     await view.act(2, 'consolidate')
     await waitFor(() => expect(document.getElementById('consolidateDialog')).not.toBeNull())
-    expect(document.getElementById('consolidateDialog')!.textContent).toContain('There are 1 in-transit transfers. Please receive them before closing this branch.')
+    expect(document.querySelector('#consolidateDialog [role="alert"]')!.textContent!.replace(/\s+/g, ' ').trim()).toBe(`Action Required: ${notice}`)
     expect(view.button('consolidateDialog', 'Confirm 1-Click Consolidation').disabled).toBe(true)
   })
 

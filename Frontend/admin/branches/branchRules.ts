@@ -1,4 +1,5 @@
 import type { reread_result } from '@/common/onceOnly'
+import { themOrIt, thereAre } from '@/common/plural'
 import { matchNew } from '@/common/recordMatch'
 import { isPrimaryBranch, type branch } from '@/session/branchContext'
 import type { branch_readiness, readiness_check } from '@/session/branchRecord'
@@ -37,6 +38,11 @@ export const PREVIEW_ROLES = [
   { role: 'Branch Manager', label: 'Manager Preview' },
   { role: 'Cashier', label: 'Cashier Counter Preview' },
 ] as const
+
+/** Why consolidation waits: the branch's transfers still on their way. */
+export function inTransitNotice(count: number): string {
+  return `${thereAre(count, 'in-transit transfer')}. Please receive ${themOrIt(count)} before closing this branch.`
+}
 
 /** The refusal shown before any request while this device still holds unsent work of the branch. */
 export function unsentRefusal(count: number, name: string): string {

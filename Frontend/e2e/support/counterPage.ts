@@ -52,6 +52,19 @@ export async function quantityOf(page: Page, name: string): Promise<number> {
   return Number(/Qty:\s*([\d.]+)/.exec(text)?.[1] ?? 0)
 }
 
+/** How many cart lines the cart's box shows whole, from its top (the cart scrolled back up). */
+export function wholeCartLines(page: Page): Promise<number> {
+  return page.evaluate(() => {
+    const cart = document.querySelector<HTMLElement>('.cart-scroll')!
+    cart.scrollTop = 0
+    const box = cart.getBoundingClientRect()
+    return [...cart.querySelectorAll('[data-testid="cart-lines"] > li')].filter((line) => {
+      const r = line.getBoundingClientRect()
+      return r.height > 0 && r.top >= box.top - 0.5 && r.bottom <= box.bottom + 0.5
+    }).length
+  })
+}
+
 /** Confirms the order from the keyboard and waits for the receipt. */
 export async function confirmOrder(page: Page): Promise<void> {
   await page.getByTestId('confirm-order').click()

@@ -236,6 +236,30 @@ describe('the transfer actions', () => {
     expect(stock(3, TEA)).toBe(6)
   })
 
+  it.each([
+    [4, 'dispatch', 'Dispatch', 'ST-2026-0004', 'Draft', '/transfers/4/dispatch'],
+    [3, 'receive', 'Receive', 'ST-2026-0003', 'In-Transit', '/transfers/3/receive'],
+    [3, 'cancel', 'Cancel Transfer', 'ST-2026-0003', 'In-Transit', '/transfers/3/cancel'],
+  ] as const)('transfer %i: a %s whose reply and re-reads were lost names it and its row, and the next press does it once', async (id, action, button, number, shown, path) => {
+    const { view } = page()
+    await view.load()
+    const transfer = view.transfers.value.find((t) => t.id === id)!
+    api.server.fault('POST', `/transfers/:id/${action}`, { kind: 'commit-then-cut' })
+    // The look for it and the list read after it both get no answer.
+    api.server.fault('GET', '/transfers', { kind: 'fail-before', status: 503 }, 2)
+    await view.runAction(transfer, action)
+    const notice = view.actionNotice.value!
+    expect(notice.tone).toBe('danger')
+    expect(notice.text).toContain(`\u2068${number}\u2069`)
+    expect(notice.text).toContain(`it may still read ${shown}, with its ${button} button.`)
+    expect(notice.text).not.toContain('What you entered is kept')
+    // The rows are as they were: the list could not be read either.
+    expect(view.transfers.value.find((t) => t.id === id)!.status).toBe(transfer.status)
+    await view.runAction(transfer, action)
+    expect(view.actionNotice.value).toBeNull()
+    expect(posts().map((r) => r.path)).toEqual([path])
+  })
+
   it('runs one action at a time', async () => {
     const { view } = page()
     await view.load()

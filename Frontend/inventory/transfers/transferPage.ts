@@ -9,6 +9,7 @@ import type { challan, record_id, stock_transfer, transfer_product } from './tra
 import { listTransferProducts, transferService } from './transferService'
 import {
   actionDone,
+  actionWords,
   createBody,
   draftOnRecord,
   failureText,
@@ -189,6 +190,7 @@ export function useTransferPage(deps: transfer_page_deps = browserDeps) {
     try {
       const result = await actionOnce.run({
         fingerprint: { id: transfer.id, action, reason },
+        words: actionWords(transfer, action),
         send(attempt) {
           if (action === 'dispatch') return service.dispatch(transfer.id, attempt.key)
           if (action === 'receive') return service.receive(transfer.id, attempt.key)

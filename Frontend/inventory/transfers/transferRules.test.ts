@@ -3,6 +3,7 @@ import { describe, expect, it } from 'vitest'
 import { AxiosError, AxiosHeaders } from 'axios'
 import type { branch } from '@/session/branchContext'
 import {
+  actionWords,
   branchText,
   createBody,
   dateTimeText,
@@ -173,5 +174,31 @@ describe('the delivery challan', () => {
       { position: 2, product: 'Tea 900g', sent: '2.5', received: '-' },
     ])
     expect(challanLines({})).toEqual([])
+  })
+})
+
+describe('what the page says of an action whose reply was lost', () => {
+  const FSI = '\u2068'
+  const PDI = '\u2069'
+  it.each([
+    [{ id: 4, transfer_number: 'ST-2026-0004', status: 'draft' }, 'dispatch', 'ST-2026-0004', 'the dispatch', 'dispatched', 'it may still read Draft, with its Dispatch button.', 'Press Dispatch again once'],
+    [{ id: 3, transfer_number: 'ST-2026-0003', status: 'dispatched' }, 'receive', 'ST-2026-0003', 'the receipt', 'received', 'it may still read In-Transit, with its Receive button.', 'Press Receive again once'],
+    [{ id: 3, transfer_number: 'ST-2026-0003', status: 'dispatched' }, 'cancel', 'ST-2026-0003', 'the cancellation', 'cancelled', 'it may still read In-Transit, with its Cancel Transfer button.', 'Press Cancel Transfer again, with the same reason, once'],
+    [{ id: 9 }, 'dispatch', '#9', 'the dispatch', 'dispatched', 'Its row below may not show it yet. Press', 'Press Dispatch again once'],
+  ] as const)('%o, %s: names the transfer, the action and what its row may not show', (transfer, action, number, noun, done, row, press) => {
+    const words = actionWords(transfer, action)
+    const name = `transfer ${FSI}${number}${PDI}`
+    expect(words.checking).toBe(`No reply from the server to ${noun} of ${name}. Checking whether it was ${done}…`)
+    expect(words.notRecorded).toContain(`${noun.replace('the', 'The')} of ${name} was not recorded.`)
+    expect(words.checkFailed).toContain(`to ${noun} of ${name}, and the transfers could not be read, so it is not known whether it was ${done}.`)
+    expect(words.checkFailed).toContain(row)
+    expect(words.checkFailed).toContain(press)
+    // Nothing was typed for it: nothing is said to be kept.
+    expect(words.checkFailed).not.toContain('entered')
+  })
+
+  it('keeps a number that turns text around from turning the sentence', () => {
+    const words = actionWords({ id: 1, transfer_number: '\u202EEXE.1-UKS', status: 'draft' }, 'dispatch')
+    expect(words.checking).toContain(`transfer ${FSI}\u202EEXE.1-UKS${PDI}. Checking`)
   })
 })

@@ -1,6 +1,7 @@
 import { groupedAmount, localClock, localDay, rupees } from '@/common/amountText'
 import { decimal } from '@/common/decimal'
 import { MessageFrom, serverMessage } from '@/common/errorMessage'
+import type { once_words } from '@/common/onceOnly'
 import { countOf } from '@/common/plural'
 import { matchRecorded, type match_window } from '@/common/recordMatch'
 import type { branch } from '@/session/branchContext'
@@ -203,4 +204,40 @@ export function actionDone(transfer: stock_transfer | undefined, action: transfe
   if (action === 'dispatch') return !!transfer.dispatched_at || transfer.status === 'dispatched' || transfer.status === 'received'
   if (action === 'receive') return transfer.status === 'received'
   return transfer.status === 'cancelled'
+}
+
+const ACTION_WORDS: Record<transfer_action, { noun: string; done: string; again: string }> = {
+  dispatch: { noun: 'dispatch', done: 'dispatched', again: '' },
+  receive: { noun: 'receipt', done: 'received', again: '' },
+  // A changed reason would be another cancellation, sent without looking first.
+  cancel: { noun: 'cancellation', done: 'cancelled', again: ', with the same reason,' },
+}
+
+/** The transfer as a notice names it: its number, else its id; set apart so that no character of it turns the sentence around it. */
+export function transferName(transfer: stock_transfer): string {
+  const number = given(transfer.transfer_number) ? String(transfer.transfer_number) : `#${String(transfer.id)}`
+  return `transfer \u2068${number}\u2069`
+}
+
+/**
+ * What the page says of a dispatch, receipt or cancellation whose reply was
+ * lost: which action of which transfer, and, when the transfers cannot be
+ * read, that its row may still show it as it was before. Nothing was typed
+ * for it, so nothing is said to be kept.
+ */
+export function actionWords(transfer: stock_transfer, action: transfer_action): once_words {
+  const { noun, done, again } = ACTION_WORDS[action]
+  const button = ACTION_BUTTONS[action].label
+  const name = transferName(transfer)
+  const before = statusView(transfer.status).label
+  const row = before
+    ? `Its row below may not show it yet: it may still read ${before}, with its ${button} button.`
+    : 'Its row below may not show it yet.'
+  return {
+    checking: `No reply from the server to the ${noun} of ${name}. Checking whether it was ${done}…`,
+    notRecorded: `The ${noun} of ${name} was not recorded. You can press ${button} again.`,
+    checkFailed:
+      `No reply from the server to the ${noun} of ${name}, and the transfers could not be read, so it is not known whether it was ${done}. ` +
+      `${row} Press ${button} again${again} once the connection is back; it is checked before anything is sent again.`,
+  }
 }

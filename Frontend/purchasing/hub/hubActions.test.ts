@@ -132,6 +132,32 @@ describe('reversal dialog', () => {
   })
 })
 
+describe('a write whose reply was lost, while the payments cannot be read', () => {
+  it.each([
+    ['a payment, typed in its dialog', true],
+    ['a reversal, with nothing typed', false],
+  ])('%s: not known, and said to keep what was typed only when something was', async (_case, typed) => {
+    const listPayments = vi.fn(async () => Promise.reject(cut()))
+    const lost = vi.fn(async () => Promise.reject(cut()))
+    let notice: { text: string } | null
+    if (typed) {
+      const dialog = usePaymentDialog(deps, { recordPayment: lost, listPayments })
+      dialog.show({ supplier: granmoor })
+      dialog.form.value.amount = 121
+      await dialog.post()
+      notice = dialog.notice.value
+    } else {
+      const dialog = useReversalDialog(deps, { reversePayment: lost, listPayments })
+      dialog.show({ id: 8, supplier_id: 1, amount: 500 })
+      await dialog.confirm()
+      notice = dialog.notice.value
+    }
+    expect(lost).toHaveBeenCalledOnce()
+    expect(notice?.text).toContain('it is not known whether this was recorded')
+    expect(notice?.text.includes('What you entered is kept')).toBe(typed)
+  })
+})
+
 describe('purchase invoice form', () => {
   it('saves once, with the fixed sentence and the server\'s reason on a refusal', async () => {
     localStorage.clear()

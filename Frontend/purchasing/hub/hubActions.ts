@@ -1,6 +1,6 @@
 import { ref, shallowRef } from 'vue'
 import { MessageFrom, serverMessage } from '@/common/errorMessage'
-import { useOnceOnly } from '@/common/onceOnly'
+import { UNTYPED_WORDS, useOnceOnly } from '@/common/onceOnly'
 import { claimRecord } from '@/common/recordMatch'
 import { logFailure } from '@/session/failureLog'
 import { replyList, replyRecordId } from '@/session/replyEnvelope'
@@ -123,6 +123,7 @@ export function useReversalDialog(deps: hub_deps, requests: Pick<payment_request
     try {
       const result = await once.run({
         fingerprint: target.id,
+        words: UNTYPED_WORDS,
         send: (attempt) => requests.reversePayment(target.id, attempt.key),
         async reread() {
           if (supplierId === undefined || supplierId === null) throw new Error('The payment names no supplier to read.')

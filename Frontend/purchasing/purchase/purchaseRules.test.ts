@@ -6,6 +6,7 @@ import {
   purchaseDateText,
   purchaseDue,
   purchaseFigures,
+  purchaseReference,
   purchasePaymentStatus,
   purchaseRows,
   purchaseRowTexts,
@@ -86,6 +87,27 @@ describe('list filters', () => {
   it('starts the week on Monday, also when today is Sunday', () => {
     expect(weekRange('2026-03-15')).toEqual({ from: '2026-03-09', to: '2026-03-15' })
     expect(weekRange('2026-03-09')).toEqual({ from: '2026-03-09', to: '2026-03-15' })
+  })
+})
+
+describe('the reference a row shows and the search finds', () => {
+  it.each([
+    ['a purchase of the purchase page', { po_number: 'PO-2026-991', invoice_number: null }, 'PO-2026-991'],
+    ['an invoice of the supplier hub, as the server keeps it', { po_number: null, invoice_number: 'INV-600123' }, 'INV-600123'],
+    ['an invoice of the hub, with no PO number key at all', { invoice_number: 'INV-600123' }, 'INV-600123'],
+    ['a purchase carrying both', { po_number: 'PO-7', invoice_number: 'INV-7' }, 'PO-7'],
+    ['an empty PO number', { po_number: '', invoice_number: 'INV-8' }, 'INV-8'],
+    ['a number the server sent as a number', { po_number: 991 as unknown as string }, '991'],
+    ['neither', {}, ''],
+  ] as [string, Partial<purchase>, string][])('%s: %j', (_case, fields, reference) => {
+    const [row] = purchaseRows([p(fields)])
+    expect([purchaseReference(p(fields)), row.reference]).toEqual([reference, reference])
+  })
+
+  it('finds a hub invoice by its number', () => {
+    const rows = purchaseRows([p({ id: 21, po_number: 'PO-21' }), p({ id: 22, po_number: null, invoice_number: 'INV-600123' })])
+    const found = filterPurchaseRows(rows, { search: 'inv-6001', date: 'all', supplierId: '', payment: '' })
+    expect(found.map((r) => r.purchase.id)).toEqual([22])
   })
 })
 

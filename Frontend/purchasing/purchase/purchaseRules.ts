@@ -57,6 +57,17 @@ export function purchaseSupplierId(p: purchase): string | null {
   return id === null || id === undefined || id === '' ? null : String(id)
 }
 
+/**
+ * The purchase's reference: the purchase page's `po_number`, else the supplier
+ * hub's `invoice_number` (the hub's form sends no PO number), else empty.
+ */
+export function purchaseReference(p: purchase): string {
+  for (const value of [p.po_number, p.invoice_number]) {
+    if ((typeof value === 'string' && value !== '') || typeof value === 'number') return String(value)
+  }
+  return ''
+}
+
 /** The embedded supplier's name, else the notes, else empty. */
 export function supplierLabel(p: purchase): string {
   return firstText(p.supplier?.name, p.notes) ?? ''
@@ -114,6 +125,8 @@ export interface purchase_filter {
 /** What one purchase is filtered by, read once per list rather than once per keystroke. */
 export interface purchase_row {
   purchase: purchase
+  /** the number the row shows and the search finds */
+  reference: string
   supplierId: string | null
   label: string
   searchText: string
@@ -124,12 +137,14 @@ export interface purchase_row {
 export function purchaseRows(purchases: readonly purchase[]): purchase_row[] {
   return purchases.map((p) => {
     const label = supplierLabel(p).toLowerCase()
+    const reference = purchaseReference(p)
     return {
       purchase: p,
+      reference,
       supplierId: purchaseSupplierId(p),
       label,
       // Fields joined by a character no one types, so a search never matches across two fields.
-      searchText: [String(p.po_number ?? '').toLowerCase(), label, String(p.id ?? '')].join('\u0000'),
+      searchText: [reference.toLowerCase(), label, String(p.id ?? '')].join('\u0000'),
       status: purchasePaymentStatus(p),
       day: purchaseDay(p),
     }
