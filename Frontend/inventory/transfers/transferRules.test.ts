@@ -197,8 +197,11 @@ describe('what the page says of an action whose reply was lost', () => {
     expect(words.checkFailed).not.toContain('entered')
   })
 
-  it('keeps a number that turns text around from turning the sentence', () => {
-    const words = actionWords({ id: 1, transfer_number: '\u202EEXE.1-UKS', status: 'draft' }, 'dispatch')
-    expect(words.checking).toContain(`transfer ${FSI}\u202EEXE.1-UKS${PDI}. Checking`)
+  it.each([
+    ['reads as stored: a direction override in it is dropped, and it is set apart from the sentence', '\u202EEXE.1-UKS', 'EXE.1-UKS'],
+    ['is cut to a name\'s room', 'T'.repeat(65_000), `${'T'.repeat(40)}…`],
+  ])('a transfer number that %s', (_case, number, shown) => {
+    const words = actionWords({ id: 1, transfer_number: number, status: 'draft' }, 'dispatch')
+    expect(words.checking).toContain(`of transfer ${FSI}${shown}${PDI}. Checking`)
   })
 })

@@ -4,6 +4,7 @@ import { MessageFrom, serverMessage } from '@/common/errorMessage'
 import type { once_words } from '@/common/onceOnly'
 import { countOf } from '@/common/plural'
 import { matchRecorded, type match_window } from '@/common/recordMatch'
+import { OPTION_NAME_CHARACTERS, shortDataText } from '@/common/ui/clampedText'
 import type { branch } from '@/session/branchContext'
 import type {
   embedded_branch,
@@ -213,10 +214,13 @@ const ACTION_WORDS: Record<transfer_action, { noun: string; done: string; again:
   cancel: { noun: 'cancellation', done: 'cancelled', again: ', with the same reason,' },
 }
 
-/** The transfer as a notice names it: its number, else its id; set apart so that no character of it turns the sentence around it. */
+/**
+ * The transfer as a notice names it: its number, else its id, cut to a name's
+ * room and set apart, so that no character of it turns the sentence around it.
+ */
 export function transferName(transfer: stock_transfer): string {
   const number = given(transfer.transfer_number) ? String(transfer.transfer_number) : `#${String(transfer.id)}`
-  return `transfer \u2068${number}\u2069`
+  return `transfer \u2068${shortDataText(number, OPTION_NAME_CHARACTERS)}\u2069`
 }
 
 /**
