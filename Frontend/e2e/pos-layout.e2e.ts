@@ -5,6 +5,7 @@ import { seedDb } from './fake-server/seed'
 import { MARLUNE_BUSINESS_ID } from './fake-server/routes/auth'
 import { card, confirmOrder, eventually, openCounter, shopProduct, startNewSale, toastWith, wedgeScan, wholeCartLines } from './support/counterPage'
 import { cutElements } from './support/wholeInView'
+import { fakeCustomer } from './fake-server/routes/customers'
 
 /**
  * The counter at the window sizes of a shop's screens, 1366x768 and 1024x600,
@@ -84,6 +85,7 @@ describe.each(SIZES)('the counter at %ix%i', (width, height) => {
   it('keeps the summary actions in view with a long cart of which three lines show whole, also offline, reaches every category, and keeps toasts off its actions', async () => {
     const shop = crowdedShop()
     suite.server.db.categories = shop.categories
+    suite.server.db.customers = [fakeCustomer({ id: 2, name: 'Zainab Bibi', phone: '0300-1234567', current_balance: 1500 })]
     const { page } = await openCounter(suite, shop.products, { width, height })
     await summaryActionsInView(page)
 
@@ -127,6 +129,17 @@ describe.each(SIZES)('the counter at %ix%i', (width, height) => {
     await page.getByTestId('badge-offline').waitFor()
     expect(await cutElements(page, '.order-no, [data-testid="badge-offline"], .items-head')).toEqual([])
     expect(await wholeCartLines(page)).toBe(3)
+    await summaryActionsInView(page)
+
+    // A regular customer with an amount due takes one line more, not the cart's third.
+    await page.context().setOffline(false)
+    await page.getByTestId('badge-offline').waitFor({ state: 'detached' })
+    await page.selectOption('#customer-type-select', 'regular')
+    await page.locator('#customer-search-input').fill('Zain')
+    await page.locator('.customer-row', { hasText: 'Zainab Bibi' }).dispatchEvent('mousedown')
+    await page.locator('#customer-selected', { hasText: 'Due: Rs 1,500' }).waitFor()
+    expect(await wholeCartLines(page)).toBe(3)
+    expect(await cutElements(page, '.customer-selected-due')).toEqual([])
     await summaryActionsInView(page)
   })
 })
