@@ -1,4 +1,5 @@
 import { availableParallelism } from 'node:os'
+import { fileURLToPath, URL } from 'node:url'
 import { defineConfig } from 'vitest/config'
 
 // Browser tests: *.e2e.ts under e2e/, driving Debian's Chromium through
@@ -10,6 +11,10 @@ import { defineConfig } from 'vitest/config'
 // and the fake server once per worker instead of once per file, with one
 // Chromium launch per worker, is a fifth of the stage's CPU.
 export default defineConfig({
+  // The tests read the sandbox's own modules (its stored document), which import by the app's alias.
+  resolve: {
+    alias: { '@': fileURLToPath(new URL('.', import.meta.url)) },
+  },
   test: {
     environment: 'node',
     include: ['e2e/**/*.e2e.ts'],
