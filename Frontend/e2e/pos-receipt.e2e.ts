@@ -240,6 +240,55 @@ describe('printing the receipt', () => {
   })
 })
 
+describe('a long name or size on the receipt', () => {
+  interface paper_figures {
+    /** every line's Qty and Amount lie inside the paper */
+    onPaper: boolean
+    /** the most characters of a name or size laid out */
+    laidOut: number
+  }
+  const LONG_SALE: invoice = {
+    ...SALE,
+    items: [...SALE.items, line('4_Long', `Basmati Rice ${'W'.repeat(65_000)}`, `Size ${'X'.repeat(65_000)}`, 100, 1)],
+  }
+
+  it.each([['80mm'], ['58mm']])('on a %s roll: Qty and Amount stay on the paper, on screen and as printed', async (roll) => {
+    await prepareContext()
+    // Each window (the page's and the print frame's) measures its own receipt; the frame does so as it prints.
+    await context.addInitScript(() => {
+      const measure = (): paper_figures => {
+        const paper = document.getElementById('invoiceArea')!.getBoundingClientRect()
+        const figures = [...document.querySelectorAll('.receipt-items .receipt-qty, .receipt-items .receipt-amount')].map((cell) => cell.getBoundingClientRect())
+        const texts = [...document.querySelectorAll('.receipt-item-name, .receipt-item-detail')].map((text) => text.textContent!.length)
+        return { onPaper: figures.length > 0 && figures.every((r) => r.left >= paper.left - 0.5 && r.right <= paper.right + 0.5), laidOut: Math.max(...texts) }
+      }
+      const shown = window as Window & { __paperFigures?: () => paper_figures }
+      shown.__paperFigures = measure
+      const recordPrint = window.print
+      window.print = () => {
+        const frame = window.frameElement as HTMLIFrameElement | null
+        if (frame) {
+          // Laid out at a width of its own while it prints, as the recorder does.
+          frame.style.width = '800px'
+          frame.style.height = '1200px'
+          ;(window.top as Window & { __printedFigures?: paper_figures }).__printedFigures = measure()
+          frame.style.width = '0'
+          frame.style.height = '0'
+        }
+        recordPrint()
+      }
+    })
+    await showReceipt(LONG_SALE, roll)
+    const onScreen = await page.evaluate(() => (window as Window & { __paperFigures?: () => paper_figures }).__paperFigures!())
+    expect(onScreen.onPaper).toBe(true)
+    expect(onScreen.laidOut).toBeLessThan(1000)
+    await expectFramePrint('Receipt - INV-00004821')
+    const printed = await page.evaluate(() => (window as Window & { __printedFigures?: paper_figures }).__printedFigures)
+    expect(printed?.onPaper).toBe(true)
+    expect(printed!.laidOut).toBeLessThan(1000)
+  })
+})
+
 describe('sharing the receipt image without a share sheet', () => {
   it.each([
     ['80mm', 1366],

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { mount } from '@vue/test-utils'
 import ClampedText from './ClampedText.vue'
-import { CHARACTERS_PER_LINE, clampedCharacters, plainDirectionText } from './clampedText'
+import { CHARACTERS_PER_LINE, clampedCharacters, plainDirectionText, shortDataText } from './clampedText'
 
 describe('the part of a text a clamp lays out', () => {
   const room = 2 * CHARACTERS_PER_LINE
@@ -46,5 +46,35 @@ describe('ClampedText', () => {
     const wrapper = mount(ClampedText, { props: { text } })
     expect(wrapper.text()).toBe('')
     expect(wrapper.attributes('title')).toBeUndefined()
+  })
+})
+
+describe('a text of the data where no element can clamp it', () => {
+  it.each([
+    ['a short name, whole', 'Granmoor', 40, 'Granmoor'],
+    ['a long name: its start and an ellipsis', 'W'.repeat(65_000), 40, `${'W'.repeat(40)}…`],
+    ['an override is dropped before the cut', `\u202E${'x'.repeat(45)}`, 40, `${'x'.repeat(40)}…`],
+    ['a number from the server', 1042, 40, '1042'],
+    ['nothing', null, 40, ''],
+  ])('%s', (_case, text, characters, shown) => {
+    expect(shortDataText(text, characters)).toBe(shown)
+  })
+})
+
+describe('the clamp\'s content and lines', () => {
+  it('leads the text with what it is given, the tooltip being the text alone', () => {
+    const wrapper = mount(ClampedText, { props: { text: 'EXE.1-UKS', lines: 1 }, slots: { default: 'SKU:&nbsp;' } })
+    expect(wrapper.element.textContent).toBe('SKU:\u00a0EXE.1-UKS')
+    expect(wrapper.attributes('title')).toBe('EXE.1-UKS')
+  })
+
+  it.each([
+    [1, true],
+    [2, false],
+    [3, false],
+  ])('%i line(s): cut on one line where the room ends: %s', (lines, oneLine) => {
+    const wrapper = mount(ClampedText, { props: { text: 'Granmoor Trading Co.', lines } })
+    expect(wrapper.classes('clamped-text-line')).toBe(oneLine)
+    expect(wrapper.attributes('style')).toContain(`--clamped-lines: ${lines}`)
   })
 })

@@ -19,11 +19,28 @@ export function plainDirectionText(text: string): string {
   return text.replace(DIRECTION_CONTROLS, '')
 }
 
-/** The part of `text` that `lines` lines can show: the text itself when it is short enough, else its start and an ellipsis. */
-export function clampedCharacters(text: string, lines: number): string {
-  const room = Math.max(1, lines) * CHARACTERS_PER_LINE
+/** The first `characters` of `text` and an ellipsis, or the text itself when it is no longer. */
+function cutText(text: string, characters: number): string {
+  const room = Math.max(1, characters)
   if (text.length <= room) return text
   // Never half of a character written as two code units.
   const end = /[\uD800-\uDBFF]/.test(text[room - 1]) ? room - 1 : room
   return `${text.slice(0, end)}…`
+}
+
+/** The part of `text` that `lines` lines can show: the text itself when it is short enough, else its start and an ellipsis. */
+export function clampedCharacters(text: string, lines: number): string {
+  return cutText(text, Math.max(1, lines) * CHARACTERS_PER_LINE)
+}
+
+/** The room of a name in a list's option, where a figure follows it on the same line. */
+export const OPTION_NAME_CHARACTERS = 40
+
+/**
+ * A text of stored or server data where no element can clamp it (an option
+ * of a list, beside a figure that must stay in view): at most `characters`
+ * of it, without direction controls.
+ */
+export function shortDataText(text: unknown, characters: number): string {
+  return cutText(plainDirectionText(text === null || text === undefined ? '' : String(text)), characters)
 }

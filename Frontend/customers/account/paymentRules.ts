@@ -3,6 +3,7 @@ import type { khata_transaction } from '@/retail/khataStore'
 import { localDayText } from '@/common/localDay'
 import { localePkr } from '@/common/amountText'
 import { balanceOf, owes } from '../customerReading'
+import { OPTION_NAME_CHARACTERS, shortDataText } from '@/common/ui/clampedText'
 
 /** The payment dialog's choices and checks, and the transaction it hands to the khata store. */
 
@@ -33,7 +34,8 @@ export function freshPaymentForm(c: customer | null): payment_form {
 }
 
 export function customerOptionLabel(c: customer): string {
-  return `${c.name} (${c.phone || 'No Phone'}) — Due: ${localePkr(balanceOf(c))}`
+  // The name and phone are cut so that the amount due stays in view.
+  return `${shortDataText(c.name, OPTION_NAME_CHARACTERS)} (${shortDataText(c.phone, OPTION_NAME_CHARACTERS) || 'No Phone'}) — Due: ${localePkr(balanceOf(c))}`
 }
 
 export const NO_CUSTOMER = 'Please select a customer.'

@@ -1,9 +1,12 @@
+import CLAMPED_TEXT_CSS from '@/common/ui/clampedText.css?raw'
+
 /**
  * The document written into the print frame: a title, the thermal print
  * sheet and the receipt's markup. The markup comes from the rendered
  * receipt, whose texts the page already escaped; every other value put into
  * the document is escaped here, so an invoice number or a name can never
- * add markup or script to it.
+ * add markup or script to it. The receipt's names and values are clamped as
+ * on the screen, by the clamp's own sheet: the frame has none of the page's.
  */
 
 const ESCAPES: Record<string, string> = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' }
@@ -61,7 +64,7 @@ export function receiptPrintDocument(invoiceNumber: unknown, receiptMarkup: stri
   return (
     '<!doctype html><html lang="en"><head><meta charset="utf-8">' +
     `<title>${escapeHtml(receiptPrintTitle(invoiceNumber))}</title>` +
-    `<style>${RECEIPT_PRINT_CSS}</style>` +
+    `<style>${RECEIPT_PRINT_CSS}${CLAMPED_TEXT_CSS}</style>` +
     `</head><body>${receiptMarkup}</body></html>`
   )
 }

@@ -4,6 +4,7 @@ import { amountOf } from '@/common/money'
 import { amountOrNull } from '@/common/money'
 import { nextInvoiceNumber } from '../documentNumbers'
 import type { hub_purchase_body, record_id, supplier } from '../records'
+import { OPTION_NAME_CHARACTERS, shortDataText } from '@/common/ui/clampedText'
 
 /** The supplier hub's purchase invoice: a supplier's bill received into stock, wholly unpaid. */
 
@@ -88,5 +89,5 @@ export function catalogueCost(cost: unknown): number {
 
 /** "Rice 5kg (Cost: 850)" */
 export function productOptionLabel(p: { name: string; cost?: unknown }): string {
-  return `${p.name} (Cost: ${catalogueCost(p.cost)})`
+  return `${shortDataText(p.name, OPTION_NAME_CHARACTERS)} (Cost: ${catalogueCost(p.cost)})`
 }

@@ -4,6 +4,7 @@ import { localePkr } from '@/common/amountText'
 import { amountOrNull, sumMoney } from '@/common/money'
 import { supplierOwed } from '../amounts'
 import type { purchase, record_id, supplier, supplier_payment, supplier_payment_body, supplier_payment_method } from '../records'
+import { OPTION_NAME_CHARACTERS, shortDataText } from '@/common/ui/clampedText'
 
 /** Supplier payments: the dialog's defaults and body, the accounts offered, the history rows, the reversal question. */
 
@@ -74,11 +75,11 @@ export function offeredAccounts(accounts: readonly financial_account[]): financi
 
 /** "Main Cash Drawer (Bal: PKR 12,000)": `current_balance`, else `balance` (the demo sends only the latter). */
 export function accountLabel(a: financial_account): string {
-  return `${a.name} (Bal: ${localePkr(amountOrNull(a.current_balance) ?? a.balance)})`
+  return `${shortDataText(a.name, OPTION_NAME_CHARACTERS)} (Bal: ${localePkr(amountOrNull(a.current_balance) ?? a.balance)})`
 }
 
 export function supplierPaymentLabel(s: supplier): string {
-  return `${s.name ?? ''} (Outstanding: ${localePkr(supplierOwed(s))})`
+  return `${shortDataText(s.name, OPTION_NAME_CHARACTERS)} (Outstanding: ${localePkr(supplierOwed(s))})`
 }
 
 export interface payment_row {
@@ -117,5 +118,5 @@ export function paymentRow(p: supplier_payment): payment_row {
 
 export function reversalQuestion(p: supplier_payment): string {
   const number = p.payment_number === null || p.payment_number === undefined || p.payment_number === '' ? p.id : p.payment_number
-  return `Are you sure you want to reverse payment #${number} of ${localePkr(p.amount)}?`
+  return `Are you sure you want to reverse payment #${shortDataText(number, OPTION_NAME_CHARACTERS)} of ${localePkr(p.amount)}?`
 }
