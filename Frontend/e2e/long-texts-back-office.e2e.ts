@@ -178,10 +178,9 @@ async function check(page: Page, width: number, step: screen_step): Promise<void
     laidOutLong: await laidOutLong(page),
     cut: step.whole ? await cutElements(page, step.whole, 'x') : [],
   }
-  if (process.env.LONG_DEBUG) {
-    console.log(step.name, width, JSON.stringify(found))
-    await page.screenshot({ path: `/tmp/clamp2/${step.name.replace(/\W+/g, '-')}-${width}.png` })
-  }
+  // LONG_TEXT_SCREENSHOTS names a folder for looking at the screens.
+  const folder = process.env.LONG_TEXT_SCREENSHOTS
+  if (folder) await page.screenshot({ path: `${folder}/${step.name.replace(/\W+/g, '-')}-${width}.png` })
   expect(found, step.name).toEqual({ width, withoutTooltip: [], laidOutLong: [], cut: [] })
 }
 
@@ -195,7 +194,7 @@ const AREAS: [string, string, screen_step[]][] = [
     'the top bar, the branch selector and the user menu',
     '/transfers',
     [
-      { name: 'top bar', show: (page) => page.locator('.topbar .avatar-button').waitFor(), texts: [], whole: '.topbar .avatar-button, .topbar .branch-button' },
+      { name: 'top bar', show: (page) => page.locator('.topbar .avatar-button').waitFor(), texts: [], whole: '.topbar .avatar-button .avatar, .topbar .branch-arrow' },
       {
         name: 'branch selector',
         show: async (page) => {
@@ -255,7 +254,7 @@ const AREAS: [string, string, screen_step[]][] = [
           await page.locator('#product-form-dialog [data-testid="variation-matrix"]').waitFor()
         },
         texts: [T.barcode, T.size],
-        whole: '#product-form-dialog .chip, #product-form-dialog [data-testid="variation-matrix"] input',
+        whole: '#product-form-dialog .input-group .btn, #product-form-dialog [data-testid="variation-matrix"] input',
       },
       {
         name: 'categories',
@@ -271,7 +270,7 @@ const AREAS: [string, string, screen_step[]][] = [
       {
         name: 'category details',
         show: async (page) => {
-          await page.locator('tr[data-row]').nth(1).getByRole('button', { name: 'View Details' }).click()
+          await page.locator('tr[data-row]').nth(1).getByRole('button', { name: 'View Category' }).click()
           await page.locator('#category-details-dialog').waitFor()
         },
         texts: [T.subcategory, T.category],
@@ -315,7 +314,18 @@ const AREAS: [string, string, screen_step[]][] = [
           await page.locator('#printable-challan').waitFor()
         },
         texts: [`Challan #: ${T.transferNumber}`, T.main, T.mainAddress, T.outlet, T.outletAddress, T.product],
-        whole: '#printable-challan .qty, #challan-dialog button',
+        whole: '#printable-challan .challan-table, #printable-challan .party, #challan-dialog button',
+      },
+      {
+        name: 'new transfer form',
+        show: async (page) => {
+          await closeDialog(page, 'challan-dialog')
+          await page.getByRole('button', { name: 'New Transfer' }).click()
+          // A product's name in its list shows its start beside its cost.
+          await page.locator('#transfer-form-dialog').getByRole('option', { name: `${T.product.slice(0, 40)}… (Cost: 2100)` }).first().waitFor({ state: 'attached' })
+        },
+        texts: [],
+        whole: '#transfer-form-dialog select, #transfer-form-dialog button',
       },
     ],
   ],
@@ -404,7 +414,7 @@ const AREAS: [string, string, screen_step[]][] = [
         name: 'security centre',
         show: async (page) => {
           await page.goto(`${suite.server.url}/settings?tab=security`)
-          await page.getByTestId('audit-row').first().click()
+          await page.getByTestId('audit-row').filter({ hasText: 'audit-event:' }).click()
           await page.getByTestId('inspector-new').waitFor()
         },
         texts: [T.audit, T.auditCategory, T.auditEvent, T.owner, T.ownerEmail, T.outlet],
@@ -415,7 +425,15 @@ const AREAS: [string, string, screen_step[]][] = [
           await page.goto(`${suite.server.url}/settings?tab=receipts`)
           await page.locator('[data-preview="slip"]').getByText('receipt-store:', { exact: false }).waitFor()
         },
-        texts: [T.storeName, T.storeAddress, T.tagline, T.policy, T.footer, T.product, T.sku],
+        texts: [T.storeName, T.storeAddress, T.tagline, T.policy, T.footer],
+      },
+      {
+        name: 'label sheet',
+        show: async (page) => {
+          await page.getByRole('tab', { name: 'Label Sheet' }).click()
+          await page.locator('[data-card="labels"] .sticker').first().waitFor()
+        },
+        texts: [T.product, T.sku],
         whole: '[data-card="labels"] button',
       },
       {
@@ -426,6 +444,17 @@ const AREAS: [string, string, screen_step[]][] = [
         },
         texts: [T.owner, T.ownerEmail, T.business],
         whole: '.profile-top-actions .btn',
+      },
+      {
+        name: 'view-as banner',
+        show: async (page) => {
+          await page.goto(`${suite.server.url}/settings?tab=branches`)
+          await page.locator('article[data-branch="2"]').getByRole('button', { name: 'View-As' }).click()
+          await page.getByRole('menuitem', { name: 'Manager Preview' }).click()
+          await page.getByTestId('view-as-banner').waitFor()
+        },
+        texts: [T.outlet],
+        whole: '[data-testid="view-as-banner"] button',
       },
     ],
   ],

@@ -3,6 +3,7 @@ import { decimal } from '@/common/decimal'
 import { MessageFrom, serverMessage } from '@/common/errorMessage'
 import { countOf } from '@/common/plural'
 import { matchRecorded, type match_window } from '@/common/recordMatch'
+import { OPTION_NAME_CHARACTERS, shortDataText } from '@/common/ui/clampedText'
 import type { branch } from '@/session/branchContext'
 import type {
   embedded_branch,
@@ -105,11 +106,12 @@ export function dateTimeText(value: unknown): string {
 
 /** How the form offers a product: its name and its cost. */
 export function productChoice(p: transfer_product): string {
-  return `${p.name ?? `Product #${p.id}`} (Cost: ${given(p.cost_price) ? p.cost_price : '0.00'})`
+  return `${p.name ? shortDataText(p.name, OPTION_NAME_CHARACTERS) : `Product #${p.id}`} (Cost: ${given(p.cost_price) ? shortDataText(p.cost_price, OPTION_NAME_CHARACTERS) : '0.00'})`
 }
 
 export function branchChoice(b: branch): string {
-  return b.code ? `${b.name} (${b.code})` : b.name
+  const name = shortDataText(b.name, OPTION_NAME_CHARACTERS)
+  return b.code ? `${name} (${shortDataText(b.code, OPTION_NAME_CHARACTERS)})` : name
 }
 
 export interface form_line {
