@@ -14,9 +14,9 @@ import type { FakeDb } from './fake-server/types'
  * 65,000 characters long, one word each (a word that long once held
  * Chromium's layout for over a minute): the page keeps to the window's
  * width, each such text shows cut to its place with the whole text as its
- * tooltip, no text of that length is laid out anywhere on the page (which is
- * what kept a screen from opening), and the row's figures and actions stay
- * in view. Each flow walks one area's screens and dialogs, at the two window
+ * tooltip, no text of that length is laid out anywhere on the page, nor
+ * broken into a field's lines (either kept a screen from opening), and the
+ * row's figures and actions stay in view. Each flow walks one area's screens and dialogs, at the two window
  * sizes a shop's screens have.
  */
 
@@ -58,6 +58,7 @@ const T = {
   expenseCategory: long('expense-category'),
   recurring: long('recurring'),
   formula: long('formula'),
+  description: long('product-description'),
   storeName: long('receipt-store'),
   storeAddress: long('receipt-address'),
   tagline: long('receipt-tagline'),
@@ -87,6 +88,7 @@ function longShop(db: FakeDb): void {
     brand_id: 1,
     brand: { id: 1, name: T.brand },
     alternate_barcodes: [{ barcode: T.barcode, barcode_type: 'CARTON', multiplier: 12, label: T.barcode }],
+    description: T.description,
     has_variations: 1,
     attributes: [{ name: 'Size', values: [T.size] }],
     variations: [{ sku: 'MM-0001-BIG', attributes: { Size: T.size }, price: 2450, stock: 5 }],
@@ -159,6 +161,20 @@ function laidOutLong(page: Page): Promise<string[]> {
   }, LONGEST_LAID_OUT)
 }
 
+/**
+ * The fields holding a word longer than `LONGEST_LAID_OUT` that break it into
+ * lines (they do not scroll sideways): breaking such a word held the layout for
+ * seconds. Each is named by its id.
+ */
+function fieldsBreakingLongWords(page: Page): Promise<string[]> {
+  return page.evaluate((longest) => {
+    const longWord = new RegExp(`\\S{${longest + 1}}`)
+    return [...document.querySelectorAll<HTMLTextAreaElement>('textarea')]
+      .filter((field) => field.getClientRects().length > 0 && longWord.test(field.value) && field.scrollWidth <= field.clientWidth)
+      .map((field) => field.id || field.name || 'textarea')
+  }, LONGEST_LAID_OUT)
+}
+
 interface screen_step {
   /** what the step shows, for a failure's message */
   name: string
@@ -176,12 +192,13 @@ async function check(page: Page, width: number, step: screen_step): Promise<void
     width: await page.evaluate(() => document.scrollingElement!.scrollWidth),
     withoutTooltip: await withoutTooltip(page, step.texts),
     laidOutLong: await laidOutLong(page),
+    fieldsBreakingLongWords: await fieldsBreakingLongWords(page),
     cut: step.whole ? await cutElements(page, step.whole, 'x') : [],
   }
   // LONG_TEXT_SCREENSHOTS names a folder for looking at the screens.
   const folder = process.env.LONG_TEXT_SCREENSHOTS
   if (folder) await page.screenshot({ path: `${folder}/${step.name.replace(/\W+/g, '-')}-${width}.png` })
-  expect(found, step.name).toEqual({ width, withoutTooltip: [], laidOutLong: [], cut: [] })
+  expect(found, step.name).toEqual({ width, withoutTooltip: [], laidOutLong: [], fieldsBreakingLongWords: [], cut: [] })
 }
 
 const closeDialog = async (page: Page, id: string) => {

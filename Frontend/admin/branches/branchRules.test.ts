@@ -51,7 +51,7 @@ describe('a branch named in a notice', () => {
   it.each([
     ['unsent work, by its name', () => unsentRefusal(1, 'Gulberg Outlet'), 'of Gulberg Outlet. Let them'],
     ['unsent work, by the start of a long name', () => unsentRefusal(1, long), `of ${cut}. Let them`],
-    ['a lost consolidation, by the start of a long name', () => consolidationOnRecord([], 2, long).undecided!, `and ${cut} is no longer`],
+    ['a lost consolidation, by the start of a long name', () => (consolidationOnRecord([], 2, long) as { undecided: string }).undecided, `and ${cut} is no longer`],
   ])('%s', (_case, notice, shown) => {
     expect(notice()).toContain(shown)
   })
