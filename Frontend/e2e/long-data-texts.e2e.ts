@@ -60,7 +60,18 @@ function seedLongCustomer(server: FakeServer): void {
   server.db.customer_payments = [payment]
 }
 
-const reportReply = (server: FakeServer, path: string, body: unknown) => server.fault('GET', path, { kind: 'fail-before', status: 200, body })
+/** A report of the server whose first row's name is the long text; its figures must stay in view. */
+function reportCase(kind: string, table: string, reply: unknown): screen_case {
+  const section = `section[aria-label="${table}"]`
+  return {
+    seed: (server) => server.fault('GET', `/reports/${kind}`, { kind: 'fail-before', status: 200, body: reply }),
+    async open(page) {
+      await openSignedIn(page, suite.server, OWNER, `/reports?tab=${kind}`)
+      return page.locator(`${section} tbody td`).first().locator('.clamped-text')
+    },
+    kept: `${section} tbody td.num`,
+  }
+}
 
 const SCREENS: [string, screen_case][] = [
   [
@@ -100,31 +111,15 @@ const SCREENS: [string, screen_case][] = [
   ],
   [
     'the customer khata report',
-    {
-      seed: (server) =>
-        reportReply(server, '/reports/customers', {
-          customers: [{ id: 1, name: LONG, phone: LONG, sales_volume: 48500, transaction_count: 12, payments_collected: 45000, outstanding_balance: 3500, advance_credit: 0 }],
-        }),
-      async open(page) {
-        await openSignedIn(page, suite.server, OWNER, '/reports?tab=customers')
-        return page.locator('section[aria-label="Registered Customer Account Ledger"] tbody td').first().locator('.clamped-text')
-      },
-      kept: 'section[aria-label="Registered Customer Account Ledger"] tbody td.num',
-    },
+    reportCase('customers', 'Registered Customer Account Ledger', {
+      customers: [{ id: 1, name: LONG, phone: LONG, sales_volume: 48500, transaction_count: 12, payments_collected: 45000, outstanding_balance: 3500, advance_credit: 0 }],
+    }),
   ],
   [
     'the supplier payables report',
-    {
-      seed: (server) =>
-        reportReply(server, '/reports/suppliers', {
-          suppliers: [{ id: 1, name: LONG, contact_person: LONG, purchase_volume: 450000, purchase_count: 9, payments_made: 405000, reconciled_payable: 45000 }],
-        }),
-      async open(page) {
-        await openSignedIn(page, suite.server, OWNER, '/reports?tab=suppliers')
-        return page.locator('section[aria-label="Supplier Procurement & Payable Ledger"] tbody td').first().locator('.clamped-text')
-      },
-      kept: 'section[aria-label="Supplier Procurement & Payable Ledger"] tbody td.num',
-    },
+    reportCase('suppliers', 'Supplier Procurement & Payable Ledger', {
+      suppliers: [{ id: 1, name: LONG, contact_person: LONG, purchase_volume: 450000, purchase_count: 9, payments_made: 405000, reconciled_payable: 45000 }],
+    }),
   ],
   [
     'the return dialog',
