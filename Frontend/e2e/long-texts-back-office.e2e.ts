@@ -16,8 +16,8 @@ import type { FakeDb } from './fake-server/types'
  * width, each such text shows cut to its place with the whole text as its
  * tooltip, no text of that length is laid out anywhere on the page, nor
  * broken into a field's lines (either kept a screen from opening), and the
- * row's figures and actions stay in view. Each flow walks one area's screens and dialogs, at the two window
- * sizes a shop's screens have.
+ * row's figures and actions stay in view. Each flow walks one area's screens
+ * and dialogs, at the two window sizes a shop's screens have.
  */
 
 const suite = browserSuite((server) => Object.assign(server.db, seedDb()))
