@@ -40,7 +40,9 @@ describe('branch selector', () => {
     await branchButton(page).click()
     const list = page.getByRole('listbox', { name: 'Select Store / Branch' })
     await expect.poll(() => list.getByText('3 Outlets').isVisible()).toBe(true)
-    await expect.poll(() => list.locator('.entry-name').allInnerTexts()).toEqual(['All Stores Chain', 'Main Store MAIN', 'Clifton Outlet CLF', 'Gulshan Branch'])
+    // A name and its code are items of one line: read as words.
+    const names = async () => (await list.locator('.entry-name').allInnerTexts()).map((text) => text.replace(/\s+/g, ' '))
+    await expect.poll(names).toEqual(['All Stores Chain', 'Main Store MAIN', 'Clifton Outlet CLF', 'Gulshan Branch'])
     await expect.poll(() => list.locator('.entry-line').allInnerTexts()).toEqual(['Aggregate Chain Scope', 'Shop 4, Tariq Road', 'Block 5, Clifton', 'Karachi'])
     await expect.poll(() => list.locator('[aria-selected=true] .entry-name').innerText()).toContain('All Stores')
 

@@ -5,6 +5,7 @@ import { amountOrNull } from '@/common/money'
 import { localDayText } from '@/common/localDay'
 import { UNTYPED_WORDS, useOnceOnly } from '@/common/onceOnly'
 import { claimRecord } from '@/common/recordMatch'
+import { OPTION_NAME_CHARACTERS, shortDataText } from '@/common/ui/clampedText'
 import { outcomeUnknown } from '@/common/requestOutcome'
 import { createRecordList, type record_list_options } from '@/retail/recordList'
 import type { action_result } from '@/retail/types'
@@ -164,7 +165,7 @@ export const useExpensesStore = defineStore('expenses', () => {
     try {
       const known = replyList<expense_category>(await service.getExpenseCategories())
       const match = known.find((c) => c.name === name)
-      if (!match) return { success: false, message: `There is no expense category named "${name}".` }
+      if (!match) return { success: false, message: `There is no expense category named "${shortDataText(name, OPTION_NAME_CHARACTERS)}".` }
       await service.deleteExpenseCategory(match.id)
       if (stillCurrent()) categories.value = categories.value.filter((c) => c !== name)
       return { success: true }

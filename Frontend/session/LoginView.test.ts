@@ -87,6 +87,18 @@ describe('login screen', () => {
     expect(wrapper.get('button[type=submit]').text()).toBe('Sign In')
   })
 
+  it('shows the start of a refusal of any length, with the whole of it as its tooltip', async () => {
+    const message = `Refused: ${'W'.repeat(65_000)}`
+    loginAnswers({ status: 401, body: { message } })
+    const { wrapper } = await openLogin()
+    await fill(wrapper, 'sana@shop.pk', 'wrong')
+    await wrapper.get('form').trigger('submit')
+    await vi.waitFor(() => expect(wrapper.find('.alert-danger [title]').exists()).toBe(true))
+    const shown = wrapper.get('.alert-danger [title]')
+    expect(shown.attributes('title')).toBe(message)
+    expect(shown.text().length).toBeLessThan(2_000)
+  })
+
   it('fills in the remembered e-mail, and forgets it when a sign-in is made without "Remember me"', async () => {
     localStorage.setItem('qivoRememberedEmail', 'kept@shop.pk')
     loginAnswers({ status: 401, body: { message: 'No.' } })

@@ -97,6 +97,25 @@ describe('the inspector', () => {
   it('prints an object as JSON with two-space indentation, secrets redacted', () => {
     expect(inspectorJson({ price: 1650, token: 'abc' })).toBe('{\n  "price": 1650,\n  "token": "[redacted]"\n}')
   })
+
+  it('keeps a key named like a property of every object as data', () => {
+    const stored = JSON.parse('{"__proto__": {"price": 1}, "constructor": "x"}')
+    expect(JSON.parse(inspectorJson(stored)!)).toEqual(JSON.parse('{"__proto__": {"price": 1}, "constructor": "x"}'))
+    expect(Object.getPrototypeOf(redactSecrets(stored))).toBe(Object.prototype)
+  })
+
+  const long = 'W'.repeat(65_000)
+  it.each([
+    ['a long value shows its start', { note: long }, { note: `${'W'.repeat(10)}…` }],
+    ['a long key shows its start', { [long]: 1 }, { [`${'W'.repeat(10)}…`]: 1 }],
+    ['at any depth, in lists too', { lines: [{ name: long }, 'short'] }, { lines: [{ name: `${'W'.repeat(10)}…` }, 'short'] }],
+    ['a text of the room untouched, figures too', { name: 'W'.repeat(10), price: 1650, paid: true, gone: null }, { name: 'W'.repeat(10), price: 1650, paid: true, gone: null }],
+    ['a secret stays redacted', { token: long }, { token: '[redacted]' }],
+  ])('cut to a room of ten: %s', (_case, value, shown) => {
+    expect(JSON.parse(inspectorJson(value, 10)!)).toEqual(shown)
+    // The whole entry stays for the tooltip.
+    expect(JSON.parse(inspectorJson(value)!)).toEqual(redactSecrets(value))
+  })
 })
 
 describe('the request', () => {

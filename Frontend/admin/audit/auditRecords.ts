@@ -1,4 +1,5 @@
 import { localClock, localDay } from '@/common/amountText'
+import { shortDataText } from '@/common/ui/clampedText'
 
 /**
  * The business's audit trail as the two viewers read it. One reply of GET
@@ -114,18 +115,35 @@ export function isSecretKey(name: string): boolean {
   return SECRET_NAME.test(name)
 }
 
-/** A copy in which the value of every secret-named key, at any depth, is "[redacted]". */
-export function redactSecrets(value: unknown): unknown {
-  if (Array.isArray(value)) return value.map(redactSecrets)
+/** A copy of `value` with each key and value at any depth replaced as `change` says; keys are data, whatever their name ("__proto__" too). */
+function mapped(value: unknown, change: (name: string, inner: unknown) => [string, unknown]): unknown {
+  if (Array.isArray(value)) return value.map((inner) => mapped(inner, change))
   const fields = record(value)
   if (!fields) return value
-  const copy: Record<string, unknown> = {}
-  for (const [name, inner] of Object.entries(fields)) copy[name] = isSecretKey(name) ? REDACTED : redactSecrets(inner)
-  return copy
+  return Object.fromEntries(Object.entries(fields).map(([name, inner]) => change(name, inner)))
 }
 
-/** An object with at least one key, printed with two-space indentation and its secrets redacted; null otherwise. */
-export function inspectorJson(value: unknown): string | null {
+/** A copy in which the value of every secret-named key, at any depth, is "[redacted]". */
+export function redactSecrets(value: unknown): unknown {
+  return mapped(value, (name, inner) => [name, isSecretKey(name) ? REDACTED : redactSecrets(inner)])
+}
+
+/** The most of one key or string of an entry that the inspector lays out; the whole entry is its tooltip. */
+export const INSPECTOR_TEXT_CHARACTERS = 300
+
+/** A copy in which every key and string longer than `characters` is cut to its start and an ellipsis. */
+function cutTexts(value: unknown, characters: number): unknown {
+  if (typeof value === 'string') return shortDataText(value, characters)
+  return mapped(value, (name, inner) => [shortDataText(name, characters), cutTexts(inner, characters)])
+}
+
+/**
+ * An object with at least one key, printed with two-space indentation and its
+ * secrets redacted, each key and string cut to `characters` when given; null
+ * otherwise.
+ */
+export function inspectorJson(value: unknown, characters?: number): string | null {
   if (!value || typeof value !== 'object' || Object.keys(value).length === 0) return null
-  return JSON.stringify(redactSecrets(value), null, 2)
+  const shown = redactSecrets(value)
+  return JSON.stringify(characters === undefined ? shown : cutTexts(shown, characters), null, 2)
 }

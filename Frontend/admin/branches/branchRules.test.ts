@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { branch } from '@/session/branchContext'
-import { branchActions, canActivateFromReport, checkPill, consolidationOnRecord, type branch_readiness } from './branchRules'
+import { branchActions, canActivateFromReport, checkPill, consolidationOnRecord, unsentRefusal, type branch_readiness } from './branchRules'
 
 describe('branch card actions', () => {
   it.each([
@@ -42,5 +42,17 @@ describe('a consolidation whose reply was lost, read back from the branch list',
     ['no longer listed: cannot tell', listed('inactive').slice(0, 1), { undecided: expect.stringContaining('Gulberg Outlet is no longer in the branch list') }],
   ])('%s', (_case, branches, seen) => {
     expect(consolidationOnRecord(branches, 2, 'Gulberg Outlet')).toEqual(seen)
+  })
+})
+
+describe('a branch named in a notice', () => {
+  const long = 'W'.repeat(65_000)
+  const cut = `${'W'.repeat(40)}…`
+  it.each([
+    ['unsent work, by its name', () => unsentRefusal(1, 'Gulberg Outlet'), 'of Gulberg Outlet. Let them'],
+    ['unsent work, by the start of a long name', () => unsentRefusal(1, long), `of ${cut}. Let them`],
+    ['a lost consolidation, by the start of a long name', () => (consolidationOnRecord([], 2, long) as { undecided: string }).undecided, `and ${cut} is no longer`],
+  ])('%s', (_case, notice, shown) => {
+    expect(notice()).toContain(shown)
   })
 })

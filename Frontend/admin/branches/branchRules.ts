@@ -1,6 +1,7 @@
 import type { reread_result } from '@/common/onceOnly'
 import { themOrIt, thereAre } from '@/common/plural'
 import { matchNew } from '@/common/recordMatch'
+import { OPTION_NAME_CHARACTERS, shortDataText } from '@/common/ui/clampedText'
 import { isPrimaryBranch, type branch } from '@/session/branchContext'
 import type { branch_readiness, readiness_check } from '@/session/branchRecord'
 
@@ -46,7 +47,7 @@ export function inTransitNotice(count: number): string {
 
 /** The refusal shown before any request while this device still holds unsent work of the branch. */
 export function unsentRefusal(count: number, name: string): string {
-  return `This device still holds ${count} unsent ${count === 1 ? 'transaction' : 'transactions'} of ${name}. Let them reach the server (Offline Sync) before deactivating the branch.`
+  return `This device still holds ${count} unsent ${count === 1 ? 'transaction' : 'transactions'} of ${shortDataText(name, OPTION_NAME_CHARACTERS)}. Let them reach the server (Offline Sync) before deactivating the branch.`
 }
 
 /**
@@ -58,7 +59,7 @@ export function unsentRefusal(count: number, name: string): string {
 export function consolidationOnRecord(branches: readonly branch[], id: number | string, name: string): reread_result<string> {
   const held = branches.find((b) => String(b.id) === String(id))
   if (!held) {
-    return { undecided: `No reply from the server, and ${name} is no longer in the branch list, so it cannot be told whether it was consolidated. Reload the page and check the main store before trying again.` }
+    return { undecided: `No reply from the server, and ${shortDataText(name, OPTION_NAME_CHARACTERS)} is no longer in the branch list, so it cannot be told whether it was consolidated. Reload the page and check the main store before trying again.` }
   }
   return held.status === 'inactive' ? { found: '' } : { absent: true }
 }

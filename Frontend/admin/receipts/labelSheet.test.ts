@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { BitArray, Code128Reader } from '@zxing/library'
-import { buildSheet, code128Drawing, labelCount, stickerCode, type barcode_drawing } from './labelSheet'
+import { MAX_BARCODE_CHARACTERS, buildSheet, code128Drawing, labelCount, stickerCode, type barcode_drawing } from './labelSheet'
 
 /** Reads the drawn bars back as a scanner would, two pixels per module. */
 function scan(drawing: barcode_drawing): string {
@@ -73,5 +73,14 @@ describe('Code 128 drawing', () => {
 
   it.each([[''], ['چائے']])('draws nothing for %j, which Code 128 cannot carry', (code) => {
     expect(code128Drawing(code)).toBeNull()
+  })
+
+  it.each([
+    ['a code of the most a sticker carries scans back', 'A'.repeat(MAX_BARCODE_CHARACTERS), true],
+    ['a code one character longer is not drawn', 'A'.repeat(MAX_BARCODE_CHARACTERS + 1), false],
+    ['nor one of thousands of characters', 'SKU-'.repeat(1_250), false],
+  ])('%s', (_case, code, drawn) => {
+    const drawing = code128Drawing(code)
+    expect(drawing === null ? null : scan(drawing)).toBe(drawn ? code : null)
   })
 })

@@ -73,9 +73,17 @@ export interface barcode_drawing {
 /** Quiet zone on each side, in modules: a scanner needs white before the start and after the stop symbol. */
 export const QUIET_MODULES = 10
 
-/** The Code 128 bars of a code; null when the code cannot be written in Code 128 (not plain ASCII, or empty). */
+/**
+ * The most characters a sticker's barcode carries, as GS1-128 allows: a
+ * longer code could not be scanned off a sticker, and a sheet of its bars
+ * (hundreds of thousands for a code of some thousand characters) held the
+ * page. Such a code is printed as text alone.
+ */
+export const MAX_BARCODE_CHARACTERS = 48
+
+/** The Code 128 bars of a code; null when the code cannot be written in Code 128 (not plain ASCII, empty, or too long for a sticker). */
 export function code128Drawing(code: string): barcode_drawing | null {
-  if (!code) return null
+  if (!code || code.length > MAX_BARCODE_CHARACTERS) return null
   const target: { encodings?: { data: string }[] } = {}
   let valid = true
   try {

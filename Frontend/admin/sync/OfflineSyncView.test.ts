@@ -88,6 +88,19 @@ describe('the offline sync page', { timeout: 90_000 }, () => {
     expect(api.server.requestsTo('POST', '/sync/bulk-transactions')).toEqual([])
   })
 
+  it('shows the start of a refusal of any length, with the whole of it as its tooltip', async () => {
+    const message = `Rejected: ${'W'.repeat(65_000)}`
+    api.server.fault('POST', '/sync/bulk-transactions', { kind: 'fail-before', status: 422, body: { message, error_type: 'VALIDATION' } })
+    await queue(mine(1, {}, { total: 2450 }))
+    view = mount(OfflineSyncView, { attachTo: document.body })
+    await vi.waitFor(() => expect(text('sync-page-pending')).toBe('1'), PATIENT)
+    await syncNow().trigger('click')
+    await vi.waitFor(() => expect(view.find('[data-testid="sync-page-error"]').exists()).toBe(true), PATIENT)
+    const shown = view.find('[data-testid="sync-page-error"] [title]')
+    expect(shown.attributes('title')).toBe(message)
+    expect(shown.text().length).toBeLessThan(2_000)
+  })
+
   it('in a demo: nothing is read or counted, and Sync Now is disabled', async () => {
     await queue(mine(1))
     localStorage.setItem(DEMO_FLAG_KEY, 'single')

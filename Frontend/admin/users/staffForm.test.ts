@@ -129,4 +129,11 @@ describe('role and branch choices by business shape', () => {
     ])
     expect(branchChoices('Branch Manager', TWO).map((c) => c.value)).toEqual([4, 9])
   })
+
+  it('offers a branch or a kept role of any length by the start of its name', () => {
+    const long = 'W'.repeat(65_000)
+    const cut = `${'W'.repeat(40)}…`
+    expect(branchChoices('Salesperson', [{ id: 4, name: long } as branch])).toEqual([{ value: 4, label: cut }])
+    expect(roleChoices(false, long).at(-1)).toEqual({ value: long, label: `${cut} (Preserved Role)` })
+  })
 })

@@ -1,3 +1,4 @@
+import { OPTION_NAME_CHARACTERS, shortDataText } from '@/common/ui/clampedText'
 import type { branch } from '@/session/branchContext'
 import { BRANCH_ROLES, type staff_user } from './staffRecords'
 
@@ -96,12 +97,12 @@ export function preservedRole(user: staff_user | null, severalBranches: boolean)
 
 export function roleChoices(severalBranches: boolean, preserved: string | null): choice<string>[] {
   const offered = offeredRoles(severalBranches)
-  return preserved ? [...offered, { value: preserved, label: `${preserved} (Preserved Role)` }] : offered
+  return preserved ? [...offered, { value: preserved, label: `${shortDataText(preserved, OPTION_NAME_CHARACTERS)} (Preserved Role)` }] : offered
 }
 
 export function branchChoices(role: string, branches: readonly branch[]): choice<branch_id | null>[] {
   const everyBranch = needsBranch(role) ? [] : [{ value: null, label: 'All Branches (Business Wide)' }]
-  return [...everyBranch, ...branches.map((record) => ({ value: record.id, label: record.name }))]
+  return [...everyBranch, ...branches.map((record) => ({ value: record.id, label: shortDataText(record.name, OPTION_NAME_CHARACTERS) }))]
 }
 
 /** Characters as a person counts them, not UTF-16 units. */

@@ -130,6 +130,13 @@ describe('codes another product already uses', () => {
     expect(duplicateCode(filled(fields), owners)).toBe(problem)
   })
 
+  it('names a code and its owner of any length by their starts', () => {
+    const long = 'W'.repeat(65_000)
+    const cut = `${'W'.repeat(40)}…`
+    const owners = catalogueCodes([...catalogue, { id: 9, name: long, sku: long, alternateBarcodes: [] } as unknown as product])
+    expect(duplicateCode(filled({ sku: long }), owners)).toBe(`SKU ${cut} is already used by ${cut}.`)
+  })
+
   it('never holds against a product the codes it already had, nor its own codes', () => {
     const edited = formFromProduct(catalogue[0])
     const ownersOfOthers = catalogueCodes([...catalogue, { id: 3, name: 'Copy', sku: 'TEA-LOOSE', alternateBarcodes: [] } as unknown as product], 1)

@@ -1,3 +1,4 @@
+import { OPTION_NAME_CHARACTERS, shortDataText } from '@/common/ui/clampedText'
 import type { alternate_barcode, product, variation } from '@/retail/types'
 import { lenient, marginOf } from '../products/stockRules'
 import { attributeValues, uniqueCode, type attribute_row } from './variationMatrix'
@@ -230,6 +231,9 @@ export function ownCodes(form: product_form): Set<string> {
   )
 }
 
+/** A code or a product's name inside a message: its start, so that the message keeps to its place. */
+const named = (text: unknown) => shortDataText(text, OPTION_NAME_CHARACTERS)
+
 /**
  * Adds the typed alternate barcode; returns the refusal, or null when it was
  * added (or the box was empty, which is ignored).
@@ -238,10 +242,10 @@ export function addAlternateBarcode(form: product_form, owners: code_owners, kep
   const code = form.newAlternateBarcode.trim()
   if (!code) return null
   const key = normalCode(code)
-  if (form.alternateBarcodes.some((entry) => normalCode(alternateCode(entry)) === key)) return `Barcode ${code} already added.`
+  if (form.alternateBarcodes.some((entry) => normalCode(alternateCode(entry)) === key)) return `Barcode ${named(code)} already added.`
   const own = [form.sku, form.barcode || form.sku].map(normalCode)
-  if (own.includes(key)) return `Barcode ${code} is this product's own SKU or barcode.`
-  if (owners.has(key) && !kept.has(key)) return `Barcode ${code} is already used by ${owners.get(key)}.`
+  if (own.includes(key)) return `Barcode ${named(code)} is this product's own SKU or barcode.`
+  if (owners.has(key) && !kept.has(key)) return `Barcode ${named(code)} is already used by ${named(owners.get(key))}.`
   form.alternateBarcodes.push(code)
   form.newAlternateBarcode = ''
   return null
@@ -258,22 +262,22 @@ export function duplicateCode(form: product_form, owners: code_owners, kept: Rea
     return key && !kept.has(key) ? owners.get(key) : undefined
   }
   const sku = form.sku.trim()
-  if (usedBy(sku) !== undefined) return `SKU ${sku} is already used by ${usedBy(sku)}.`
+  if (usedBy(sku) !== undefined) return `SKU ${named(sku)} is already used by ${named(usedBy(sku))}.`
   const barcode = form.barcode.trim()
-  if (barcode && usedBy(barcode) !== undefined) return `Barcode ${barcode} is already used by ${usedBy(barcode)}.`
+  if (barcode && usedBy(barcode) !== undefined) return `Barcode ${named(barcode)} is already used by ${named(usedBy(barcode))}.`
   const seen = new Set([normalCode(sku), normalCode(barcode || sku)])
   for (const entry of form.alternateBarcodes) {
     const code = alternateCode(entry).trim()
-    if (usedBy(code) !== undefined) return `Barcode ${code} is already used by ${usedBy(code)}.`
-    if (seen.has(normalCode(code))) return `Barcode ${code} is used twice in this product.`
+    if (usedBy(code) !== undefined) return `Barcode ${named(code)} is already used by ${named(usedBy(code))}.`
+    if (seen.has(normalCode(code))) return `Barcode ${named(code)} is used twice in this product.`
     seen.add(normalCode(code))
   }
   if (!form.hasVariations) return null
   for (const row of form.variations) {
     const code = String(row?.sku ?? '').trim()
     if (!code) continue
-    if (usedBy(code) !== undefined) return `Variation SKU ${code} is already used by ${usedBy(code)}.`
-    if (seen.has(normalCode(code))) return `Variation SKU ${code} is used twice in this product.`
+    if (usedBy(code) !== undefined) return `Variation SKU ${named(code)} is already used by ${named(usedBy(code))}.`
+    if (seen.has(normalCode(code))) return `Variation SKU ${named(code)} is used twice in this product.`
     seen.add(normalCode(code))
   }
   return null

@@ -2,6 +2,7 @@ import { add, toNumber } from '@/common/decimal'
 import { groupedAmount } from '@/common/amountText'
 import type { FlashKind } from '@/common/flash'
 import { useOnceOnly, type OnceOnly } from '@/common/onceOnly'
+import { OPTION_NAME_CHARACTERS, shortDataText } from '@/common/ui/clampedText'
 import type { product } from '@/retail/types'
 import { lenient, costOf, stockOf } from './stockRules'
 import { PRODUCT_GONE, STOCK_UNREADABLE, currentProduct, stockMoved, stockText, type catalogue_writer } from './serverStock'
@@ -43,14 +44,14 @@ class NotSent extends Error {}
 
 export function restockUndecided(before: product, quantity: number, now: product): string {
   return (
-    `No reply from the server, and the stock of ${before.name} has changed since: it was ${stockText(stockOf(before), before.unit)} ` +
+    `No reply from the server, and the stock of ${shortDataText(before.name, OPTION_NAME_CHARACTERS)} has changed since: it was ${stockText(stockOf(before), before.unit)} ` +
     `before the restock of ${groupedAmount(quantity)} and is now ${stockText(stockOf(now), now.unit)}, so it cannot be told whether the restock was recorded. ` +
     'Check the stock before restocking again.'
   )
 }
 
 function doneMessage(quantity: number, name: string): string {
-  return `Restocked ${groupedAmount(quantity)} units for ${name}!`
+  return `Restocked ${groupedAmount(quantity)} units for ${shortDataText(name, OPTION_NAME_CHARACTERS)}!`
 }
 
 /**

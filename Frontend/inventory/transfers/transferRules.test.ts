@@ -4,6 +4,7 @@ import { AxiosError, AxiosHeaders } from 'axios'
 import type { branch } from '@/session/branchContext'
 import {
   actionWords,
+  branchChoice,
   branchText,
   createBody,
   dateTimeText,
@@ -83,11 +84,23 @@ describe('list and detail texts', () => {
     expect(text).toBe(`${new Date(2026, 2, 2).toLocaleDateString()} ${new Date(2026, 2, 2, 4, 40).toLocaleTimeString([], { hour: '2-digit', minute: '2-digit' })}`)
   })
 
+  const long = 'W'.repeat(65_000)
+  const cut = `${'W'.repeat(40)}…`
   it.each([
-    [{ id: 4, name: 'Sugar 1 kg', cost_price: 150 }, 'Sugar 1 kg (Cost: 150)'],
-    [{ id: 5, name: 'Tea', cost_price: null }, 'Tea (Cost: 0.00)'],
-  ])('the form offers %j as %j', (p, expected) => {
+    ['a product with its cost', { id: 4, name: 'Sugar 1 kg', cost_price: 150 }, 'Sugar 1 kg (Cost: 150)'],
+    ['one without a cost', { id: 5, name: 'Tea', cost_price: null }, 'Tea (Cost: 0.00)'],
+    ['one without a name', { id: 6, name: '', cost_price: 90 }, 'Product #6 (Cost: 90)'],
+    ['a name of any length, its start', { id: 7, name: long, cost_price: 150 }, `${cut} (Cost: 150)`],
+  ])('the form offers %s', (_case, p, expected) => {
     expect(productChoice(p)).toBe(expected)
+  })
+
+  it.each([
+    ['a branch with its code', { id: 2, name: 'Clifton Outlet', code: 'CLF' }, 'Clifton Outlet (CLF)'],
+    ['a branch without one', { id: 3, name: 'Gulshan Branch', code: '' }, 'Gulshan Branch'],
+    ['a name and a code of any length, their starts', { id: 4, name: long, code: long }, `${cut} (${cut})`],
+  ])('the form offers %s by name', (_case, b, expected) => {
+    expect(branchChoice(b as branch)).toBe(expected)
   })
 })
 

@@ -107,11 +107,12 @@ export function dateTimeText(value: unknown): string {
 
 /** How the form offers a product: its name and its cost. */
 export function productChoice(p: transfer_product): string {
-  return `${p.name ?? `Product #${p.id}`} (Cost: ${given(p.cost_price) ? p.cost_price : '0.00'})`
+  return `${p.name ? shortDataText(p.name, OPTION_NAME_CHARACTERS) : `Product #${p.id}`} (Cost: ${given(p.cost_price) ? shortDataText(p.cost_price, OPTION_NAME_CHARACTERS) : '0.00'})`
 }
 
 export function branchChoice(b: branch): string {
-  return b.code ? `${b.name} (${b.code})` : b.name
+  const name = shortDataText(b.name, OPTION_NAME_CHARACTERS)
+  return b.code ? `${name} (${shortDataText(b.code, OPTION_NAME_CHARACTERS)})` : name
 }
 
 export interface form_line {
