@@ -64,6 +64,13 @@ describe('toast service', () => {
     }
   })
 
+  it('shows a server\'s message of any length by its start, without the direction controls it carries', async () => {
+    useToast().error(`\u202E${'W'.repeat(65_000)}`)
+    await until(() => shown().length === 1)
+    const text = shown()[0]!.querySelector('.Toastify__toast-body')!.textContent!.trim()
+    expect(text).toBe(`${'W'.repeat(600)}…`)
+  })
+
   it('stays when the address changes', async () => {
     useToast().success('Sale completed successfully!')
     await until(() => shown().length === 1)

@@ -1,6 +1,7 @@
 import { nextTick } from 'vue'
 import { toast, type CSSTransitionProps, type ToastContainerOptions } from 'vue3-toastify'
 import { placeToastContainer } from './toastPlace'
+import { messageText, TOAST_CHARACTERS } from './ui/clampedText'
 
 /**
  * The one toast service of the interface, for every screen's passing
@@ -65,7 +66,8 @@ function watchResize(): void {
 let latest: (() => void) | null = null
 
 function show(kind: ToastKind, message: string, settings?: ToastSettings): void {
-  let text = String(message ?? '').trim()
+  // A server's words of any length: never laid out whole.
+  let text = messageText(String(message ?? '').trim(), TOAST_CHARACTERS).shown
   if (text === '') {
     if (kind === 'success' || kind === 'info') return
     text = UNEXPLAINED_FAILURE

@@ -1,6 +1,9 @@
 import { describe, expect, it } from 'vitest'
 import { mount } from '@vue/test-utils'
 import ClampedText from './ClampedText.vue'
+import FlashBanner from './FlashBanner.vue'
+import LoadError from './LoadError.vue'
+import OutcomeNotice from './OutcomeNotice.vue'
 import { CHARACTERS_PER_LINE, clampedCharacters, plainDirectionText, shortDataText } from './clampedText'
 
 describe('the part of a text a clamp lays out', () => {
@@ -76,5 +79,28 @@ describe('the clamp\'s content and lines', () => {
     const wrapper = mount(ClampedText, { props: { text: 'Granmoor Trading Co.', lines } })
     expect(wrapper.classes('clamped-text-line')).toBe(oneLine)
     expect(wrapper.attributes('style')).toContain(`--clamped-lines: ${lines}`)
+  })
+})
+
+describe('messages that may carry a server\'s words', () => {
+  const LONG = `\u202E${'W'.repeat(65_000)}`
+  const CUT = `${'W'.repeat(1200)}…`
+  it.each([
+    ['the banner', () => mount(FlashBanner, { props: { message: LONG, kind: 'error' } }), '.flash-banner-text'],
+    ['the failed load', () => mount(LoadError, { props: { message: LONG } }), '.load-error-text strong'],
+    ['the outcome notice', () => mount(OutcomeNotice, { props: { notice: { tone: 'danger', busy: false, text: LONG } } }), '.outcome-notice-text'],
+  ] as const)('%s shows its start, the whole as tooltip, and no direction control', (_case, make, selector) => {
+    const element = make().find(selector)
+    expect(element.text()).toBe(CUT)
+    expect(element.attributes('title')).toBe(LONG.slice(1))
+  })
+
+  it.each([
+    ['the banner', () => mount(FlashBanner, { props: { message: 'Saved.' } }), '.flash-banner-text'],
+    ['the failed load', () => mount(LoadError, { props: { message: 'Could not load the suppliers.' } }), '.load-error-text strong'],
+  ] as const)('%s shows a message of the app\'s own whole, with no tooltip', (_case, make, selector) => {
+    const element = make().find(selector)
+    expect(element.attributes('title')).toBeUndefined()
+    expect(element.text()).not.toContain('…')
   })
 })

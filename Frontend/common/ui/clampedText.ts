@@ -44,3 +44,21 @@ export const OPTION_NAME_CHARACTERS = 40
 export function shortDataText(text: unknown, characters: number): string {
   return cutText(plainDirectionText(text === null || text === undefined ? '' : String(text)), characters)
 }
+
+/**
+ * The room of a message (a banner, a notice, a toast) that may carry what a
+ * server said: far more than any message of the app's own, so one is never
+ * cut, and little enough that a message of tens of thousands of characters
+ * is neither laid out whole nor given room it cannot have.
+ */
+export const MESSAGE_CHARACTERS = 1200
+
+/** A toast's room: it stands over the screen, a few lines wide. */
+export const TOAST_CHARACTERS = 600
+
+/** A message as it is shown; `whole` is the text for its tooltip when it had to be cut, else undefined. */
+export function messageText(text: unknown, characters = MESSAGE_CHARACTERS): { shown: string; whole: string | undefined } {
+  const plain = plainDirectionText(text === null || text === undefined ? '' : String(text))
+  const shown = cutText(plain, characters)
+  return { shown, whole: shown === plain ? undefined : plain }
+}
