@@ -1,26 +1,28 @@
+import { nextTick } from 'vue'
 import { useRouter } from 'vue-router'
 import { COUNTER_PATH, withQueryValue } from '../catalogue/catalogueQuery'
+import { afterPaint } from '@/common/afterPaint'
 import { useToast } from '@/common/toast'
 import { DEFAULT_PACK } from '@/retail/cartRules'
 import { useRetailStore } from '@/retail/retailStore'
 import { isInactive } from '../catalogue/productFlags'
-import { useCounterState } from '../counterState'
+import { useCounterState, type CounterState } from '../counterState'
 import { findByCode } from './barcodeMatch'
 import { askPrompt } from '@/common/nativeDialogs'
 
 /**
  * Codes typed or scanned into the counter's search field, or asked for by
  * the scan button, go straight into the cart. Call it in a component's setup:
- * it needs the retail store, the counter state and the router.
+ * it needs the retail store, the counter state and the router (the counter
+ * screen itself passes the state it provides).
  */
 
 export const SCAN_PROMPT = 'Scan or enter barcode / SKU:'
 export const INACTIVE_PRODUCT = 'Product is inactive and cannot be sold.'
 const ADD_FAILED = 'Could not add product to cart'
 
-export function useBarcodeEntry() {
+export function useBarcodeEntry(state: CounterState = useCounterState()) {
   const retail = useRetailStore()
-  const state = useCounterState()
   const router = useRouter()
   const toast = useToast()
 
@@ -44,13 +46,30 @@ export function useBarcodeEntry() {
       toast.warning(result.message || ADD_FAILED)
       return
     }
-    toast.success(
+    state.searchText.value = ''
+    // The line is painted first: the toast (placed among the screen's controls) and the address follow
+    // in the frame after it, out of the way of the line and of the next scan's keys.
+    const added =
       multiplier > 1
         ? `Scanned: Added ${label ?? DEFAULT_PACK} (${multiplier} units of ${product.name}) to cart`
-        : `Scanned: Added ${product.name} to cart`,
-    )
-    state.searchText.value = ''
-    clearSearchQuery()
+        : `Scanned: Added ${product.name} to cart`
+    afterPaint(() => {
+      toast.success(added)
+      clearSearchQuery()
+    })
+  }
+
+  /**
+   * A code scanned where no field took it (the receipt screen): into the search field and on to the
+   * cart, as if scanned there. A code that adds nothing stays in the field and the address, selected,
+   * so the next scan replaces it.
+   */
+  function enterScannedCode(code: string): void {
+    state.searchText.value = code
+    lookupBarcode(code)
+    if (state.searchText.value === '') return
+    void router.replace({ path: COUNTER_PATH, query: withQueryValue(router.currentRoute.value.query, 'search', code.trim()) })
+    void nextTick(() => state.searchField.value?.select())
   }
 
   function scanWithPrompt(): void {
@@ -58,5 +77,5 @@ export function useBarcodeEntry() {
     if (answer && answer.trim() !== '') lookupBarcode(answer)
   }
 
-  return { lookupBarcode, scanWithPrompt }
+  return { lookupBarcode, enterScannedCode, scanWithPrompt }
 }
