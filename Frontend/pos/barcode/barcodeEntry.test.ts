@@ -108,6 +108,22 @@ describe('lookupBarcode', () => {
   })
 })
 
+describe('enterScannedCode: a code scanned where no field took it (the receipt screen)', () => {
+  it.each([
+    ['a product’s code', ' ctn-1 ', [['1', 'Carton (12)', 12, 150]], '', { tab: 'sales', category: 'Dairy' }],
+    ['a code no product has', 'NOPE-7', [], 'NOPE-7', { tab: 'sales', category: 'Dairy', search: 'NOPE-7' }],
+    ['an inactive product’s code', 'SKU-3', [], 'SKU-3', { tab: 'sales', category: 'Dairy', search: 'SKU-3' }],
+  ])('%s ends as the same scan into the search field would', async (_case, code, cart, text, query) => {
+    const { entry, retail, state, router } = await counter('/POS?tab=sales&category=Dairy')
+    state.searchText.value = ''
+    entry.enterScannedCode(code)
+    await settle()
+    expect(lines(retail)).toEqual(cart)
+    expect(state.searchText.value).toBe(text)
+    expect(router.currentRoute.value.query).toEqual(query)
+  })
+})
+
 describe('scanWithPrompt', () => {
   it.each([
     [null, 0],
