@@ -31,32 +31,45 @@ export function useBarcodeEntry(state: CounterState = useCounterState()) {
     void router.replace({ path: COUNTER_PATH, query: withQueryValue(router.currentRoute.value.query, 'search', '') })
   }
 
-  function lookupBarcode(code: string): void {
+  /**
+   * The field once a code went into the cart: empty, but for keys typed since it held `before` (the
+   * next scan's, when a scanner sends two codes in a row).
+   */
+  function emptyField(before: string): void {
+    const text = state.searchText.value
+    state.searchText.value = text.startsWith(before) ? text.slice(before.length) : text
+  }
+
+  /** True when the code put a line in the cart (the field empties once the line is painted). */
+  function lookupBarcode(code: string): boolean {
     // No match is not an error: the text stays in the field and filters the grid.
     const found = findByCode(retail.products, String(code ?? ''))
-    if (!found) return
+    if (!found) return false
     const { product, multiplier, label } = found
     // The card refuses inactive products; a scan must not sell them behind its back.
     if (isInactive(product)) {
       toast.error(INACTIVE_PRODUCT)
-      return
+      return false
     }
     const result = retail.addToCart(product, label ?? DEFAULT_PACK, multiplier)
     if (!result.success) {
       toast.warning(result.message || ADD_FAILED)
-      return
+      return false
     }
-    state.searchText.value = ''
-    // The line is painted first: the toast (placed among the screen's controls) and the address follow
-    // in the frame after it, out of the way of the line and of the next scan's keys.
+    // The line is painted first. The field, the toast (placed among the screen's controls) and the address
+    // follow in the frame after it, out of the way of the line: a text field's repaint costs WebKit as
+    // much as the line's.
+    const before = state.searchText.value
     const added =
       multiplier > 1
         ? `Scanned: Added ${label ?? DEFAULT_PACK} (${multiplier} units of ${product.name}) to cart`
         : `Scanned: Added ${product.name} to cart`
     afterPaint(() => {
+      emptyField(before)
       toast.success(added)
       clearSearchQuery()
     })
+    return true
   }
 
   /**
@@ -65,10 +78,14 @@ export function useBarcodeEntry(state: CounterState = useCounterState()) {
    * so the next scan replaces it.
    */
   function enterScannedCode(code: string): void {
+    if (lookupBarcode(code)) return
     state.searchText.value = code
-    lookupBarcode(code)
-    if (state.searchText.value === '') return
     void router.replace({ path: COUNTER_PATH, query: withQueryValue(router.currentRoute.value.query, 'search', code.trim()) })
+    selectField()
+  }
+
+  /** Leaves the field's text selected, so the next scan or key replaces it instead of adding to it. */
+  function selectField(): void {
     void nextTick(() => state.searchField.value?.select())
   }
 
@@ -77,5 +94,5 @@ export function useBarcodeEntry(state: CounterState = useCounterState()) {
     if (answer && answer.trim() !== '') lookupBarcode(answer)
   }
 
-  return { lookupBarcode, enterScannedCode, scanWithPrompt }
+  return { lookupBarcode, enterScannedCode, selectField, scanWithPrompt }
 }

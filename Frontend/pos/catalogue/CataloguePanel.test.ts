@@ -134,7 +134,10 @@ describe('the grid at a scanner’s pace and at a person’s', () => {
     productOf({ id: 3, name: 'Milo 400g', barcode: '7613000000031' }),
   ]
 
-  /** `8964000000017@8`: those keys 8 ms apart (as a scanner, or `@150` as a person); `wait 300`; `Enter` (⏎ in the drawings). */
+  /**
+   * `8964000000017@8`: those keys 8 ms apart (as a scanner, or `@150` as a person); `wait 300`; `Enter`
+   * (⏎ in the drawings). The field's text ends in brackets when it is left selected.
+   */
   type step = string
 
   async function run(steps: step[]) {
@@ -169,7 +172,10 @@ describe('the grid at a scanner’s pace and at a person’s', () => {
     await vi.advanceTimersByTimeAsync(1000)
     stop()
     const cart = retail.cart.map((line) => `${line.name} x${line.quantity}`)
-    return { drawn, cart, field: input.element.value }
+    const { value, selectionStart, selectionEnd } = input.element
+    // A text left in the field is selected, so the next scan replaces it.
+    const field = value !== '' && selectionStart === 0 && selectionEnd === value.length ? `[${value}]` : value
+    return { drawn, cart, field }
   }
 
   it.each<[string, step[], string[], string[], string]>([
@@ -184,12 +190,20 @@ describe('the grid at a scanner’s pace and at a person’s', () => {
     [
       'a pause in the middle of a code: the grid shows the part before it once, then the line is added',
       ['896400@8', 'wait 300', '0000024@8', 'Enter'],
-      ['896400 → Tapal Tea, Olpers Milk', ' → Tapal Tea, Olpers Milk, Milo 400g', '⏎'],
+      // At Enter the grid shows every product again; the field empties a frame later, once the line is painted.
+      ['896400 → Tapal Tea, Olpers Milk', '8964000000024 → Tapal Tea, Olpers Milk, Milo 400g', '⏎'],
       ['Olpers Milk x1'],
       '',
     ],
-    ['Enter on a code no product has: the grid shows it at once and the field keeps it', ['8964999@8', 'Enter'], ['8964999 → ', '⏎'], [], '8964999'],
-    ['fast keys and Enter on a word: the grid filters by it at once', ['milo@8', 'Enter'], ['milo → Milo 400g', '⏎'], [], 'milo'],
+    ['Enter on a code no product has: the grid shows it at once and the field keeps it', ['8964999@8', 'Enter'], ['8964999 → ', '⏎'], [], '[8964999]'],
+    ['fast keys and Enter on a word: the grid filters by it at once', ['milo@8', 'Enter'], ['milo → Milo 400g', '⏎'], [], '[milo]'],
+    [
+      'a second code right behind the first one’s Enter, before the field has emptied: both lines, nothing lost',
+      ['7613000000031@8', 'Enter', '8964000000017@8', 'Enter'],
+      ['⏎', '⏎'],
+      ['Milo 400g x1', 'Tapal Tea x1'],
+      '',
+    ],
     ['two scans in a row: both lines, no redraw', ['7613000000031@8', 'Enter', 'wait 79', '8964000000017@8', 'Enter'], ['⏎', '⏎'], ['Milo 400g x1', 'Tapal Tea x1'], ''],
   ])('%s', async (_case, steps, drawn, cart, field) => {
     expect(await run(steps)).toEqual({ drawn, cart, field })
