@@ -154,17 +154,33 @@ describe('the grid at a scanner’s pace and at a person’s', () => {
       { flush: 'sync' },
     )
     vi.useFakeTimers()
+    let clock = 10_000
+    const field = input.element
+    /** What the browser does with a key: keydown (pressed at `clock`), then, unless prevented, the character typed where the caret is. */
+    const press = (key: string) => {
+      const event = new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true })
+      Object.defineProperty(event, 'timeStamp', { value: clock })
+      field.dispatchEvent(event)
+      if (event.defaultPrevented || key.length !== 1) return
+      field.setRangeText(key, field.selectionStart ?? field.value.length, field.selectionEnd ?? field.value.length, 'end')
+      field.dispatchEvent(new Event('input', { bubbles: true }))
+    }
+    const pass = async (ms: number) => {
+      clock += ms
+      await vi.advanceTimersByTimeAsync(ms)
+    }
     for (const s of steps) {
       if (s === 'Enter') {
-        await input.trigger('keydown', { key: 'Enter' })
+        press('Enter')
+        await flushPromises()
         // What Enter drew comes before this mark; what a timer drew later comes after it.
         drawn.push('⏎')
-      } else if (s.startsWith('wait ')) await vi.advanceTimersByTimeAsync(Number(s.slice(5)))
+      } else if (s.startsWith('wait ')) await pass(Number(s.slice(5)))
       else {
         const [keys, gap] = s.split('@')
         for (const key of keys) {
-          await input.setValue(input.element.value + key)
-          await vi.advanceTimersByTimeAsync(Number(gap))
+          press(key)
+          await pass(Number(gap))
         }
       }
     }
@@ -174,8 +190,8 @@ describe('the grid at a scanner’s pace and at a person’s', () => {
     const cart = retail.cart.map((line) => `${line.name} x${line.quantity}`)
     const { value, selectionStart, selectionEnd } = input.element
     // A text left in the field is selected, so the next scan replaces it.
-    const field = value !== '' && selectionStart === 0 && selectionEnd === value.length ? `[${value}]` : value
-    return { drawn, cart, field }
+    const left = value !== '' && selectionStart === 0 && selectionEnd === value.length ? `[${value}]` : value
+    return { drawn, cart, field: left }
   }
 
   it.each<[string, step[], string[], string[], string]>([
@@ -190,8 +206,9 @@ describe('the grid at a scanner’s pace and at a person’s', () => {
     [
       'a pause in the middle of a code: the grid shows the part before it once, then the line is added',
       ['896400@8', 'wait 300', '0000024@8', 'Enter'],
-      // At Enter the grid shows every product again; the field empties a frame later, once the line is painted.
-      ['896400 → Tapal Tea, Olpers Milk', '8964000000024 → Tapal Tea, Olpers Milk, Milo 400g', '⏎'],
+      // At Enter the grid shows every product again. The field took the first key after the pause (the rest
+      // were held and went with the Enter), and empties a frame later, once the line is painted.
+      ['896400 → Tapal Tea, Olpers Milk', '8964000 → Tapal Tea, Olpers Milk, Milo 400g', '⏎'],
       ['Olpers Milk x1'],
       '',
     ],

@@ -245,9 +245,12 @@ async function run(options: pos_bench_options) {
     await nextTick()
     const lastKeyTaken = performance.now()
     await until(t0 + code.length * SCANNER_GAP_MS)
+    // Asked for before the Enter: the frame's first callback, so the task after it is the first after the frame
+    // (what the scan leaves for after its paint comes later).
+    const frameAfter = painted()
     const enter = performance.now()
     typeKey(input, 'Enter')
-    let shown = await painted()
+    let shown = await frameAfter
     while (total() === before) shown = await painted()
     fromEnter.push(shown - enter)
     fromFirst.push(shown - t0)
