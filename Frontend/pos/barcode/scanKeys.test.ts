@@ -42,6 +42,7 @@ function typeInto(start: string, steps: string[], keyInit: KeyboardEventInit = {
     const to = field.selectionEnd ?? field.value.length
     if (key.length === 1) field.setRangeText(key, from, to, 'end')
     else if (key === 'Backspace') field.setRangeText('', from === to ? Math.max(0, from - 1) : from, to, 'end')
+    else if (key === 'Delete') field.setRangeText('', from, from === to ? Math.min(field.value.length, to + 1) : to, 'end')
     else return
     field.dispatchEvent(new Event('input', { bubbles: true }))
   }
@@ -77,6 +78,9 @@ describe('the keys of a scanned code', () => {
     ['capitals with Shift pressed for each: still one code', '', ['{Shift}@1', 'S@7', '{Shift}@1', 'K@7', '{Shift}@1', 'U@7', '-42@8', 'Enter'], { field: 'S', codes: ['SKU-42'], heard: ['S'] }],
     ['Backspace while keys are held: they are typed first, then it takes the last one off', '', ['teaa@8', '{Backspace}@8'], { field: 'tea', codes: [], heard: ['t', 'teaa', 'tea'] }],
     ['the field losing the focus types the held keys', '', ['tea@8', 'blur'], { field: 'tea', codes: [], heard: ['t', 'tea'] }],
+    // Something selected the whole text while keys were held (as a "clear the field" does): the held keys join the selection.
+    ['the text selected while keys are held, then Delete', '', ['soap@8', 'select', 'wait 50', '{Delete}@8'], { field: '', codes: [], heard: ['s', 'soap', ''] }],
+    ['a caret moved to the start while keys are held stays there', '', ['tea@8', 'caret 0', 'wait 50', 'x@100'], { field: 'xtea', codes: [], heard: ['t', 'tea', 'xtea'] }],
     ['after the text already in the field', 'SKU', ['-00@8', 'Enter'], { field: 'SKU-', codes: ['SKU-00'], heard: ['SKU-'] }],
     // Keys that do not belong at the end are never held.
     ['a caret moved to the start', 'tea', ['caret 0', 'xy@8'], { field: 'xytea', codes: [], heard: ['xtea', 'xytea'] }],

@@ -47,8 +47,12 @@ export function createScanKeys(field: HTMLInputElement): scan_keys {
     if (held === '') return
     const text = held
     held = ''
+    // They were typed at the end. A caret or a selection reaching the end (something may have selected the
+    // text meanwhile) ends after them; one elsewhere stays where it is.
+    const { selectionStart: from, selectionEnd: to, selectionDirection } = field
     const end = field.value.length
-    field.setRangeText(text, end, end, 'end')
+    field.setRangeText(text, end, end, 'preserve')
+    if (to === end) field.setSelectionRange(from === end ? field.value.length : (from ?? 0), field.value.length, selectionDirection ?? 'none')
     // As the field does for a key it takes: the page hears what was typed.
     field.dispatchEvent(new InputEvent('input', { bubbles: true, data: text, inputType: 'insertText' }))
   }
