@@ -70,15 +70,40 @@ const QUERIES = ['basmati gold', 'sku-1234', 'milk fam', '89640000123', 'ghee', 
 
 const frame = () => new Promise<number>((resolve) => requestAnimationFrame(() => resolve(performance.now())))
 
-/** The moment the page has painted: the task that runs right after the next frame's rendering. */
-const painted = () =>
-  new Promise<number>((resolve) =>
-    requestAnimationFrame(() => {
-      const channel = new MessageChannel()
-      channel.port1.onmessage = () => resolve(performance.now())
-      channel.port2.postMessage(null)
-    }),
-  )
+/**
+ * The moment the page has painted: the first task after the next frame's rendering. A timer set in the
+ * frame's callback, not a posted message: WebKit runs the timers that callbacks of the same frame set
+ * (as the counter's own work for after a paint) before such a message, and the figure would include them.
+ */
+const painted = () => new Promise<number>((resolve) => requestAnimationFrame(() => setTimeout(() => resolve(performance.now()))))
+
+/**
+ * The search field's pause: when its timer's callback started, and how long it took until the grid it
+ * changed was laid out (Vue's update runs in the same task, just after the callback). The next one is
+ * `pauseShown`.
+ */
+let pauseShown: Promise<{ started: number; laidOut: number }>
+let pauseDone: (shown: { started: number; laidOut: number }) => void = () => undefined
+const nextPause = () => (pauseShown = new Promise((resolve) => (pauseDone = resolve)))
+nextPause()
+const setTimer = window.setTimeout
+window.setTimeout = ((run: (...args: unknown[]) => void, ms?: number, ...args: unknown[]) =>
+  setTimer(
+    (...given: unknown[]) => {
+      if (ms !== TYPING_PAUSE_MS) return run(...given)
+      const started = performance.now()
+      run(...given)
+      queueMicrotask(() => {
+        void document.querySelector('[data-testid="product-grid"]')?.getBoundingClientRect()
+        void document.body.offsetHeight
+        const done = pauseDone
+        nextPause()
+        done({ started, laidOut: performance.now() - started })
+      })
+    },
+    ms,
+    ...args,
+  )) as typeof window.setTimeout
 
 const until = (at: number) => new Promise((resolve) => setTimeout(resolve, Math.max(0, at - performance.now())))
 
@@ -143,34 +168,21 @@ async function run(options: pos_bench_options) {
   await frame()
 
   // One keystroke, as a person types it: the input event, then, once the typing has paused, Vue's update of the
-  // grid and the layout the browser must do before painting. The pause itself is the counter's wait to tell a
-  // person's key from a scanner's, not work: it is left out.
+  // grid and the layout the browser must do before painting, timed inside the pause's own timer (a frame may
+  // be painted between two timers). The pause itself is the counter's wait to tell a person's key from a
+  // scanner's, not work: it is left out.
   const domSamples: number[] = []
   const frameSamples: number[] = []
   async function keystroke(value: string): Promise<void> {
     await frame()
-    // Timers of one delay run in the order they were set: this one just before the grid's, the last just after it.
-    let shownAt = 0
-    const gridUpdated = new Promise<void>((resolve) => {
-      setTimeout(() => (shownAt = performance.now()), TYPING_PAUSE_MS)
-      const t0 = performance.now()
-      input.value = value
-      input.dispatchEvent(new Event('input', { bubbles: true }))
-      void nextTick(() => {
-        const typed = performance.now() - t0
-        setTimeout(() => {
-          void grid.getBoundingClientRect()
-          void document.body.offsetHeight
-          const end = performance.now()
-          domSamples.push(typed + (end - shownAt))
-          void frame().then((next) => {
-            frameSamples.push(typed + (next - shownAt))
-            resolve()
-          })
-        }, TYPING_PAUSE_MS)
-      })
-    })
-    await gridUpdated
+    const t0 = performance.now()
+    input.value = value
+    input.dispatchEvent(new Event('input', { bubbles: true }))
+    await nextTick()
+    const typed = performance.now() - t0
+    const shown = await pauseShown
+    domSamples.push(typed + shown.laidOut)
+    frameSamples.push(typed + ((await frame()) - shown.started))
   }
   // The search itself, without the page: one full pass over the prepared catalogue per text.
   const started = performance.now()
@@ -237,6 +249,8 @@ async function run(options: pos_bench_options) {
     const code = codes[(i + untimedScans) % codes.length]
     const t0 = firstScan + (i + untimedScans) * SCANS_APART_MS
     await until(t0)
+    // The last scan's code has left the field (a frame after its line was painted).
+    if (input.value !== '') throw new Error(`A scan left "${input.value}" in the search field.`)
     const before = total()
     for (let k = 0; k < code.length; k += 1) {
       await until(t0 + k * SCANNER_GAP_MS)
@@ -245,8 +259,8 @@ async function run(options: pos_bench_options) {
     await nextTick()
     const lastKeyTaken = performance.now()
     await until(t0 + code.length * SCANNER_GAP_MS)
-    // Asked for before the Enter: the frame's first callback, so the task after it is the first after the frame
-    // (what the scan leaves for after its paint comes later).
+    // Asked for before the Enter: the frame's first callback sets the first timer after the frame (what the scan
+    // leaves for after its paint comes later).
     const frameAfter = painted()
     const enter = performance.now()
     typeKey(input, 'Enter')
@@ -255,7 +269,6 @@ async function run(options: pos_bench_options) {
     fromEnter.push(shown - enter)
     fromFirst.push(shown - t0)
     keptPace.push(lastKeyTaken - t0 - (code.length - 1) * SCANNER_GAP_MS)
-    if (input.value !== '') throw new Error(`The scan of ${code} left "${input.value}" in the search field.`)
   }
 
   // The pictures of the cards in the page, once they had time to load: a fallback on every card would be another bench.
