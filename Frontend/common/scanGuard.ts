@@ -5,7 +5,8 @@ import { onBeforeUnmount, onMounted } from 'vue'
  * the focus rests on a button (the last one clicked), the code's characters
  * go nowhere but the Enter would press that button again. While a screen
  * uses this guard, an Enter that ends such a burst on a button or link is
- * swallowed; an Enter typed by a person on a button still presses it.
+ * swallowed; an Enter typed by a person on a button still presses it. A
+ * screen that has a use for such a code reads it with `createScanReader`.
  */
 
 /**
@@ -30,27 +31,52 @@ function isTextField(target: EventTarget | null): boolean {
   return target instanceof HTMLInputElement && !['button', 'submit', 'checkbox', 'radio', 'reset'].includes(target.type)
 }
 
+/** Keys a scanner holds for the next one (Shift for a capital): they neither add to a code nor break it. */
+const MODIFIERS = new Set(['Shift', 'CapsLock', 'AltGraph'])
+
+export interface scan_reader {
+  /** Each keydown with the time its key was pressed: the code of the burst an Enter ends, else null. */
+  read(event: KeyboardEvent, at: number): string | null
+  /** Forgets the burst so far (its keys went where they are typed). */
+  reset(): void
+}
+
+/** Reads the codes a scanner types where no field takes them: a burst of characters and the Enter that ends it. */
+export function createScanReader(): scan_reader {
+  let code = ''
+  let last = -Infinity
+  return {
+    read(event, at) {
+      if (event.key.length === 1 && !event.ctrlKey && !event.metaKey && !event.altKey) {
+        code = at - last <= BURST_GAP_MS ? code + event.key : event.key
+        last = at
+        return null
+      }
+      if (MODIFIERS.has(event.key)) return null
+      const ended = event.key === 'Enter' && code.length >= BURST_LENGTH && at - last <= ENTER_WITHIN_MS ? code : null
+      code = ''
+      return ended
+    },
+    reset() {
+      code = ''
+    },
+  }
+}
+
 /** The listener, for use outside a component; returns the function that removes it. */
 export function installScanGuard(doc: Document = document, now?: () => number): () => void {
-  let burst = 0
-  let last = -Infinity
+  const reader = createScanReader()
   const onKey = (event: KeyboardEvent) => {
     if (isTextField(event.target)) {
-      burst = 0
+      reader.reset()
       return
     }
     // When the key was pressed, not when the page got round to it.
-    const t = now ? now() : event.timeStamp
-    if (event.key.length === 1 && !event.ctrlKey && !event.metaKey && !event.altKey) {
-      burst = t - last <= BURST_GAP_MS ? burst + 1 : 1
-      last = t
-      return
-    }
-    if (event.key === 'Enter' && burst >= BURST_LENGTH && t - last <= ENTER_WITHIN_MS && isPressable(event.target)) {
+    const code = reader.read(event, now ? now() : event.timeStamp)
+    if (code !== null && isPressable(event.target)) {
       event.preventDefault()
       event.stopPropagation()
     }
-    burst = 0
   }
   doc.addEventListener('keydown', onKey, true)
   return () => doc.removeEventListener('keydown', onKey, true)

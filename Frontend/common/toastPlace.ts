@@ -121,7 +121,15 @@ export function placeToastContainer(doc: Document = document): void {
   if (container) container.style.pointerEvents = pointerEvents
 
   const spot = freeSpot(blocked, bounds, width) ?? { left: bounds.right - width, width }
-  root.style.setProperty('--qivo-toast-top', `${Math.round(top)}px`)
-  root.style.setProperty('--qivo-toast-left', `${Math.round(spot.left)}px`)
-  root.style.setProperty('--qivo-toast-width', `${Math.round(spot.width)}px`)
+  // On the container once it is there: a property of the root element is inherited by the whole page, and
+  // changing it restyles every element of it, once for each toast (at the counter, once for each scan).
+  const holder = container ?? root
+  setPlace(holder, '--qivo-toast-top', top)
+  setPlace(holder, '--qivo-toast-left', spot.left)
+  setPlace(holder, '--qivo-toast-width', spot.width)
+}
+
+function setPlace(holder: HTMLElement, name: string, value: number): void {
+  const text = `${Math.round(value)}px`
+  if (holder.style.getPropertyValue(name) !== text) holder.style.setProperty(name, text)
 }

@@ -112,8 +112,9 @@ describe.each(SIZES)('the counter at %ix%i', (width, height) => {
     await page.getByTestId('chips-back').waitFor()
 
     // A scan's toast, and the sale's toast after the next sale has begun, cover no action of the counter.
+    // (Its own toast, not the last scan's: a scan's toast follows its line, a frame later.)
     await wedgeScan(page, String(shop.products[0].barcode))
-    expect(await actionsUnderToast(page, 'Scanned: Added')).toEqual([])
+    expect(await actionsUnderToast(page, `Scanned: Added ${shop.products[0].name} to cart`)).toEqual([])
     await confirmOrder(page)
     await page.getByTestId('success-overlay').waitFor()
     await startNewSale(page)

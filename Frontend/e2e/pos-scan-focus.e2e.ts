@@ -94,3 +94,52 @@ describe('a scan right after an action of the counter', () => {
     await expect.poll(() => quantityOf(page, 'Tapal Danedar')).toBe(0)
   })
 })
+
+const lineNames = (page: Page) => page.locator('[data-testid="cart-lines"] > li .line-name').allTextContents()
+const insideReceipt = (page: Page) => page.evaluate(() => !!document.activeElement?.closest('[data-testid="success-overlay"]'))
+
+describe('at a cashier’s pace', () => {
+  it('thirty scans typed back to back each land once, in the order scanned', async () => {
+    const items = Array.from({ length: 30 }, (_, i) => shopProduct(101 + i, `Rush Item ${String(i + 1).padStart(2, '0')}`, 40 + i))
+    const { page } = await openCounter(suite, items)
+    await expect.poll(() => focusedId(page)).toBe('pos-search')
+    for (const item of items) await wedgeScan(page, String(item.barcode))
+    await eventually(() => page.locator('[data-testid="cart-lines"] > li').count()).toBe(30)
+    expect(await lineNames(page)).toEqual(items.map((item) => item.name))
+    for (const item of items) expect(await quantityOf(page, String(item.name))).toBe(1)
+    expect(await page.getByTestId('pos-search').inputValue()).toBe('')
+  })
+
+  it('the receipt screen keeps the keyboard after printing, and a scan on it starts the next sale with the scanned item', async () => {
+    const { page } = await openCounter(suite, [TEA, BISCUITS])
+    await card(page, 'Tapal Danedar').getByRole('button', { name: 'Add to Cart' }).click()
+    await confirmOrder(page)
+    const overlay = page.getByTestId('success-overlay')
+    await overlay.waitFor()
+
+    // Printed (or the dialog cancelled): Tab stays among the receipt's actions, Escape closes it.
+    await overlay.getByRole('button', { name: 'Print Receipt' }).click()
+    await page.locator('iframe').waitFor({ state: 'detached' })
+    for (let i = 0; i < 6; i += 1) {
+      await page.keyboard.press('Tab')
+      expect(await insideReceipt(page)).toBe(true)
+    }
+    await page.keyboard.press('Escape')
+    await overlay.waitFor({ state: 'detached' })
+    await expect.poll(() => focusedId(page)).toBe('pos-search')
+
+    // The next sale's receipt, printed too; then a scan on it.
+    await card(page, 'Tapal Danedar').getByRole('button', { name: 'Add to Cart' }).click()
+    await confirmOrder(page)
+    await overlay.waitFor()
+    await overlay.getByRole('button', { name: 'Print Receipt' }).click()
+    await page.locator('iframe').waitFor({ state: 'detached' })
+    await wedgeScan(page, String(BISCUITS.barcode))
+    await overlay.waitFor({ state: 'detached' })
+    await eventually(() => lineNames(page)).toEqual(['Sooper Biscuits'])
+    expect(await quantityOf(page, 'Sooper Biscuits')).toBe(1)
+    expect(new URL(page.url()).pathname).toBe('/POS')
+    await expect.poll(() => focusedId(page)).toBe('pos-search')
+    expect(await page.getByTestId('pos-search').inputValue()).toBe('')
+  })
+})

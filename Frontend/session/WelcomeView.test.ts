@@ -123,7 +123,7 @@ describe('welcome screen: ways in', () => {
     expect(second.router.currentRoute.value.path).toBe(path)
   })
 
-  it('opens the demo chooser from the demo card; only the dimmed area, × and Cancel close it', async () => {
+  it('opens the demo chooser from the demo card; only the dimmed area, ×, Cancel and Escape close it', async () => {
     const { wrapper } = await openWelcome()
     const chooser = () => wrapper.find('[data-testid=demo-chooser]')
     const open = async () => {
@@ -148,6 +148,32 @@ describe('welcome screen: ways in', () => {
     await open()
     await button(wrapper, 'Cancel').trigger('click')
     expect(chooser().exists()).toBe(false)
+
+    await open()
+    for (const key of ['Enter', 'a', 'Tab']) document.activeElement!.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }))
+    await flushPromises()
+    expect(chooser().exists()).toBe(true)
+    document.activeElement!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }))
+    await flushPromises()
+    expect(chooser().exists()).toBe(false)
+  })
+
+  it('keeps the keyboard in the chooser while it is open, and gives it back to the demo card’s button', async () => {
+    const { wrapper } = await openWelcome()
+    const tryDemo = wrapper.get<HTMLButtonElement>('[data-testid=entry-demo] button').element
+    tryDemo.focus()
+    tryDemo.click()
+    await flushPromises()
+    const card = wrapper.get<HTMLElement>('.chooser').element
+    expect(document.activeElement).toBe(card)
+    for (const shiftKey of [false, false, false, false, false, true, true]) {
+      document.activeElement!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Tab', shiftKey, bubbles: true, cancelable: true }))
+      expect(card.contains(document.activeElement)).toBe(true)
+    }
+    document.activeElement!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }))
+    await flushPromises()
+    expect(wrapper.find('[data-testid=demo-chooser]').exists()).toBe(false)
+    expect(document.activeElement).toBe(tryDemo)
   })
 
   it.each([

@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { defineComponent } from 'vue'
 import { useRetailStore } from '@/retail/retailStore'
 import type { alternate_barcode, product } from '@/retail/types'
+import { afterPaint } from '@/common/afterPaint'
 import { mountInCounter, recordToasts } from '../counterHarness.testkit'
 import { INACTIVE_PRODUCT, SCAN_PROMPT, useBarcodeEntry } from './barcodeEntry'
 
@@ -26,7 +27,9 @@ let toasts: ReturnType<typeof recordToasts>
 beforeEach(() => {
   toasts = recordToasts()
 })
-afterEach(() => {
+afterEach(async () => {
+  // What a scan leaves for after the paint lands in its own test.
+  await settle()
   vi.restoreAllMocks()
   document.body.innerHTML = ''
 })
@@ -47,7 +50,8 @@ async function counter(path = '/POS?tab=sales&category=Dairy&search=milk') {
 }
 
 const lines = (retail: ReturnType<typeof useRetailStore>) => retail.cart.map((l) => [l.productId, l.packType, l.quantity, l.price])
-const settle = () => new Promise((r) => setTimeout(r, 0))
+/** Once the page has painted: a scan's toast and address follow its line there. */
+const settle = () => new Promise((r) => afterPaint(() => r(undefined)))
 
 describe('lookupBarcode', () => {
   it.each([
@@ -101,6 +105,22 @@ describe('lookupBarcode', () => {
     expect(toasts).toEqual([])
     expect(state.searchText.value).toBe('typed')
     expect(router.currentRoute.value.query.search).toBe('milk')
+  })
+})
+
+describe('enterScannedCode: a code scanned where no field took it (the receipt screen)', () => {
+  it.each([
+    ['a product’s code', ' ctn-1 ', [['1', 'Carton (12)', 12, 150]], '', { tab: 'sales', category: 'Dairy' }],
+    ['a code no product has', 'NOPE-7', [], 'NOPE-7', { tab: 'sales', category: 'Dairy', search: 'NOPE-7' }],
+    ['an inactive product’s code', 'SKU-3', [], 'SKU-3', { tab: 'sales', category: 'Dairy', search: 'SKU-3' }],
+  ])('%s ends as the same scan into the search field would', async (_case, code, cart, text, query) => {
+    const { entry, retail, state, router } = await counter('/POS?tab=sales&category=Dairy')
+    state.searchText.value = ''
+    entry.enterScannedCode(code)
+    await settle()
+    expect(lines(retail)).toEqual(cart)
+    expect(state.searchText.value).toBe(text)
+    expect(router.currentRoute.value.query).toEqual(query)
   })
 })
 

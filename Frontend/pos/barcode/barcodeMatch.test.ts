@@ -72,3 +72,21 @@ describe('findByCode', () => {
     expect(findByCode([...odd, item(8, { sku: 'X-1' })], 'x-1')?.product.id).toBe(8)
   })
 })
+
+describe('the codes of a catalogue', () => {
+  it('are read from the list given: a catalogue replaced by another is looked up in the new one', () => {
+    const before = [item(1, { barcode: '111', sku: 'OLD' }), item(2, { barcode: '222' })]
+    expect(findByCode(before, 'old')?.product.id).toBe(1)
+    // A product saved with a new SKU and barcode comes back in a new list.
+    const after = [item(1, { barcode: '333', sku: 'NEW' }), before[1]]
+    expect([findByCode(after, 'new')?.product.id, findByCode(after, 'old'), findByCode(after, '111'), findByCode(after, '222')?.product.id]).toEqual([1, null, null, 2])
+    expect(findByCode(before, '111')?.product.id).toBe(1)
+  })
+
+  it('hands out a pack of its own each time', () => {
+    const list = [item(1, { alternates: [carton('CTN', { multiplier: 12, label: 'Carton' })] })]
+    const first = findByCode(list, 'CTN')!
+    first.multiplier = 1
+    expect(findByCode(list, 'CTN')!.multiplier).toBe(12)
+  })
+})

@@ -24,29 +24,61 @@ function packMultiplier(value: unknown): number {
   return value === null || value === undefined || !Number.isFinite(n) || n === 0 ? 1 : n
 }
 
-function alternateMatch(p: product, key: string): code_match | null {
-  if (!Array.isArray(p.alternateBarcodes)) return null
-  for (const entry of p.alternateBarcodes as (alternate_barcode | string | null)[]) {
-    if (entry !== null && typeof entry === 'object') {
-      if (normal(entry.barcode) !== key) continue
-      const multiplier = packMultiplier(entry.multiplier)
-      return { product: p, multiplier, label: entry.label ? String(entry.label) : `Master Carton (${multiplier} units)` }
-    }
-    if (normal(entry) === key) return { product: p, multiplier: 1, label: null }
+/** An alternate entry's code and what it stands for. */
+function alternateMatch(p: product, entry: alternate_barcode | string | null): [string, code_match] {
+  if (entry !== null && typeof entry === 'object') {
+    const multiplier = packMultiplier(entry.multiplier)
+    return [normal(entry.barcode), { product: p, multiplier, label: entry.label ? String(entry.label) : `Master Carton (${multiplier} units)` }]
   }
-  return null
+  return [normal(entry), { product: p, multiplier: 1, label: null }]
+}
+
+/** Every code of a catalogue, normalised, each naming the first product (and pack) that has it. */
+interface code_index {
+  barcode: Map<string, product>
+  sku: Map<string, product>
+  alternate: Map<string, code_match>
+}
+
+function buildCodeIndex(products: readonly product[]): code_index {
+  const index: code_index = { barcode: new Map(), sku: new Map(), alternate: new Map() }
+  const keepFirst = <T>(map: Map<string, T>, code: string, value: T) => {
+    if (code !== '' && !map.has(code)) map.set(code, value)
+  }
+  for (const p of products) {
+    keepFirst(index.barcode, normal(p.barcode), p)
+    keepFirst(index.sku, normal(p.sku), p)
+    if (!Array.isArray(p.alternateBarcodes)) continue
+    for (const entry of p.alternateBarcodes as (alternate_barcode | string | null)[]) keepFirst(index.alternate, ...alternateMatch(p, entry))
+  }
+  return index
+}
+
+// A catalogue is replaced, never changed in place, so its index holds for as long as the list does.
+const indexes = new WeakMap<readonly product[], code_index>()
+
+/**
+ * The codes of a catalogue, made once per list: a scan then costs three map
+ * reads instead of normalising every code of 20,000 products while the
+ * cashier waits for the line.
+ */
+export function codeIndexOf(products: readonly product[]): code_index {
+  let index = indexes.get(products)
+  if (!index) {
+    index = buildCodeIndex(products)
+    indexes.set(products, index)
+  }
+  return index
 }
 
 export function findByCode(products: readonly product[], code: string): code_match | null {
   const key = normal(code)
   if (key === '') return null
-  const byBarcode = products.find((p) => normal(p.barcode) === key)
+  const index = codeIndexOf(products)
+  const byBarcode = index.barcode.get(key)
   if (byBarcode) return { product: byBarcode, multiplier: 1, label: null }
-  const bySku = products.find((p) => normal(p.sku) === key)
+  const bySku = index.sku.get(key)
   if (bySku) return { product: bySku, multiplier: 1, label: null }
-  for (const p of products) {
-    const found = alternateMatch(p, key)
-    if (found) return found
-  }
-  return null
+  const pack = index.alternate.get(key)
+  return pack ? { ...pack } : null
 }

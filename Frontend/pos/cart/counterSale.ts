@@ -139,9 +139,10 @@ export function useCounterSale(state: CounterState = useCounterState()) {
   }
 
   /** Ends the sale shown or abandons the one rung up: an empty cart for a walk-in paying cash. */
-  function startNewSale(): void {
+  /** Resolves once the address is a fresh sale's: true, or false when a sale being posted kept the cart. */
+  function startNewSale(): Promise<boolean> {
     // A sale being posted is not abandoned: its outcome decides whether the cart goes.
-    if (state.saleInProgress.value) return
+    if (state.saleInProgress.value) return Promise.resolve(false)
     state.successShown.value = false
     state.completedInvoice.value = null
     state.splitDialogOpen.value = false
@@ -150,7 +151,7 @@ export function useCounterSale(state: CounterState = useCounterState()) {
     state.paymentMethod.value = 'Cash'
     state.forgetApproval()
     state.focusSearch()
-    void router.push({ path: COUNTER_PATH, query: { tab: 'sales' } })
+    return router.push({ path: COUNTER_PATH, query: { tab: 'sales' } }).then(() => true)
   }
 
   return {

@@ -273,6 +273,120 @@ describe('printing', () => {
   })
 })
 
+describe('the keyboard on the receipt screen', () => {
+  type where = 'the overlay' | 'Print Receipt' | 'the page body'
+  /** Gives the focus to one place of the screen, as the cashier (or a print frame that went) left it. */
+  function focus(o: Awaited<ReturnType<typeof openOverlay>>, place: where): HTMLElement {
+    const target = place === 'the overlay' ? o.$('.qivo-receipt-overlay')! : place === 'Print Receipt' ? o.button('Print Receipt') : document.body
+    if (target === document.body) (document.activeElement as HTMLElement | null)?.blur()
+    else target.focus()
+    expect(document.activeElement).toBe(target)
+    return target
+  }
+  const key = (target: HTMLElement, name: string, extra: KeyboardEventInit = {}) => {
+    const event = new KeyboardEvent('keydown', { key: name, bubbles: true, cancelable: true, ...extra })
+    target.dispatchEvent(event)
+    return event
+  }
+
+  it.each<where>(['the overlay', 'Print Receipt', 'the page body'])('with the focus on %s, a scan starts the next sale with its code and presses nothing', async (place) => {
+    const o = await openOverlay()
+    const pagePrint = vi.spyOn(window, 'print').mockImplementation(() => undefined)
+    const target = focus(o, place)
+    for (const char of 'SKU-00042') key(target, char)
+    const enter = key(target, 'Enter')
+    expect(o.overlay.emitted('scan')).toEqual([['SKU-00042']])
+    expect(o.overlay.emitted('new-sale')).toBeUndefined()
+    // Its Enter is taken: a focused button is not pressed by it.
+    expect(enter.defaultPrevented).toBe(true)
+    expect([pagePrint.mock.calls.length, document.querySelectorAll('iframe').length]).toEqual([0, 0])
+  })
+
+  it.each<where>(['the overlay', 'Print Receipt', 'the page body'])('with the focus on %s, Escape closes it and Tab stays among its actions', async (place) => {
+    const o = await openOverlay()
+    const target = focus(o, place)
+    for (const shift of [false, true, false, false]) {
+      key(document.activeElement as HTMLElement, 'Tab', { shiftKey: shift })
+      expect(o.$('.qivo-receipt-overlay')!.contains(document.activeElement)).toBe(true)
+    }
+    key(place === 'the page body' ? target : (document.activeElement as HTMLElement), 'Escape')
+    expect(o.overlay.emitted('new-sale')).toHaveLength(1)
+    expect(o.overlay.emitted('scan')).toBeUndefined()
+  })
+
+  it('keys typed at a person’s pace are no scan', async () => {
+    const o = await openOverlay()
+    let at = 0
+    vi.spyOn(KeyboardEvent.prototype, 'timeStamp', 'get').mockImplementation(() => (at += 400))
+    for (const char of 'abc') key(o.$('.qivo-receipt-overlay')!, char)
+    key(o.$('.qivo-receipt-overlay')!, 'Enter')
+    expect([o.overlay.emitted('scan'), o.overlay.emitted('new-sale')]).toEqual([undefined, undefined])
+  })
+
+  /**
+   * How an engine hands the focus back once the print dialog has gone. The print frame took it to
+   * print; when the frame is removed the focus falls to the page's body.
+   */
+  type engine = 'waits for the dialog' | 'says afterprint' | 'says nothing'
+  function printingEngine(frame: HTMLIFrameElement, kind: engine) {
+    const view = frame.contentWindow!
+    const print = vi.fn(() => {
+      if (kind === 'waits for the dialog') return
+      // The dialog closes later, and the frame has the focus again.
+      setTimeout(() => {
+        frame.focus()
+        if (kind === 'says afterprint') view.dispatchEvent(new Event('afterprint'))
+      }, 400)
+    })
+    Object.assign(view, { print, focus: () => frame.focus() })
+    return print
+  }
+
+  it.each<[engine, '58mm' | null, string, string]>([
+    ['waits for the dialog', null, 'Print Receipt', 'Print Receipt'],
+    ['says afterprint', null, 'Print Receipt', 'Print Receipt'],
+    // Nothing tells the dialog has closed: the keyboard comes back when the frame goes.
+    ['says nothing', null, 'the frame', 'Print Receipt'],
+    // The cashier went on before the frame went: where they are stays.
+    ['says nothing', '58mm', '58mm', '58mm'],
+  ])('an engine that %s: the keyboard is back on the receipt screen after printing (moved to %s)', async (kind, movedTo, whileFrame, afterFrame) => {
+    const o = await openOverlay()
+    vi.useFakeTimers()
+    o.button('Print Receipt').focus()
+    o.button('Print Receipt').click()
+    const frame = document.querySelector('iframe')!
+    const print = printingEngine(frame, kind)
+    const focused = () => (document.activeElement === frame ? 'the frame' : (document.activeElement as HTMLElement).textContent!.trim())
+    await vi.advanceTimersByTimeAsync(PRINT_DELAY_MS + 500)
+    expect(print).toHaveBeenCalledTimes(1)
+    if (movedTo) o.button(movedTo).focus()
+    expect(focused()).toBe(whileFrame)
+    await vi.advanceTimersByTimeAsync(FRAME_LIFETIME_MS)
+    expect(frame.isConnected).toBe(false)
+    expect(focused()).toBe(afterFrame)
+    // And the screen answers its keys again.
+    document.activeElement!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }))
+    expect(o.overlay.emitted('new-sale')).toHaveLength(1)
+  })
+
+  it('printing from the keyboard-less overlay gives the keyboard to the overlay itself, and nothing once the receipt is closed', async () => {
+    const o = await openOverlay()
+    vi.useFakeTimers()
+    ;(document.activeElement as HTMLElement).blur()
+    o.button('Print Receipt').click()
+    const frame = document.querySelector('iframe')!
+    printingEngine(frame, 'waits for the dialog')
+    await vi.advanceTimersByTimeAsync(PRINT_DELAY_MS)
+    expect(document.activeElement).toBe(o.$('.qivo-receipt-overlay'))
+
+    o.state.successShown.value = false
+    await nextTick()
+    expect(o.$('.qivo-receipt-overlay')).toBeNull()
+    await vi.advanceTimersByTimeAsync(FRAME_LIFETIME_MS)
+    expect(document.activeElement).toBe(document.body)
+  })
+})
+
 describe('sharing the receipt image', () => {
   interface device {
     share?: (data: ShareData) => Promise<void>
@@ -363,6 +477,38 @@ describe('sharing the receipt image', () => {
     const logs = warned.mock.calls.map((call) => call[0])
     if (facilities.share === refuse) expect(logs).toContain('Native share error, switching to clipboard/download fallback:')
     if (facilities.clipboard === 'fails') expect(logs).toContain('Clipboard write fallback error:')
+  })
+
+  // Inside the desktop shell the web client goes to the user's browser through the shell, which says whether one took it.
+  it.each<[string, 'opens' | 'refuses', device['clipboard'], string, string]>([
+    ['a browser took WhatsApp Web', 'opens', 'works', 'success', FALLBACK_TOAST[0] as string],
+    [
+      'no browser took it',
+      'refuses',
+      'works',
+      'warning',
+      'The invoice image was copied and downloaded, but WhatsApp could not be opened: no web browser took it. Open WhatsApp yourself and paste the image (Ctrl+V) into the chat.',
+    ],
+    [
+      'no browser took it, and the clipboard refused the image',
+      'refuses',
+      'fails',
+      'warning',
+      'The invoice image was downloaded, but WhatsApp could not be opened: no web browser took it. Open WhatsApp yourself and attach the downloaded image to the chat.',
+    ],
+  ])('in the shell, %s: the cashier is told what happened', async (_case, shellAnswer, clipboard, kind, message) => {
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined)
+    const device = deviceWith({ clipboard })
+    const open = vi.fn((address: string) =>
+      shellAnswer === 'opens' ? Promise.resolve(null) : Promise.reject(new Error(`no application opened the address: ${address}`)),
+    )
+    vi.stubGlobal('__QIVO_SHELL__', { invoke: vi.fn(), open })
+    await shareFrom()
+    expect(open.mock.calls).toEqual([['https://web.whatsapp.com/']])
+    expect(device.opened).not.toHaveBeenCalled()
+    expect(device.downloads).toHaveLength(1)
+    const told = (['success', 'warning'] as const).flatMap((k) => toast[k].mock.calls.map((call) => [k, call[0], call[1]]))
+    expect(told).toEqual([[kind, message, { timeout: 6000 }]])
   })
 
   it('an image the browser cannot encode is reported and nothing is handed on', async () => {

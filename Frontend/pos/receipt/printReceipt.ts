@@ -10,7 +10,20 @@ import { receiptPrintDocument } from './receiptPrintDocument'
 export const PRINT_DELAY_MS = 250
 export const FRAME_LIFETIME_MS = 1500
 
-export function printReceipt(receipt: HTMLElement | null, invoiceNumber: unknown, doc: Document = document): void {
+export interface print_options {
+  doc?: Document
+  /**
+   * Gives the keyboard back to the screen that printed. The frame takes the
+   * focus to print, and once it has gone the focus falls to the page's body:
+   * Escape and Tab would no longer reach that screen, and Tab would go on to
+   * the page behind it. Called when the print dialog has closed and when the
+   * frame goes, unless the focus has moved on by then.
+   */
+  keyboardBack?: () => void
+}
+
+export function printReceipt(receipt: HTMLElement | null, invoiceNumber: unknown, options: print_options = {}): void {
+  const doc = options.doc ?? document
   const view = doc.defaultView ?? window
   if (!receipt || !receipt.isConnected) {
     view.print()
@@ -32,14 +45,23 @@ export function printReceipt(receipt: HTMLElement | null, invoiceNumber: unknown
   frameDoc.write(receiptPrintDocument(invoiceNumber, receipt.outerHTML))
   frameDoc.close()
 
+  const giveKeyboardBack = () => {
+    const active = doc.activeElement
+    if (active === null || active === frame || active === doc.body) options.keyboardBack?.()
+  }
   setTimeout(() => {
     const frameView = frame.contentWindow
     try {
+      // An engine whose print returns before its dialog has closed says when it has.
+      frameView?.addEventListener('afterprint', giveKeyboardBack)
       frameView?.focus()
       frameView?.print()
     } finally {
+      // The others return once the dialog has closed, printed or cancelled.
+      giveKeyboardBack()
       setTimeout(() => {
         if (frame.isConnected) frame.remove()
+        giveKeyboardBack()
       }, FRAME_LIFETIME_MS)
     }
   }, PRINT_DELAY_MS)

@@ -1,15 +1,26 @@
 import type { invoice } from '@/retail/types'
 import type { ToastService } from '@/common/toast'
+import { openExternal, type handover } from '@/common/externalAddress'
 import { canvasPng, renderElementCanvas } from './elementImage'
 
 /**
  * Shares the receipt as a PNG: through the share sheet where the device has
  * one that takes files, else copied to the clipboard, downloaded, and the
- * WhatsApp web client opened so the cashier can paste it into a chat.
+ * WhatsApp web client opened so the cashier can paste it into a chat. Inside
+ * the desktop shell the web client opens in the user's browser, and the
+ * cashier is told when no browser took it.
  */
 
 export const WHATSAPP_WEB_URL = 'https://web.whatsapp.com/'
 export const COPIED_TOAST_MS = 6000
+export const COPIED_TOAST = 'Invoice image copied & downloaded! Paste (Ctrl+V) directly into WhatsApp.'
+
+/** What the cashier is told when no browser took the web client; the image is on the clipboard (when it could be) and downloaded. */
+export function webClientNotOpened(copied: boolean): string {
+  return copied
+    ? 'The invoice image was copied and downloaded, but WhatsApp could not be opened: no web browser took it. Open WhatsApp yourself and paste the image (Ctrl+V) into the chat.'
+    : 'The invoice image was downloaded, but WhatsApp could not be opened: no web browser took it. Open WhatsApp yourself and attach the downloaded image to the chat.'
+}
 
 /** The invoice reference used in the file name and share texts ("INV" when the sale has no number). */
 export function shareReference(invoiceNumber: unknown): string {
@@ -28,6 +39,9 @@ export interface share_request {
   toast: ToastService
   setBusy(busy: boolean): void
 }
+
+/** True unless the shell said that no browser took the address (a browser is only asked, and cannot say). */
+const webClientShown = (outcome: handover) => outcome === 'opened' || outcome === 'asked'
 
 type share_outcome = 'shared' | 'dismissed' | 'unavailable'
 
@@ -50,13 +64,16 @@ async function shareThroughSheet(file: File, storeName: string, reference: strin
   }
 }
 
-async function copyToClipboard(png: Blob): Promise<void> {
+/** True when the image is on the clipboard. */
+async function copyToClipboard(png: Blob): Promise<boolean> {
   const clipboard = globalThis.navigator?.clipboard
-  if (typeof clipboard?.write !== 'function' || typeof globalThis.ClipboardItem !== 'function') return
+  if (typeof clipboard?.write !== 'function' || typeof globalThis.ClipboardItem !== 'function') return false
   try {
     await clipboard.write([new ClipboardItem({ 'image/png': png })])
+    return true
   } catch (error) {
     console.warn('Clipboard write fallback error:', error)
+    return false
   }
 }
 
@@ -98,10 +115,10 @@ export async function shareReceiptImage(request: share_request): Promise<void> {
       return
     }
     if (outcome === 'dismissed') return
-    await copyToClipboard(png)
+    const copied = await copyToClipboard(png)
     download(png, fileName)
-    window.open(WHATSAPP_WEB_URL, '_blank', 'noopener,noreferrer')
-    toast.success('Invoice image copied & downloaded! Paste (Ctrl+V) directly into WhatsApp.', { timeout: COPIED_TOAST_MS })
+    if (webClientShown(await openExternal(WHATSAPP_WEB_URL, { newWindow: true }))) toast.success(COPIED_TOAST, { timeout: COPIED_TOAST_MS })
+    else toast.warning(webClientNotOpened(copied), { timeout: COPIED_TOAST_MS })
   } catch (error) {
     console.error('Error generating WhatsApp image:', error)
     toast.error('Failed to generate invoice image.')
