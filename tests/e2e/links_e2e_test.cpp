@@ -103,8 +103,9 @@ TEST_P(LinksInShell, StatementTooLongToSendIsSaidAndOpensNothing) {
     wait_for(view(), "return !!document.getElementById('edit-customer-name');");
     run_js(view(), type_into("edit-customer-name", "'Zainab Bibi ' + 'Khanum '.repeat(10000)") + "return null;");
     run_js(view(), click_button("Update Customer"));
+    // The heading shows the name's start; the whole name is its tooltip.
     wait_for(view(), "return !document.getElementById('editCustomerModal') && "
-                     "document.querySelector('.details-name').textContent.length > 70000;");
+                     "document.querySelector('.details-name').title.length > 70000;");
     run_js(view(), click_button("WhatsApp"));
     wait_for(view(), shown("\"This statement is too long to send through WhatsApp. Shorten the customer's name or phone number, then send it again.\""));
     save_screenshot(running_.window(), shot("shell-statement-too-long"));
