@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest'
+import { OPTION_NAME_CHARACTERS } from '../common/ui/clampedText'
 import type { Page } from 'playwright-core'
 import { browserSuite } from './support/browserSuite'
 import { openSignedIn } from './support/layoutPage'
@@ -339,7 +340,7 @@ const AREAS: [string, string, screen_step[]][] = [
           await closeDialog(page, 'challan-dialog')
           await page.getByRole('button', { name: 'New Transfer' }).click()
           // A product's name in its list shows its start beside its cost.
-          await page.locator('#transfer-form-dialog').getByRole('option', { name: `${T.product.slice(0, 40)}… (Cost: 2100)` }).first().waitFor({ state: 'attached' })
+          await page.locator('#transfer-form-dialog').getByRole('option', { name: `${T.product.slice(0, OPTION_NAME_CHARACTERS)}… (Cost: 2100)` }).first().waitFor({ state: 'attached' })
         },
         texts: [],
         whole: '#transfer-form-dialog select, #transfer-form-dialog button',

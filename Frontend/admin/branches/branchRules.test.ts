@@ -1,5 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
+import { OPTION_NAME_CHARACTERS } from '@/common/ui/clampedText'
 import type { branch } from '@/session/branchContext'
 import { branchActions, canActivateFromReport, checkPill, consolidationOnRecord, unsentRefusal, type branch_readiness } from './branchRules'
 
@@ -47,7 +48,7 @@ describe('a consolidation whose reply was lost, read back from the branch list',
 
 describe('a branch named in a notice', () => {
   const long = 'W'.repeat(65_000)
-  const cut = `${'W'.repeat(40)}…`
+  const cut = `${'W'.repeat(OPTION_NAME_CHARACTERS)}…`
   it.each([
     ['unsent work, by its name', () => unsentRefusal(1, 'Gulberg Outlet'), 'of Gulberg Outlet. Let them'],
     ['unsent work, by the start of a long name', () => unsentRefusal(1, long), `of ${cut}. Let them`],

@@ -1,5 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
+import { OPTION_NAME_CHARACTERS } from '@/common/ui/clampedText'
 import type { branch } from '@/session/branchContext'
 import {
   branchChoices,
@@ -132,7 +133,7 @@ describe('role and branch choices by business shape', () => {
 
   it('offers a branch or a kept role of any length by the start of its name', () => {
     const long = 'W'.repeat(65_000)
-    const cut = `${'W'.repeat(40)}…`
+    const cut = `${'W'.repeat(OPTION_NAME_CHARACTERS)}…`
     expect(branchChoices('Salesperson', [{ id: 4, name: long } as branch])).toEqual([{ value: 4, label: cut }])
     expect(roleChoices(false, long).at(-1)).toEqual({ value: long, label: `${cut} (Preserved Role)` })
   })

@@ -13,6 +13,8 @@ export const CHARACTERS_PER_LINE = 300
  * without them; the marks that only nudge punctuation (U+200E, U+200F) stay.
  */
 const DIRECTION_CONTROLS = /[\u202A-\u202E\u2066-\u2069]/g
+/** The embeddings and overrides alone: a message of the app's own sets the names it quotes apart with isolates, which stay. */
+const EMBEDDINGS_AND_OVERRIDES = /[\u202A-\u202E]/g
 
 /** `text` as it is shown: its own letters in their own order, with no direction control. */
 export function plainDirectionText(text: string): string {
@@ -34,7 +36,7 @@ export function clampedCharacters(text: string, lines: number): string {
 }
 
 /** The room of a name in a list's option, where a figure follows it on the same line. */
-export const OPTION_NAME_CHARACTERS = 40
+export const OPTION_NAME_CHARACTERS = 60
 
 /**
  * A text of stored or server data where no element can clamp it (an option
@@ -58,7 +60,7 @@ export const TOAST_CHARACTERS = 600
 
 /** A message as it is shown; `whole` is the text for its tooltip when it had to be cut, else undefined. */
 export function messageText(text: unknown, characters = MESSAGE_CHARACTERS): { shown: string; whole: string | undefined } {
-  const plain = plainDirectionText(text === null || text === undefined ? '' : String(text))
+  const plain = (text === null || text === undefined ? '' : String(text)).replace(EMBEDDINGS_AND_OVERRIDES, '')
   const shown = cutText(plain, characters)
   return { shown, whole: shown === plain ? undefined : plain }
 }

@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
+import { OPTION_NAME_CHARACTERS } from '@/common/ui/clampedText'
 import type { customer } from '@/retail/customerRecords'
 import {
   BAD_AMOUNT,
@@ -38,7 +39,7 @@ describe('the payment dialog at opening', () => {
   it.each<[Partial<customer>, string]>([
     [{ name: 'Zainab', phone: '0300-1234567', outstanding: 12500 }, 'Zainab (0300-1234567) — Due: PKR 12,500'],
     [{ name: 'Ali', phone: '' }, 'Ali (No Phone) — Due: PKR 0'],
-    [{ name: 'W'.repeat(65_000), phone: '\u202E0300', outstanding: 50 }, `${'W'.repeat(40)}… (0300) — Due: PKR 50`],
+    [{ name: 'W'.repeat(65_000), phone: '\u202E0300', outstanding: 50 }, `${'W'.repeat(OPTION_NAME_CHARACTERS)}… (0300) — Due: PKR 50`],
   ])('lists %o as %s', (fields, label) => {
     expect(customerOptionLabel(c(1, fields))).toBe(label)
   })

@@ -1,5 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
+import { OPTION_NAME_CHARACTERS } from '@/common/ui/clampedText'
 import type { product } from '@/retail/types'
 import {
   REQUIRED_FIELDS,
@@ -132,7 +133,7 @@ describe('codes another product already uses', () => {
 
   it('names a code and its owner of any length by their starts', () => {
     const long = 'W'.repeat(65_000)
-    const cut = `${'W'.repeat(40)}…`
+    const cut = `${'W'.repeat(OPTION_NAME_CHARACTERS)}…`
     const owners = catalogueCodes([...catalogue, { id: 9, name: long, sku: long, alternateBarcodes: [] } as unknown as product])
     expect(duplicateCode(filled({ sku: long }), owners)).toBe(`SKU ${cut} is already used by ${cut}.`)
   })

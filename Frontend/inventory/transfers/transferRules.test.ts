@@ -1,5 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
+import { OPTION_NAME_CHARACTERS } from '@/common/ui/clampedText'
 import { AxiosError, AxiosHeaders } from 'axios'
 import type { branch } from '@/session/branchContext'
 import {
@@ -85,7 +86,7 @@ describe('list and detail texts', () => {
   })
 
   const long = 'W'.repeat(65_000)
-  const cut = `${'W'.repeat(40)}…`
+  const cut = `${'W'.repeat(OPTION_NAME_CHARACTERS)}…`
   it.each([
     ['a product with its cost', { id: 4, name: 'Sugar 1 kg', cost_price: 150 }, 'Sugar 1 kg (Cost: 150)'],
     ['one without a cost', { id: 5, name: 'Tea', cost_price: null }, 'Tea (Cost: 0.00)'],
@@ -212,7 +213,7 @@ describe('what the page says of an action whose reply was lost', () => {
 
   it.each([
     ['reads as stored: a direction override in it is dropped, and it is set apart from the sentence', '\u202EEXE.1-UKS', 'EXE.1-UKS'],
-    ['is cut to a name\'s room', 'T'.repeat(65_000), `${'T'.repeat(40)}…`],
+    ['is cut to a name\'s room', 'T'.repeat(65_000), `${'T'.repeat(OPTION_NAME_CHARACTERS)}…`],
   ])('a transfer number that %s', (_case, number, shown) => {
     const words = actionWords({ id: 1, transfer_number: number, status: 'draft' }, 'dispatch')
     expect(words.checking).toContain(`of transfer ${FSI}${shown}${PDI}. Checking`)
