@@ -1,4 +1,7 @@
 import { describe, expect, it } from 'vitest'
+import { readFileSync } from 'node:fs'
+import { fileURLToPath } from 'node:url'
+import { dirname, join } from 'node:path'
 import { mount } from '@vue/test-utils'
 import ClampedText from './ClampedText.vue'
 import FlashBanner from './FlashBanner.vue'
@@ -71,14 +74,19 @@ describe('the clamp\'s content and lines', () => {
     expect(wrapper.attributes('title')).toBe('EXE.1-UKS')
   })
 
+  // Each count's rule must be in the sheet, or that clamp shows two lines (or every line).
+  const SHEET = readFileSync(join(dirname(fileURLToPath(import.meta.url)), 'clampedText.css'), 'utf8')
   it.each([
-    [1, true],
-    [2, false],
-    [3, false],
-  ])('%i line(s): cut on one line where the room ends: %s', (lines, oneLine) => {
+    [1, 'clamped-text-line', undefined],
+    [2, null, undefined],
+    [3, 'clamped-text-lines-3', undefined],
+    [4, 'clamped-text-lines-4', undefined],
+    [6, null, '--clamped-lines: 6;'],
+  ])('%i line(s): the class %s, the style %s', (lines, lineClass, style) => {
     const wrapper = mount(ClampedText, { props: { text: 'Granmoor Trading Co.', lines } })
-    expect(wrapper.classes('clamped-text-line')).toBe(oneLine)
-    expect(wrapper.attributes('style')).toContain(`--clamped-lines: ${lines}`)
+    expect(wrapper.classes().filter((name) => name !== 'clamped-text')).toEqual(lineClass ? [lineClass] : [])
+    expect(wrapper.attributes('style')).toBe(style)
+    if (lineClass && lines > 1) expect(SHEET).toMatch(new RegExp(`\\.${lineClass} \\{\\s*-webkit-line-clamp: ${lines};\\s*line-clamp: ${lines};`))
   })
 })
 
